@@ -1,0 +1,86 @@
+#pragma once
+
+#include "clientstate.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class MessageClient;
+class Dialogs;
+
+// The pages of 选择夹1, in their order.
+enum class Page { Login, Initialization, Roster, RosterImport, Awards, About, Amounts };
+
+// The hub every page works through: the client state, sending, notices, message boxes, page
+// switches, and the replies the router hands to the pages that own them.
+class ClientContext final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ClientContext)
+
+public:
+    ClientContext(const QString &runDirectory, Dialogs &dialogs, QObject *parent = nullptr);
+    ~ClientContext() override;
+
+    ClientState &state() { return m_state; }
+    const ClientState &state() const { return m_state; }
+    Dialogs &dialogs() { return m_dialogs; }
+    MessageClient &transport();
+    // <run directory>/user/sys_setup.dgg
+    QString settingsPath() const;
+    QString runDirectory() const { return m_runDirectory; }
+
+    // Encodes the request as GBK and hands it to the transport; false when not connected.
+    bool send(const QString &request);
+    // Shows the text in 透明标签_异步发送提示 for 2500 ms.
+    void showNotice(const QString &text);
+    // The notice "服务器断开，请按“重新连接”按钮" when not connected; the caller goes on.
+    void warnIfDisconnected();
+    // Message box "非本学期的不能被修改" when the text differs from currentSemester; true means stop.
+    bool warnIfOtherSemester(const QString &semesterBoxText);
+    // Waits while the window keeps processing events.
+    static void waitKeepingEvents(int milliseconds);
+
+    // The initializer's name as 编辑框_修改录入者姓名 on the initialization page holds it.
+    QString initializerName() const { return m_initializerName; }
+    void setInitializerName(const QString &name) { m_initializerName = name; }
+
+    void showPage(Page page) { Q_EMIT pageWanted(page); }
+    // Empties 编辑框_姓名 (roster page) and 编辑框_姓名_奖励 (award page).
+    void clearNameBoxes() { Q_EMIT nameBoxesCleared(); }
+
+Q_SIGNALS:
+    void pageWanted(Page page);
+    void nameBoxesCleared();
+    void noticeShown(const QString &text);
+    void noticeHidden();
+
+    // Replies, recognised by the router, for the page that owns them.
+    void workCategoriesArrived(const QByteArray &reply);
+    void nameListArrived(const QByteArray &reply);
+    void rosterArrived(const QByteArray &reply);
+    void awardsArrived(const QByteArray &reply);
+    void amountsArrived(const QByteArray &reply);
+
+    // Steps of the semester greeting that belong to other pages.
+    void semesterArrived(const QString &code);   // the 年度固定 boxes take the code
+    void workCategoriesWanted();                  // requestWorkCategories
+    void nameListWanted();                        // requestNameList
+    void searchSemestersFilled();                 // fillSearchSemesters: combos and radio buttons reset
+
+    // Navigation.
+    void loginPageShownWhileLoggedIn();           // tables emptied, edit buttons shown, radios reset
+    void searchGroupsShown(bool visible);         // 分组框_搜索条件 and 分组框_排序条件
+    void teacherChoiceReset();                    // resetTeacherChoice
+    void rosterTableCleared();                    // 按钮_逐条输入名单
+    void amountsWanted();                         // 按钮_修改奖励金额
+
+private:
+    QString m_runDirectory;
+    Dialogs &m_dialogs;
+    ClientState m_state;
+    QString m_initializerName;
+    MessageClient *m_transport = nullptr;
+    int m_noticesRunning = 0;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The client's one record of shared values. It lives on the window thread: the transport
+// delivers replies there, so router and buttons never touch it at the same time.
+struct ClientState
+{
+    int connected = 0;
+    QString 全_当前用户;
+    QString loginPassword;
+    int loggedIn = 0;
+    QString currentSemester;
+    QString semesterFilter;
+    QString authorFilter;
+    QString nameFilter;
+    QString sortOrder;
+    QString selectedTeacher;
+    QString searchSemester;
+};
