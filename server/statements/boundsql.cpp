@@ -1,0 +1,11 @@
+#include "boundsql.h"
+
+BoundSql toBoundSql(const Statement &)
+{
+    return {};
+}
+
+QString displayText(const Statement &)
+{
+    return {};
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "statement.h"
+
+#include <QVariantList>
+
+struct BoundSql
+{
+    QString sql;
+    QVariantList values;
+};
+
+// SQL built from the statement's parts: placeholders "?" and bound values only.
+BoundSql toBoundSql(const Statement &statement);
+
+// Statement text for the log and the console's message label, every 密码 value written as "******".
+QString displayText(const Statement &statement);
