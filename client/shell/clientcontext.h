@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clientstate.h"
+#include "shelltimings.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -8,6 +9,8 @@
 
 class MessageClient;
 class Dialogs;
+class ReplyRouter;
+class QWidget;
 
 // The pages of 选择夹1, in their order.
 enum class Page { Login, Initialization, Roster, RosterImport, Awards, About, Amounts };
@@ -41,6 +44,31 @@ public:
     bool warnIfOtherSemester(const QString &semesterBoxText);
     // Waits while the window keeps processing events.
     static void waitKeepingEvents(int milliseconds);
+    // Disables the button for timings().buttonPause; the window stays live meanwhile.
+    void pauseButton(QWidget *button);
+
+    ShellTimings &timings() { return m_timings; }
+    // The window message boxes are centred on.
+    void setDialogParent(QWidget *parent) { m_dialogParent = parent; }
+    QWidget *dialogParent() const { return m_dialogParent; }
+
+    // Start-up connect: "连接成功" or "连接失败".
+    void connectAtStartup(const QString &address, quint16 port);
+    // connectToServer with its status texts; `connected` follows the result.
+    void connectToServer(const QString &address, quint16 port);
+    // First half of a reconnection: "已主动断开服务器！" and the connection closed.
+    void disconnectForReconnect();
+    // Window close: closes the connection without a status text.
+    void disconnectFromServer();
+
+    // Sends a login; the request is re-sent silently after each new connection while logged in.
+    void sendLogin(const QString &request);
+    // Sends the initialization request; once accepted it is re-sent silently after each new connection.
+    void sendInitialization(const QString &password);
+    // The stored initialization password was changed to this text.
+    void setupPasswordChanged(const QString &password);
+    // Sets searchSemester from currentSemester and emits searchSemestersFilled().
+    void fillSearchSemesters();
 
     // The initializer's name as 编辑框_修改录入者姓名 on the initialization page holds it.
     QString initializerName() const { return m_initializerName; }
@@ -62,6 +90,7 @@ Q_SIGNALS:
     void rosterArrived(const QByteArray &reply);
     void awardsArrived(const QByteArray &reply);
     void amountsArrived(const QByteArray &reply);
+    void duplicateNameArrived();                  // "本学期姓名重复了！": the roster page shows it
 
     // Steps of the semester greeting that belong to other pages.
     void semesterArrived(const QString &code);   // the 年度固定 boxes take the code
@@ -76,6 +105,11 @@ Q_SIGNALS:
     void rosterTableCleared();                    // 按钮_逐条输入名单
     void amountsWanted();                         // 按钮_修改奖励金额
 
+    // Shell.
+    void connectionStatusChanged(const QString &text); // 透明标签_服务器关闭提示
+    void setupValuesArrived(const QString &password, const QString &name); // the two setup boxes
+    void setupAccepted();                         // 分组框_修改初化密码 and 分组框_修改奖励金额 shown
+
 private:
     QString m_runDirectory;
     Dialogs &m_dialogs;
@@ -83,4 +117,7 @@ private:
     QString m_initializerName;
     MessageClient *m_transport = nullptr;
     int m_noticesRunning = 0;
+    ShellTimings m_timings;
+    QWidget *m_dialogParent = nullptr;
+    ReplyRouter *m_router = nullptr;
 };
