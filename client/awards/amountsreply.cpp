@@ -1,0 +1,39 @@
+#include "amountsreply.h"
+
+#include "fields.h"
+#include "gbk.h"
+#include "protocol.h"
+#include "wholenumbers.h"
+
+using namespace Qt::StringLiterals;
+
+namespace awards {
+
+QList<AmountRecord> parseAmountsReply(QByteArrayView reply)
+{
+    const QList<QByteArray> fields = fields::splitFields(reply, proto::bytes(proto::sep::Amounts));
+    QList<AmountRecord> records;
+    for (qsizetype at = 0; at + 3 <= fields.size(); at += 3) {
+        records.append({gbk::decodeLenient(fields[at]), gbk::decodeLenient(fields[at + 1]),
+                        gbk::decodeLenient(fields[at + 2])});
+    }
+    return records;
+}
+
+QString amountsReadRequest()
+{
+    return QStringList{proto::cmd::ReadAmounts, proto::table::WorkCategories, u"id,奖励等级,对应奖金"_s,
+                       u"select id,奖励等级,对应奖金 from "_s + proto::table::WorkCategories}
+        .join(proto::FieldSeparator);
+}
+
+std::optional<QString> amountUpdateRequest(const QString &id, const QString &amount)
+{
+    if (!isRowId(id) || !isWholeNumber(amount))
+        return std::nullopt;
+    return QStringList{proto::cmd::ChangeAmount, proto::table::WorkCategories,
+                       u"update "_s + proto::table::WorkCategories + u" set 对应奖金='"_s + amount + u"' where ID="_s + id}
+        .join(proto::FieldSeparator);
+}
+
+} // namespace awards
