@@ -1,0 +1,106 @@
+#include "messageclient.h"
+
+#include <QTcpSocket>
+
+#include <limits>
+
+MessageClient::MessageClient(QObject *parent) : QObject(parent) {}
+
+MessageClient::~MessageClient()
+{
+    if (m_socket)
+        m_socket->disconnect(this);
+}
+
+void MessageClient::setMessageLimit(quint32 limit)
+{
+    m_limit = limit;
+}
+
+bool MessageClient::connectToServer(const QString &address, quint16 port, int timeoutMs)
+{
+    if (isConnected())
+        return false;
+    if (m_socket)
+        detach()->deleteLater();
+    auto *socket = new QTcpSocket(this);
+    socket->connectToHost(address, port);
+    if (!socket->waitForConnected(timeoutMs)) {
+        socket->abort();
+        socket->deleteLater();
+        return false;
+    }
+    m_socket = socket;
+    m_parser = framing::FrameParser(m_limit);
+    connect(socket, &QTcpSocket::readyRead, this, &MessageClient::read);
+    connect(socket, &QTcpSocket::disconnected, this, &MessageClient::lose);
+    connect(socket, &QTcpSocket::errorOccurred, this, &MessageClient::lose);
+    // Replies that arrived with the connection are not waiting for a readyRead any more.
+    if (socket->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(this, &MessageClient::read, Qt::QueuedConnection);
+    return true;
+}
+
+void MessageClient::disconnectFromServer()
+{
+    if (!m_socket)
+        return;
+    QTcpSocket *socket = detach();
+    // Messages already handed to send() still go out before the close.
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    socket->disconnectFromHost();
+    if (socket->state() == QAbstractSocket::UnconnectedState)
+        socket->deleteLater();
+}
+
+bool MessageClient::isConnected() const
+{
+    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+bool MessageClient::send(const QByteArray &message)
+{
+    if (!isConnected() || message.isEmpty() || quint64(message.size()) > std::numeric_limits<quint32>::max())
+        return false;
+    return m_socket->write(framing::frame(message)) > 0;
+}
+
+void MessageClient::read()
+{
+    if (!m_socket)
+        return;
+    QTcpSocket *socket = m_socket;
+    QList<QByteArray> messages;
+    const bool sound = m_parser.feed(socket->readAll(), messages);
+    for (const QByteArray &message : std::as_const(messages)) {
+        Q_EMIT messageReceived(message);
+        if (m_socket != socket) // a handler disconnected; the rest belongs to a closed connection
+            return;
+    }
+    if (!sound)
+        lose();
+}
+
+void MessageClient::lose()
+{
+    if (!m_socket)
+        return;
+    if (m_socket->bytesAvailable() > 0) {
+        QTcpSocket *socket = m_socket;
+        read(); // whole messages sent just before the close still count
+        if (m_socket != socket)
+            return;
+    }
+    QTcpSocket *socket = detach();
+    socket->abort();
+    socket->deleteLater();
+    Q_EMIT connectionLost();
+}
+
+QTcpSocket *MessageClient::detach()
+{
+    QTcpSocket *socket = m_socket;
+    m_socket = nullptr;
+    socket->disconnect(this);
+    return socket;
+}

@@ -1,0 +1,330 @@
+#include "framing.h"
+#include "messageclient.h"
+#include "messageserver.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int LongWait = 60000; // generous: large messages on a busy machine
+
+// Collects the server's events on the test thread (they arrive queued from the network thread).
+struct ServerLog final : QObject
+{
+    explicit ServerLog(MessageServer &server)
+    {
+        connect(&server, &MessageServer::clientConnected, this, [this](quint64 client, const QString &address) {
+            connected.append(client);
+            addresses.append(address);
+        });
+        connect(&server, &MessageServer::clientDisconnected, this,
+                [this](quint64 client) { disconnected.append(client); });
+        connect(&server, &MessageServer::messageReceived, this,
+                [this](quint64 client, const QByteArray &message) { messages.append({client, message}); });
+    }
+    QList<QByteArray> from(quint64 client) const
+    {
+        QList<QByteArray> result;
+        for (const auto &[sender, message] : messages) {
+            if (sender == client)
+                result.append(message);
+        }
+        return result;
+    }
+
+    QList<quint64> connected;
+    QList<QString> addresses;
+    QList<quint64> disconnected;
+    QList<std::pair<quint64, QByteArray>> messages;
+};
+
+QByteArray pattern(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char((i * 7 + i / 251) & 0xff);
+    return bytes;
+}
+
+QByteArray header(quint32 length)
+{
+    return QByteArray(1, char(length >> 24)) + char(length >> 16) + char(length >> 8) + char(length);
+}
+
+} // namespace
+
+class TestTransport : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void twoClientsExchangeInOrder();
+    void largeMessagesArriveIntact();
+    void badFrameClosesOnlyThatConnection_data();
+    void badFrameClosesOnlyThatConnection();
+    void stalledHalfFrameBlocksNobody();
+    void disconnectEventsAndFreshNumbers();
+    void serverCloseIsLostConnection();
+    void badReplyFrameLosesConnection_data();
+    void badReplyFrameLosesConnection();
+    void refusedAndRepeatedConnects();
+    void sendsThatCannotGo();
+
+private:
+    quint64 connectClient(MessageClient &client);
+
+    std::unique_ptr<MessageServer> m_server;
+    std::unique_ptr<ServerLog> m_log;
+};
+
+void TestTransport::init()
+{
+    m_server = std::make_unique<MessageServer>();
+    m_log = std::make_unique<ServerLog>(*m_server);
+    QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
+    QVERIFY(m_server->serverPort() != 0);
+}
+
+void TestTransport::cleanup()
+{
+    m_log.reset();
+    m_server.reset();
+}
+
+// Connects and returns the number the server gave the new connection.
+quint64 TestTransport::connectClient(MessageClient &client)
+{
+    const auto before = m_log->connected.size();
+    if (!client.connectToServer(u"127.0.0.1"_s, m_server->serverPort()))
+        return 0;
+    if (!QTest::qWaitFor([&] { return m_log->connected.size() > before; }))
+        return 0;
+    return m_log->connected.last();
+}
+
+void TestTransport::twoClientsExchangeInOrder()
+{
+    MessageClient first;
+    MessageClient second;
+    const quint64 one = connectClient(first);
+    const quint64 two = connectClient(second);
+    QVERIFY(one > 0 && two > 0 && one != two);
+    QCOMPARE(m_server->clientList(), (QList<quint64>{one, two}));
+    QCOMPARE(m_server->clientCount(), 2);
+    QCOMPARE(m_server->clientAddress(one), u"127.0.0.1"_s);
+    QCOMPARE(m_log->addresses, (QList<QString>{u"127.0.0.1"_s, u"127.0.0.1"_s}));
+
+    QSignalSpy firstGot(&first, &MessageClient::messageReceived);
+    QSignalSpy secondGot(&second, &MessageClient::messageReceived);
+    const QList<QByteArray> requests{"\xb2\xe9\xd1\xaf@@a", "b", "c@@", QByteArray(1, '\0')};
+    for (const QByteArray &request : requests) {
+        QVERIFY(first.send(request));
+        QVERIFY(second.send(request + "2"));
+    }
+    QTRY_COMPARE(m_log->from(one), requests);
+    QTRY_COMPARE(m_log->from(two).size(), requests.size());
+    QCOMPARE(m_log->from(two).last(), QByteArray(1, '\0') + "2");
+
+    QVERIFY(m_server->sendToClient(two, "to two"));
+    QVERIFY(m_server->sendToClient(one, "to one"));
+    QVERIFY(m_server->sendToClient(one, "again one"));
+    QTRY_COMPARE(firstGot.size(), 2);
+    QTRY_COMPARE(secondGot.size(), 1);
+    QCOMPARE(firstGot.at(0).at(0).toByteArray(), "to one");
+    QCOMPARE(firstGot.at(1).at(0).toByteArray(), "again one");
+    QCOMPARE(secondGot.at(0).at(0).toByteArray(), "to two");
+}
+
+void TestTransport::largeMessagesArriveIntact()
+{
+    // The 1 MiB request limit is raised here so the request direction can carry 10 MB too.
+    m_server = std::make_unique<MessageServer>();
+    m_log = std::make_unique<ServerLog>(*m_server);
+    m_server->setMessageLimit(16u << 20);
+    QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
+    MessageClient client;
+    const quint64 number = connectClient(client);
+    QVERIFY(number > 0);
+
+    const QByteArray big = pattern(10'000'000);
+    QVERIFY(client.send(big));
+    QVERIFY(client.send("after"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_log->from(number).size(), 2, LongWait);
+    QVERIFY(m_log->from(number).first() == big);
+    QCOMPARE(m_log->from(number).last(), "after");
+
+    QSignalSpy got(&client, &MessageClient::messageReceived);
+    const QByteArray reply = pattern(30'000'000);
+    QVERIFY(m_server->sendToClient(number, reply));
+    QVERIFY(m_server->sendToClient(number, "tail"));
+    QTRY_COMPARE_WITH_TIMEOUT(got.size(), 2, LongWait);
+    QVERIFY(got.at(0).at(0).toByteArray() == reply);
+    QCOMPARE(got.at(1).at(0).toByteArray(), "tail");
+}
+
+void TestTransport::badFrameClosesOnlyThatConnection_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("zero length") << header(0);
+    QTest::newRow("one byte above 1 MiB") << header(framing::ServerRequestLimit + 1) + "x";
+    QTest::newRow("good frame, then zero length") << framing::frame("fine") + header(0);
+}
+
+void TestTransport::badFrameClosesOnlyThatConnection()
+{
+    QFETCH(QByteArray, bytes);
+    MessageClient good;
+    const quint64 goodNumber = connectClient(good);
+    QVERIFY(goodNumber > 0);
+
+    QTcpSocket raw;
+    raw.connectToHost(QHostAddress::LocalHost, m_server->serverPort());
+    QVERIFY(raw.waitForConnected());
+    QTRY_COMPARE(m_log->connected.size(), 2);
+    const quint64 rawNumber = m_log->connected.last();
+    raw.write(bytes);
+    QTRY_COMPARE(m_log->disconnected, QList<quint64>{rawNumber});
+    QTRY_COMPARE(raw.state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(m_server->clientList(), QList<quint64>{goodNumber});
+    QVERIFY(!m_server->sendToClient(rawNumber, "gone"));
+
+    QSignalSpy got(&good, &MessageClient::messageReceived);
+    QVERIFY(good.send("still here"));
+    QTRY_COMPARE(m_log->from(goodNumber), QList<QByteArray>{"still here"});
+    QVERIFY(m_server->sendToClient(goodNumber, "yes"));
+    QTRY_COMPARE(got.size(), 1);
+    QVERIFY(good.isConnected());
+}
+
+void TestTransport::stalledHalfFrameBlocksNobody()
+{
+    QTcpSocket stalled;
+    stalled.connectToHost(QHostAddress::LocalHost, m_server->serverPort());
+    QVERIFY(stalled.waitForConnected());
+    QTRY_COMPARE(m_log->connected.size(), 1);
+    stalled.write(framing::frame("never finished").left(9));
+    QVERIFY(stalled.waitForBytesWritten());
+
+    MessageClient client;
+    const quint64 number = connectClient(client);
+    QVERIFY(number > 0);
+    QVERIFY(client.send("served"));
+    QTRY_COMPARE(m_log->from(number), QList<QByteArray>{"served"});
+    QCOMPARE(m_server->clientCount(), 2);
+    QVERIFY(m_log->disconnected.isEmpty());
+}
+
+void TestTransport::disconnectEventsAndFreshNumbers()
+{
+    MessageClient client;
+    QSignalSpy lost(&client, &MessageClient::connectionLost);
+    const quint64 first = connectClient(client);
+    QVERIFY(first > 0);
+    client.disconnectFromServer();
+    QVERIFY(!client.isConnected());
+    QTRY_COMPARE(m_log->disconnected, QList<quint64>{first});
+    QCOMPARE(m_server->clientCount(), 0);
+    QCOMPARE(m_server->clientAddress(first), QString());
+
+    const quint64 second = connectClient(client);
+    QVERIFY(second > first);
+    QVERIFY(client.send("on the new connection"));
+    QTRY_COMPARE(m_log->from(second), QList<QByteArray>{"on the new connection"});
+    QVERIFY(m_log->from(first).isEmpty());
+    QCOMPARE(lost.size(), 0);
+}
+
+void TestTransport::serverCloseIsLostConnection()
+{
+    MessageClient client;
+    QSignalSpy lost(&client, &MessageClient::connectionLost);
+    const quint64 number = connectClient(client);
+    QVERIFY(number > 0);
+    m_server->close();
+    QCOMPARE(m_server->clientCount(), -1);
+    QVERIFY(!m_server->isListening());
+    QTRY_COMPARE(lost.size(), 1);
+    QVERIFY(!client.isConnected());
+    QTRY_COMPARE(m_log->disconnected, QList<quint64>{number});
+    QVERIFY(!client.send("nobody listens"));
+
+    // Listening again keeps counting: numbers are never given twice in a run.
+    QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
+    QCOMPARE(m_server->clientCount(), 0);
+    QVERIFY(connectClient(client) > number);
+}
+
+void TestTransport::badReplyFrameLosesConnection_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<QByteArray>>("delivered");
+    QTest::newRow("zero length") << header(0) << QList<QByteArray>{};
+    QTest::newRow("above 256 MiB") << header(framing::ClientReplyLimit + 1) << QList<QByteArray>{};
+    QTest::newRow("good reply, then zero length") << framing::frame("ok") + header(0) << QList<QByteArray>{"ok"};
+    QTest::newRow("peer closes after a reply") << framing::frame("last words") << QList<QByteArray>{"last words"};
+}
+
+void TestTransport::badReplyFrameLosesConnection()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<QByteArray>, delivered);
+    QTcpServer peer;
+    QVERIFY(peer.listen(QHostAddress::LocalHost, 0));
+    MessageClient client;
+    QSignalSpy got(&client, &MessageClient::messageReceived);
+    QSignalSpy lost(&client, &MessageClient::connectionLost);
+    QVERIFY(client.connectToServer(u"127.0.0.1"_s, peer.serverPort()));
+    QVERIFY(peer.waitForNewConnection(5000));
+    QTcpSocket *socket = peer.nextPendingConnection();
+    socket->write(bytes);
+    socket->disconnectFromHost(); // flushes first; the bad rows must be refused even before this close
+    QTRY_COMPARE(lost.size(), 1);
+    QVERIFY(!client.isConnected());
+    QList<QByteArray> messages;
+    for (const QList<QVariant> &arguments : std::as_const(got))
+        messages.append(arguments.at(0).toByteArray());
+    QCOMPARE(messages, delivered);
+}
+
+void TestTransport::refusedAndRepeatedConnects()
+{
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    MessageClient client;
+    QVERIFY(!client.connectToServer(u"127.0.0.1"_s, closedPort));
+    QVERIFY(!client.isConnected());
+
+    QVERIFY(connectClient(client) > 0);
+    QVERIFY(!client.connectToServer(u"127.0.0.1"_s, m_server->serverPort()));
+    QVERIFY(client.isConnected());
+    QTest::qWait(50);
+    QCOMPARE(m_server->clientCount(), 1);
+}
+
+void TestTransport::sendsThatCannotGo()
+{
+    MessageClient client;
+    QVERIFY(!client.send("not connected"));
+    const quint64 number = connectClient(client);
+    QVERIFY(number > 0);
+    QVERIFY(!client.send(QByteArray()));
+    QVERIFY(!m_server->sendToClient(number, QByteArray()));
+    QVERIFY(!m_server->sendToClient(number + 1000, "nobody"));
+    QVERIFY(!m_server->sendToClient(0, "nobody"));
+}
+
+QTEST_GUILESS_MAIN(TestTransport)
+#include "tst_transport.moc"
