@@ -7,7 +7,11 @@
 // One statement as the recognizer understood it; names are the schema's spelling.
 struct SqlValue
 {
-    enum class Kind { Text, Integer };
+    enum class Kind
+    {
+        Text,
+        Integer
+    };
     Kind kind = Kind::Text;
     QString text;
     qint64 integer = 0;
@@ -15,7 +19,12 @@ struct SqlValue
 
 struct Condition
 {
-    enum class Op { Equal, NotEqual, Like };
+    enum class Op
+    {
+        Equal,
+        NotEqual,
+        Like
+    };
     QString column;
     Op op = Op::Equal;
     SqlValue value;
@@ -29,7 +38,13 @@ struct Assignment
 
 struct Statement
 {
-    enum class Kind { Select, Insert, Update, Delete };
+    enum class Kind
+    {
+        Select,
+        Insert,
+        Update,
+        Delete
+    };
     Kind kind = Kind::Select;
     QString table;                 // canonical table name
     bool distinct = false;         // select distinct
