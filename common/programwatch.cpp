@@ -1,0 +1,19 @@
+#include "programwatch.h"
+
+#include "processlist.h"
+
+ProgramWatch::ProgramWatch(const QString &programFilePath, const QStringList &arguments, QObject *parent)
+    : QTimer(parent)
+    , m_programFilePath(programFilePath)
+    , m_arguments(arguments)
+{
+    connect(this, &QTimer::timeout, this, &ProgramWatch::check);
+}
+
+bool ProgramWatch::check()
+{
+    if (!startProgramUnlessRunning(m_programFilePath, m_arguments))
+        return false;
+    emit programStarted();
+    return true;
+}

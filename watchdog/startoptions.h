@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The start program's command line. --root and --port are handed on to the server it starts,
+// so a pair started for another run directory or port stays together; --headless runs
+// without a window and starts the server headless too.
+struct StartOptions
+{
+    bool headless = false;
+    QStringList serverArguments;
+    QString error; // not empty: the command line was refused, with this reason
+};
+
+StartOptions parseStartOptions(const QStringList &arguments, bool displayAvailable);
