@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class ClientContext;
+class Dialogs;
+class MainWindow;
+
+// The client assembled: the shared context, the window and the pages of every folder.
+class ClientApp final
+{
+public:
+    ClientApp(const QString &runDirectory, Dialogs &dialogs);
+    ~ClientApp();
+    ClientApp(const ClientApp &) = delete;
+    ClientApp &operator=(const ClientApp &) = delete;
+
+    ClientContext &context() { return *m_context; }
+    MainWindow &window() { return *m_window; }
+
+    // Start-up steps, then the window is shown.
+    void start();
+
+private:
+    std::unique_ptr<ClientContext> m_context; // outlives the window, which saves through it on close
+    std::unique_ptr<MainWindow> m_window;
+};

@@ -1,0 +1,133 @@
+#include "clientcontext.h"
+
+#include "dialogs.h"
+#include "gbk.h"
+#include "messageclient.h"
+#include "replyrouter.h"
+#include "semesterchoices.h"
+#include "shellrequests.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+ClientContext::ClientContext(const QString &runDirectory, Dialogs &dialogs, QObject *parent)
+    : QObject(parent), m_runDirectory(runDirectory), m_dialogs(dialogs), m_transport(new MessageClient(this)),
+      m_router(new ReplyRouter(*this))
+{
+    connect(m_transport, &MessageClient::messageReceived, m_router, &ReplyRouter::messageReceived);
+    connect(m_transport, &MessageClient::connectionLost, m_router, &ReplyRouter::connectionLost);
+}
+
+ClientContext::~ClientContext() = default;
+
+MessageClient &ClientContext::transport()
+{
+    return *m_transport;
+}
+
+QString ClientContext::settingsPath() const
+{
+    return QDir(m_runDirectory).filePath(u"user/sys_setup.dgg"_s);
+}
+
+bool ClientContext::send(const QString &request)
+{
+    return m_transport->send(gbk::encode(request));
+}
+
+// Every notice starts its own period; the label goes when any period ends.
+void ClientContext::showNotice(const QString &text)
+{
+    ++m_noticesRunning;
+    Q_EMIT noticeShown(text);
+    QTimer::singleShot(m_timings.notice, this, [this] {
+        --m_noticesRunning;
+        Q_EMIT noticeHidden();
+    });
+}
+
+void ClientContext::warnIfDisconnected()
+{
+    if (m_state.connected == 0)
+        showNotice(u"服务器断开，请按“重新连接”按钮"_s);
+}
+
+bool ClientContext::warnIfOtherSemester(const QString &semesterBoxText)
+{
+    if (semesterBoxText == m_state.currentSemester)
+        return false;
+    m_dialogs.inform(m_dialogParent, u"非本学期的不能被修改"_s);
+    return true;
+}
+
+void ClientContext::waitKeepingEvents(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void ClientContext::pauseButton(QWidget *button)
+{
+    button->setEnabled(false);
+    QTimer::singleShot(m_timings.buttonPause, button, [button] { button->setEnabled(true); });
+}
+
+void ClientContext::connectAtStartup(const QString &address, quint16 port)
+{
+    const bool opened = m_transport->connectToServer(address, port);
+    m_state.connected = opened ? 1 : 0;
+    Q_EMIT connectionStatusChanged(opened ? u"连接成功"_s : u"连接失败"_s);
+}
+
+void ClientContext::connectToServer(const QString &address, quint16 port)
+{
+    const bool opened = m_transport->connectToServer(address, port);
+    if (opened && m_state.connected == 0) {
+        m_state.connected = 1;
+        Q_EMIT connectionStatusChanged(u"连接服务器成功！"_s);
+    } else if (!opened) {
+        Q_EMIT connectionStatusChanged(m_state.connected == 1 ? u"已经连接！"_s
+                                                              : u"服务器可能没打开，连接失败！"_s);
+    }
+}
+
+void ClientContext::disconnectForReconnect()
+{
+    m_state.connected = 0;
+    Q_EMIT connectionStatusChanged(u"已主动断开服务器！"_s);
+    m_transport->disconnectFromServer();
+}
+
+void ClientContext::disconnectFromServer()
+{
+    m_transport->disconnectFromServer();
+}
+
+void ClientContext::sendLogin(const QString &request)
+{
+    m_router->loginSent(request);
+    send(request);
+}
+
+void ClientContext::sendInitialization(const QString &password)
+{
+    m_router->initializationSent(password);
+    send(initializationRequest(password));
+}
+
+void ClientContext::setupPasswordChanged(const QString &password)
+{
+    m_router->setupPasswordChanged(password);
+}
+
+void ClientContext::fillSearchSemesters()
+{
+    const QStringList codes = searchSemesterCodes(m_state.currentSemester);
+    m_state.searchSemester = codes.contains(m_state.currentSemester) ? m_state.currentSemester : codes.value(0);
+    Q_EMIT searchSemestersFilled();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+// The client's values in user/sys_setup.dgg. Every operation loads the file and, when it changed
+// something, saves it; a missing or unreadable file reads as empty texts and is never created.
+namespace clientsettings {
+
+struct RememberedLogin
+{
+    QString name;
+    QString password;
+};
+
+struct WindowGeometry
+{
+    int height = 0;
+    int width = 0;
+    int top = 0;
+    int left = 0;
+    bool hasPosition = false; // top and left were present in the file
+};
+
+struct ServerAddress
+{
+    QString address;
+    quint16 port = 0;
+};
+
+// Reads the remembered name and password, then saves the file as it was read.
+RememberedLogin readRememberedLogin(const QString &file);
+// Writes name and password, or empty texts, with "真"/"假" for each remember box.
+void rememberLogin(const QString &file, const QString &name, bool rememberName, const QString &password,
+                   bool rememberPassword);
+
+WindowGeometry readGeometry(const QString &file);
+void writeGeometry(const QString &file, const WindowGeometry &geometry);
+
+ServerAddress readServerAddress(const QString &file);
+void writeServerAddress(const QString &file, const QString &address, const QString &port);
+
+void writeChosenSemester(const QString &file, const QString &semester);
+
+// The text 编辑框_初始化密码 starts with.
+QString readInitializationPassword(const QString &file);
+
+} // namespace clientsettings

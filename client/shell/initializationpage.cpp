@@ -1,0 +1,200 @@
+#include "initializationpage.h"
+
+#include "clientcontext.h"
+#include "dialogs.h"
+#include "semesterchoices.h"
+#include "shellrequests.h"
+#include "widgetnames.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHostAddress>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString AddressIdle = u"设置服务器 ip"_s;
+const QString AddressEditing = u"ip 设置中…"_s;
+
+bool isIpv4Address(const QString &text)
+{
+    QHostAddress address;
+    return address.setAddress(text) && address.protocol() == QAbstractSocket::IPv4Protocol;
+}
+
+} // namespace
+
+InitializationPage::InitializationPage(ClientContext &context, QWidget *parent)
+    : QWidget(parent), 编辑框_初始化密码(named<QLineEdit>(this, u"编辑框_初始化密码"_s)),
+      透明标签16(named<QLabel>(this, u"透明标签16"_s)), 按钮_初始化(named<QPushButton>(this, u"按钮_初始化"_s, u"初始化"_s)),
+      分组框6(named<QGroupBox>(this, u"分组框6"_s, u"设置服务器端地址"_s)),
+      IP编辑框_服务器ip(named<QLineEdit>(分组框6, u"IP编辑框_服务器ip"_s)),
+      编辑框_端口(named<QLineEdit>(分组框6, u"编辑框_端口"_s)),
+      按钮_设置服务器ip(named<QPushButton>(分组框6, u"按钮_设置服务器ip"_s, AddressIdle)),
+      分组框_修改初化密码(named<QGroupBox>(this, u"分组框_修改初化密码"_s, u"初始化设置"_s)),
+      编辑框_修改初始化密码(named<QLineEdit>(分组框_修改初化密码, u"编辑框_修改初始化密码"_s)),
+      编辑框_修改录入者姓名(named<QLineEdit>(分组框_修改初化密码, u"编辑框_修改录入者姓名"_s)),
+      按钮_修改初始化密码(named<QPushButton>(分组框_修改初化密码, u"按钮_修改初始化密码"_s, u"修改初始化密码"_s)),
+      组合框_服务器学期(named<QComboBox>(分组框_修改初化密码, u"组合框_服务器学期"_s)),
+      按钮_逐条输入名单(named<QPushButton>(分组框_修改初化密码, u"按钮_逐条输入名单"_s, u"逐条输入名单"_s)),
+      按钮_批量导入名单(named<QPushButton>(分组框_修改初化密码, u"按钮_批量导入名单"_s, u"批量导入名单"_s)),
+      分组框_修改奖励金额(named<QGroupBox>(this, u"分组框_修改奖励金额"_s, u"修改奖励等级的金额"_s)),
+      按钮_修改奖励金额(named<QPushButton>(分组框_修改奖励金额, u"按钮_修改奖励金额"_s, u"修改奖励金额"_s)),
+      m_context(context)
+{
+    // Passwords are never shown as typed.
+    编辑框_初始化密码->setEchoMode(QLineEdit::Password);
+    编辑框_修改初始化密码->setEchoMode(QLineEdit::Password);
+    const QString configured = clientsettings::readInitializationPassword(m_context.settingsPath());
+    编辑框_初始化密码->setText(configured);
+    透明标签16->setText(u"初始化密码(默认为"_s + configured + u')');
+
+    IP编辑框_服务器ip->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(u"^(\\d{1,3}(\\.\\d{0,3}){0,3})?$"_s), IP编辑框_服务器ip));
+    IP编辑框_服务器ip->hide();
+    编辑框_端口->hide();
+    分组框_修改初化密码->hide();
+    分组框_修改奖励金额->hide();
+    buildLayout();
+
+    connect(按钮_初始化, &QPushButton::clicked, this, &InitializationPage::initialize);
+    connect(按钮_修改初始化密码, &QPushButton::clicked, this, &InitializationPage::changeSetup);
+    connect(组合框_服务器学期, &QComboBox::activated, this, &InitializationPage::chooseServerSemester);
+    connect(按钮_设置服务器ip, &QPushButton::clicked, this, &InitializationPage::toggleAddressEditing);
+    connect(按钮_逐条输入名单, &QPushButton::clicked, this, [this] {
+        m_context.showPage(Page::Roster);
+        Q_EMIT m_context.rosterTableCleared();
+    });
+    connect(按钮_批量导入名单, &QPushButton::clicked, this, [this] { m_context.showPage(Page::RosterImport); });
+    connect(按钮_修改奖励金额, &QPushButton::clicked, &m_context, &ClientContext::amountsWanted);
+    connect(编辑框_修改录入者姓名, &QLineEdit::textChanged, &m_context, &ClientContext::setInitializerName);
+    connect(&m_context, &ClientContext::setupValuesArrived, this, [this](const QString &password, const QString &name) {
+        编辑框_修改初始化密码->setText(password);
+        编辑框_修改录入者姓名->setText(name);
+    });
+    connect(&m_context, &ClientContext::setupAccepted, this, [this] {
+        分组框_修改初化密码->show();
+        分组框_修改奖励金额->show();
+    });
+}
+
+void InitializationPage::buildLayout()
+{
+    auto *password = new QHBoxLayout;
+    password->addWidget(透明标签16);
+    password->addWidget(编辑框_初始化密码);
+    password->addWidget(按钮_初始化);
+
+    auto *address = new QHBoxLayout(分组框6);
+    address->addWidget(IP编辑框_服务器ip);
+    address->addWidget(编辑框_端口);
+    address->addWidget(按钮_设置服务器ip);
+
+    auto *setup = new QFormLayout(分组框_修改初化密码);
+    setup->addRow(u"初始化密码"_s, 编辑框_修改初始化密码);
+    setup->addRow(u"初始化者姓名"_s, 编辑框_修改录入者姓名);
+    setup->addRow(按钮_修改初始化密码);
+    setup->addRow(u"选择设置一个新学期"_s, 组合框_服务器学期);
+    auto *roster = new QHBoxLayout;
+    roster->addWidget(按钮_逐条输入名单);
+    roster->addWidget(按钮_批量导入名单);
+    setup->addRow(roster);
+
+    auto *amounts = new QVBoxLayout(分组框_修改奖励金额);
+    amounts->addWidget(按钮_修改奖励金额);
+
+    auto *groups = new QHBoxLayout;
+    groups->addWidget(分组框_修改初化密码);
+    groups->addWidget(分组框_修改奖励金额, 0, Qt::AlignTop);
+    groups->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(password);
+    layout->addWidget(分组框6);
+    layout->addLayout(groups);
+    layout->addStretch();
+}
+
+void InitializationPage::fillServerSemesters(int calendarYear)
+{
+    组合框_服务器学期->clear();
+    组合框_服务器学期->addItems(serverSemesterChoices(calendarYear));
+}
+
+void InitializationPage::setServerAddress(const clientsettings::ServerAddress &address)
+{
+    IP编辑框_服务器ip->setText(address.address);
+    编辑框_端口->setText(QString::number(address.port));
+}
+
+clientsettings::ServerAddress InitializationPage::serverAddress() const
+{
+    const int port = 编辑框_端口->text().toInt();
+    return {IP编辑框_服务器ip->text(), port > 0 && port <= 0xFFFF ? static_cast<quint16>(port) : quint16{0}};
+}
+
+void InitializationPage::saveServerAddress()
+{
+    clientsettings::writeServerAddress(m_context.settingsPath(), IP编辑框_服务器ip->text(), 编辑框_端口->text());
+}
+
+void InitializationPage::hideSetupGroups()
+{
+    分组框_修改初化密码->hide();
+    分组框_修改奖励金额->hide();
+}
+
+void InitializationPage::initialize()
+{
+    m_context.warnIfDisconnected();
+    if (编辑框_初始化密码->text().isEmpty()) {
+        m_context.dialogs().inform(m_context.dialogParent(), u"请输入初始化密码"_s);
+        return;
+    }
+    m_context.sendInitialization(编辑框_初始化密码->text());
+    m_context.pauseButton(按钮_初始化);
+}
+
+void InitializationPage::changeSetup()
+{
+    const QString password = 编辑框_修改初始化密码->text();
+    if (password.isEmpty()) {
+        m_context.dialogs().inform(m_context.dialogParent(), u"请输入修改的初始化密码"_s);
+        return;
+    }
+    m_context.send(setupChangeRequest(password, 编辑框_修改录入者姓名->text()));
+    m_context.setupPasswordChanged(password);
+}
+
+void InitializationPage::chooseServerSemester(int index)
+{
+    const QString semester = 组合框_服务器学期->itemText(index);
+    clientsettings::writeChosenSemester(m_context.settingsPath(), semester);
+    m_context.send(semesterChoiceRequest(semester));
+    Q_EMIT serverSemesterChosen();
+}
+
+// The new address is used by the next connect; the client does not reconnect by itself.
+void InitializationPage::toggleAddressEditing()
+{
+    if (按钮_设置服务器ip->text() == AddressIdle) {
+        IP编辑框_服务器ip->show();
+        按钮_设置服务器ip->setText(AddressEditing);
+        return;
+    }
+    if (!isIpv4Address(IP编辑框_服务器ip->text())) {
+        m_context.dialogs().inform(m_context.dialogParent(), u"请输入正确的服务器 ip 地址，例如 192.168.1.10"_s);
+        return;
+    }
+    IP编辑框_服务器ip->hide();
+    按钮_设置服务器ip->setText(AddressIdle);
+    saveServerAddress();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "clientsettings.h"
+
+#include <QWidget>
+
+class ClientContext;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The page "初始化": the initialization password that opens the setup groups, the stored password
+// and initializer's name, the server's semester, the roster entry buttons and the server address.
+class InitializationPage final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(InitializationPage)
+
+public:
+    explicit InitializationPage(ClientContext &context, QWidget *parent = nullptr);
+
+    // Start-up: the six semesters around the calendar year.
+    void fillServerSemesters(int calendarYear);
+    // Start-up: the address and port of the settings file.
+    void setServerAddress(const clientsettings::ServerAddress &address);
+    clientsettings::ServerAddress serverAddress() const;
+    // Writes the address box and the port box into the settings file.
+    void saveServerAddress();
+    void hideSetupGroups();
+
+    QLineEdit *const 编辑框_初始化密码;
+    QLabel *const 透明标签16;
+    QPushButton *const 按钮_初始化;
+    QGroupBox *const 分组框6;
+    QLineEdit *const IP编辑框_服务器ip;
+    QLineEdit *const 编辑框_端口;
+    QPushButton *const 按钮_设置服务器ip;
+    QGroupBox *const 分组框_修改初化密码;
+    QLineEdit *const 编辑框_修改初始化密码;
+    QLineEdit *const 编辑框_修改录入者姓名;
+    QPushButton *const 按钮_修改初始化密码;
+    QComboBox *const 组合框_服务器学期;
+    QPushButton *const 按钮_逐条输入名单;
+    QPushButton *const 按钮_批量导入名单;
+    QGroupBox *const 分组框_修改奖励金额;
+    QPushButton *const 按钮_修改奖励金额;
+
+Q_SIGNALS:
+    // The settings file and the server were told; the connection must be renewed.
+    void serverSemesterChosen();
+
+private:
+    void buildLayout();
+    void initialize();
+    void changeSetup();
+    void chooseServerSemester(int index);
+    void toggleAddressEditing();
+
+    ClientContext &m_context;
+};

@@ -1,0 +1,103 @@
+#include "loginpage.h"
+
+#include "clientcontext.h"
+#include "clientsettings.h"
+#include "fields.h"
+#include "gbk.h"
+#include "namecleaning.h"
+#include "protocol.h"
+#include "shellrequests.h"
+#include "widgetnames.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+LoginPage::LoginPage(ClientContext &context, QWidget *parent)
+    : QWidget(parent), 编辑框_登录用户名(named<QLineEdit>(this, u"编辑框_登录用户名"_s)),
+      编辑框_登录密码(named<QLineEdit>(this, u"编辑框_登录密码"_s)),
+      选择框_记住用户名(named<QCheckBox>(this, u"选择框_记住用户名"_s, u"记住用户名"_s)),
+      选择框_记住密码(named<QCheckBox>(this, u"选择框_记住密码"_s, u"记住密码"_s)),
+      按钮_登录(named<QPushButton>(this, u"按钮_登录"_s, u"登录"_s)),
+      列表框_教师姓名选择_登录(named<QListWidget>(this, u"列表框_教师姓名选择_登录"_s)),
+      按钮_修改登录密码(named<QPushButton>(this, u"按钮_修改登录密码"_s, u"修改登录密码"_s)), m_context(context)
+{
+    编辑框_登录用户名->setReadOnly(true);
+    编辑框_登录密码->setEchoMode(QLineEdit::Password);
+    按钮_修改登录密码->hide();
+
+    auto *form = new QFormLayout;
+    form->addRow(u"用户名"_s, 编辑框_登录用户名);
+    form->addRow(u"密  码"_s, 编辑框_登录密码);
+    auto *boxes = new QHBoxLayout;
+    boxes->addWidget(选择框_记住用户名);
+    boxes->addWidget(选择框_记住密码);
+    form->addRow(boxes);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(按钮_登录);
+    buttons->addWidget(按钮_修改登录密码);
+    form->addRow(buttons);
+
+    auto *left = new QVBoxLayout;
+    left->addStretch();
+    left->addLayout(form);
+    left->addStretch();
+    auto *layout = new QHBoxLayout(this);
+    layout->addStretch();
+    layout->addLayout(left);
+    layout->addSpacing(24);
+    layout->addWidget(列表框_教师姓名选择_登录);
+    layout->addStretch();
+
+    connect(列表框_教师姓名选择_登录, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem *> picked = 列表框_教师姓名选择_登录->selectedItems();
+        if (!picked.isEmpty())
+            编辑框_登录用户名->setText(picked.first()->text());
+    });
+    connect(按钮_登录, &QPushButton::clicked, this, &LoginPage::login);
+    connect(按钮_修改登录密码, &QPushButton::clicked, this, &LoginPage::changePassword);
+    connect(&m_context, &ClientContext::nameListArrived, this, &LoginPage::fillNames);
+}
+
+void LoginPage::restoreRememberedLogin()
+{
+    const auto remembered = clientsettings::readRememberedLogin(m_context.settingsPath());
+    编辑框_登录用户名->setText(remembered.name);
+    编辑框_登录密码->setText(remembered.password);
+    选择框_记住用户名->setChecked(!remembered.name.isEmpty());
+    选择框_记住密码->setChecked(!remembered.password.isEmpty());
+}
+
+void LoginPage::login()
+{
+    clientsettings::rememberLogin(m_context.settingsPath(), 编辑框_登录用户名->text(), 选择框_记住用户名->isChecked(),
+                                  编辑框_登录密码->text(), 选择框_记住密码->isChecked());
+    ClientState &state = m_context.state();
+    state.全_当前用户 = removeNameCharacters(编辑框_登录用户名->text(), NameCharacters::Symbols);
+    state.loginPassword = 编辑框_登录密码->text();
+    state.semesterFilter = semesterFilterFor(state.currentSemester);
+    state.authorFilter = authorFilterFor(state.全_当前用户);
+    m_context.sendLogin(loginRequest(state.全_当前用户, state.loginPassword, state.semesterFilter));
+    m_context.pauseButton(按钮_登录);
+}
+
+void LoginPage::changePassword()
+{
+    m_context.send(loginPasswordChangeRequest(编辑框_登录密码->text(), 编辑框_登录用户名->text(),
+                                              m_context.state().currentSemester));
+    按钮_修改登录密码->hide();
+}
+
+// The login list holds this year's names of the last names reply.
+void LoginPage::fillNames(const QByteArray &reply)
+{
+    列表框_教师姓名选择_登录->clear();
+    for (const QByteArray &name : fields::splitFields(reply, proto::bytes(proto::sep::NameList)))
+        列表框_教师姓名选择_登录->addItem(gbk::decodeLenient(name));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+class ClientContext;
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// The page "登录": a member of staff picks their name, types the password and logs in.
+class LoginPage final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LoginPage)
+
+public:
+    explicit LoginPage(ClientContext &context, QWidget *parent = nullptr);
+
+    // Start-up: the remembered name and password, each remember box ticked when its value is there.
+    void restoreRememberedLogin();
+
+    QLineEdit *const 编辑框_登录用户名;
+    QLineEdit *const 编辑框_登录密码;
+    QCheckBox *const 选择框_记住用户名;
+    QCheckBox *const 选择框_记住密码;
+    QPushButton *const 按钮_登录;
+    QListWidget *const 列表框_教师姓名选择_登录;
+    QPushButton *const 按钮_修改登录密码;
+
+private:
+    void login();
+    void changePassword();
+    void fillNames(const QByteArray &reply);
+
+    ClientContext &m_context;
+};

@@ -1,0 +1,289 @@
+#include "mainwindow.h"
+
+#include "clientsettings.h"
+#include "dialogs.h"
+#include "initializationpage.h"
+#include "loginpage.h"
+#include "protocol.h"
+#include "serverconnection.h"
+#include "shellrequests.h"
+#include "widgetnames.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDate>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList PageNames = {u"登录"_s, u"初始化"_s, u"人员名单"_s, u"教师名单导入"_s,
+                               u"奖励列表"_s, u"关于"_s, u"修改奖励金额"_s};
+
+const QString AboutText = u"小学教职工获奖情况及奖励金额简单统计。\n\n"
+                          "可按“年度”、“教职工姓名”进行查找;\n\n"
+                          "各板块负责人能对信息进行查询、添加、修改及删除等操作;\n\n"
+                          "可以对查询结果进行“姓名”、“年度”、“奖励等级”及“不排序”等方式进行升序排列;\n\n"
+                          "计算单个教职工时，不论选择什么年度，都只计算本年度中本学期的奖励金额，计算所得可复制后粘贴到"
+                          "Excel中，并且自动会成8列，第7列为奖励金额，可利用Excel进行求和。"_s;
+
+constexpr QSize DefaultSize(927, 719);
+constexpr QPoint DefaultPosition(50, 50);
+constexpr int CountdownStart = 5;
+
+} // namespace
+
+MainWindow::MainWindow(ClientContext &context, QWidget *parent)
+    : QMainWindow(parent), 外形框1(named<QFrame>(this, u"外形框1"_s)),
+      透明标签_学年提示(named<QLabel>(外形框1, u"透明标签_学年提示"_s, u"本学期\n2013A"_s)),
+      超级列表框1(new NavigationList(外形框1)),
+      透明标签_服务器关闭提示(named<QLabel>(外形框1, u"透明标签_服务器关闭提示"_s)),
+      选择夹1(named<QTabWidget>(this, u"选择夹1"_s)), 透明标签_异步发送提示(named<QLabel>(this, u"透明标签_异步发送提示"_s)),
+      按钮_子夹0(named<QPushButton>(this, u"按钮_子夹0"_s, u"子夹0"_s)),
+      按钮_子夹1(named<QPushButton>(this, u"按钮_子夹1"_s, u"子夹1"_s)),
+      按钮_子夹2(named<QPushButton>(this, u"按钮_子夹2"_s, u"子夹2"_s)),
+      按钮_子夹3(named<QPushButton>(this, u"按钮_子夹3"_s, u"子夹3"_s)),
+      按钮_子夹4(named<QPushButton>(this, u"按钮_子夹4"_s, u"子夹4"_s)),
+      按钮_子夹5(named<QPushButton>(this, u"按钮_子夹5"_s, u"子夹5"_s)),
+      按钮_连接(named<QPushButton>(this, u"按钮_连接"_s, u"连接"_s)),
+      按钮_断开(named<QPushButton>(this, u"按钮_断开"_s, u"重新连接服务器"_s)),
+      时钟_启动等待(named<QTimer>(this, u"时钟_启动等待"_s)), m_context(context),
+      m_loginPage(new LoginPage(context)), m_initializationPage(new InitializationPage(context))
+{
+    setWindowTitle(u"Tavrelo"_s);
+    m_context.setDialogParent(this);
+    m_connection = new ServerConnection(
+        context, [this] { return m_initializationPage->serverAddress(); }, 按钮_连接, this);
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->addWidget(buildHeader());
+    layout->addWidget(buildPages(), 1);
+    layout->addWidget(透明标签_异步发送提示);
+    layout->addWidget(buildButtons());
+    setCentralWidget(central);
+
+    QSizePolicy keepRoom = 透明标签_异步发送提示->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    透明标签_异步发送提示->setSizePolicy(keepRoom);
+    透明标签_异步发送提示->hide();
+
+    setPage(Page::Login, m_loginPage);
+    setPage(Page::Initialization, m_initializationPage);
+    auto *about = named<QLabel>(nullptr, u"标签4"_s, AboutText);
+    about->setWordWrap(true);
+    about->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setPage(Page::About, about);
+
+    connect(超级列表框1, &NavigationList::chosen, this, &MainWindow::navigate);
+    connect(时钟_启动等待, &QTimer::timeout, this, &MainWindow::countDown);
+    connect(按钮_连接, &QPushButton::clicked, m_connection, [this] { m_connection->connectToServer(); });
+    connect(按钮_断开, &QPushButton::clicked, m_connection, [this] { m_connection->reconnectToServer(); });
+    connect(m_initializationPage, &InitializationPage::serverSemesterChosen, m_connection,
+            &ServerConnection::renewAfterSemesterChoice);
+    connect(&m_context, &ClientContext::pageWanted, 选择夹1,
+            [this](Page page) { 选择夹1->setCurrentIndex(static_cast<int>(page)); });
+    connect(&m_context, &ClientContext::noticeShown, 透明标签_异步发送提示, [this](const QString &text) {
+        透明标签_异步发送提示->setText(text);
+        透明标签_异步发送提示->show();
+    });
+    connect(&m_context, &ClientContext::noticeHidden, 透明标签_异步发送提示, &QLabel::hide);
+    connect(&m_context, &ClientContext::connectionStatusChanged, 透明标签_服务器关闭提示, &QLabel::setText);
+    connect(&m_context, &ClientContext::semesterArrived, 透明标签_学年提示,
+            [this](const QString &code) { 透明标签_学年提示->setText(u"本学年\n"_s + code); });
+}
+
+MainWindow::~MainWindow()
+{
+    saveAndDisconnect();
+}
+
+QWidget *MainWindow::buildHeader()
+{
+    外形框1->setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QHBoxLayout(外形框1);
+    layout->addWidget(透明标签_学年提示);
+    layout->addWidget(超级列表框1, 1);
+    layout->addWidget(透明标签_服务器关闭提示);
+    return 外形框1;
+}
+
+QWidget *MainWindow::buildPages()
+{
+    选择夹1->tabBar()->hide();
+    for (const QString &name : PageNames) {
+        auto *page = new QWidget;
+        page->setObjectName(u"页_"_s + name);
+        auto *pageLayout = new QVBoxLayout(page);
+        pageLayout->setContentsMargins(0, 0, 0, 0);
+        m_pageLayouts.append(pageLayout);
+        选择夹1->addTab(page, name);
+    }
+    m_sideArea = new QWidget;
+    m_sideArea->setObjectName(u"侧栏"_s);
+    auto *sideLayout = new QVBoxLayout(m_sideArea);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto *area = new QWidget(this);
+    auto *layout = new QHBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_sideArea);
+    layout->addWidget(选择夹1, 1);
+    return area;
+}
+
+QWidget *MainWindow::buildButtons()
+{
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const QList<QPushButton *> pageButtons = {按钮_子夹0, 按钮_子夹1, 按钮_子夹2, 按钮_子夹3, 按钮_子夹4, 按钮_子夹5};
+    const QList<Page> pages = {Page::Login, Page::Initialization, Page::Roster, Page::RosterImport, Page::Awards,
+                               Page::About};
+    for (qsizetype i = 0; i < pageButtons.size(); ++i) {
+        layout->addWidget(pageButtons[i]);
+        connect(pageButtons[i], &QPushButton::clicked, this, [this, page = pages[i]] { m_context.showPage(page); });
+    }
+    layout->addStretch();
+    layout->addWidget(按钮_连接);
+    layout->addWidget(按钮_断开);
+    按钮_连接->hide();
+    按钮_断开->hide();
+    return row;
+}
+
+void MainWindow::setPage(Page page, QWidget *content)
+{
+    QVBoxLayout *layout = m_pageLayouts.at(static_cast<int>(page));
+    while (QLayoutItem *old = layout->takeAt(0)) {
+        delete old->widget();
+        delete old;
+    }
+    layout->addWidget(content);
+}
+
+void MainWindow::setSideWidget(QWidget *widget)
+{
+    m_sideArea->layout()->addWidget(widget);
+}
+
+void MainWindow::startUp()
+{
+    透明标签_服务器关闭提示->clear();
+    时钟_启动等待->setInterval(m_context.timings().countdownTick);
+    for (QPushButton *button : {m_initializationPage->按钮_初始化, m_loginPage->按钮_登录}) {
+        button->setText(QString::number(CountdownStart));
+        button->setEnabled(false);
+    }
+    m_context.clearNameBoxes();
+    m_initializationPage->fillServerSemesters(QDate::currentDate().year());
+    m_loginPage->restoreRememberedLogin();
+    restoreGeometry();
+    const clientsettings::ServerAddress address = clientsettings::readServerAddress(m_context.settingsPath());
+    m_initializationPage->setServerAddress(address);
+    m_context.connectAtStartup(address.address, address.port);
+    m_context.state().sortOrder = u" order by id asc"_s;
+    m_context.state().nameFilter = u" and 姓名<>'"_s + proto::reserved::AllTeachers + u'\'';
+    m_context.showPage(Page::Login);
+    时钟_启动等待->start();
+}
+
+// Missing or zero values keep the design size and position; a window off every screen comes back.
+void MainWindow::restoreGeometry()
+{
+    const clientsettings::WindowGeometry geometry = clientsettings::readGeometry(m_context.settingsPath());
+    resize(geometry.width > 0 && geometry.height > 0 ? QSize(geometry.width, geometry.height) : DefaultSize);
+    const QPoint position(geometry.left, geometry.top);
+    const bool onScreen = QGuiApplication::screenAt(position + QPoint(20, 20)) != nullptr;
+    move(geometry.hasPosition && onScreen ? position : DefaultPosition);
+}
+
+void MainWindow::countDown()
+{
+    QPushButton *initialize = m_initializationPage->按钮_初始化;
+    QPushButton *login = m_loginPage->按钮_登录;
+    for (QPushButton *button : {initialize, login})
+        button->setText(QString::number(button->text().toInt() - 1));
+    if (login->text() == u"0"_s || initialize->text() == u"0"_s) {
+        initialize->setText(u"初始化"_s);
+        login->setText(u"登录"_s);
+        initialize->setEnabled(true);
+        login->setEnabled(true);
+        时钟_启动等待->stop();
+    }
+}
+
+void MainWindow::navigate(NavigationItem item)
+{
+    switch (item) {
+    case NavigationItem::Login:
+        m_context.showPage(Page::Login);
+        if (m_context.state().loggedIn == 1)
+            Q_EMIT m_context.loginPageShownWhileLoggedIn();
+        hidePageGroups();
+        break;
+    case NavigationItem::InitializeRoster:
+        m_context.showPage(Page::Initialization);
+        hidePageGroups();
+        break;
+    case NavigationItem::EditRecords:
+        showEditRecords();
+        break;
+    case NavigationItem::Exit:
+        if (m_context.dialogs().confirm(this, u"确定退出吗？"_s)) {
+            close();
+            QCoreApplication::quit();
+        }
+        break;
+    case NavigationItem::About:
+        m_context.showPage(Page::About);
+        hidePageGroups();
+        break;
+    case NavigationItem::Reconnect:
+        m_connection->reconnectToServer();
+        break;
+    }
+}
+
+void MainWindow::showEditRecords()
+{
+    ClientState &state = m_context.state();
+    if (state.loggedIn == 0) {
+        m_context.dialogs().inform(this, u"请先登录"_s);
+        return;
+    }
+    m_context.showPage(Page::Awards);
+    Q_EMIT m_context.teacherChoiceReset();
+    Q_EMIT m_context.searchGroupsShown(true);
+    m_context.fillSearchSemesters();
+    state.semesterFilter = semesterFilterFor(state.currentSemester);
+    state.authorFilter = authorFilterFor(state.全_当前用户);
+}
+
+void MainWindow::hidePageGroups()
+{
+    Q_EMIT m_context.searchGroupsShown(false);
+    m_initializationPage->hideSetupGroups();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    saveAndDisconnect();
+    event->accept();
+}
+
+void MainWindow::saveAndDisconnect()
+{
+    const QString file = m_context.settingsPath();
+    clientsettings::writeGeometry(file, {height(), width(), y(), x(), true});
+    m_initializationPage->saveServerAddress();
+    m_context.disconnectFromServer();
+}

@@ -1,0 +1,29 @@
+#include "messageboxdialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Title = u"Tavrelo"_s;
+
+}
+
+void MessageBoxDialogs::inform(QWidget *parent, const QString &text)
+{
+    QMessageBox::information(parent, Title, text, QMessageBox::Ok);
+}
+
+bool MessageBoxDialogs::confirm(QWidget *parent, const QString &text)
+{
+    return QMessageBox::question(parent, Title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+QString MessageBoxDialogs::saveFileName(QWidget *parent, const QString &caption, const QString &suggestedName,
+                                        const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, suggestedName, filter);
+}

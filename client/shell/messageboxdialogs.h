@@ -1,0 +1,13 @@
+#pragma once
+
+#include "dialogs.h"
+
+// The real message boxes and file dialog.
+class MessageBoxDialogs final : public Dialogs
+{
+public:
+    void inform(QWidget *parent, const QString &text) override;
+    bool confirm(QWidget *parent, const QString &text) override;
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &suggestedName,
+                         const QString &filter) override;
+};

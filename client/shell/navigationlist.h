@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QListWidget>
+
+// The items of the navigation list 超级列表框1, in their order.
+enum class NavigationItem { Login, InitializeRoster, EditRecords, Exit, About, Reconnect };
+
+// 超级列表框1: an icon list across the header band; each item carries a picture, a caption and a hint.
+class NavigationList final : public QListWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(NavigationList)
+
+public:
+    explicit NavigationList(QWidget *parent = nullptr);
+
+    QListWidgetItem *itemFor(NavigationItem item) const;
+
+Q_SIGNALS:
+    void chosen(NavigationItem item);
+};

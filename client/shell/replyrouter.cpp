@@ -1,0 +1,206 @@
+#include "replyrouter.h"
+
+#include "clientcontext.h"
+#include "fields.h"
+#include "gbk.h"
+#include "protocol.h"
+#include "replykinds.h"
+#include "shellrequests.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qsizetype SemesterCodeBytes = 5;
+
+}
+
+ReplyRouter::ReplyRouter(ClientContext &context) : QObject(&context), m_context(context)
+{
+    m_greetingTimer.setSingleShot(true);
+    connect(&m_greetingTimer, &QTimer::timeout, this, &ReplyRouter::greetingStep);
+}
+
+void ReplyRouter::messageReceived(const QByteArray &reply)
+{
+    enqueue({false, reply});
+}
+
+void ReplyRouter::connectionLost()
+{
+    enqueue({true, {}});
+}
+
+void ReplyRouter::loginSent(const QString &request)
+{
+    m_lastLogin = request;
+    m_silentLogin = false; // the answer the user waits for is shown
+}
+
+void ReplyRouter::initializationSent(const QString &password)
+{
+    m_lastSetupPassword = password;
+    m_silentSetup = false;
+}
+
+void ReplyRouter::setupPasswordChanged(const QString &password)
+{
+    if (!m_acceptedSetupPassword.isEmpty())
+        m_acceptedSetupPassword = password;
+}
+
+void ReplyRouter::enqueue(Event event)
+{
+    m_events.append(std::move(event));
+    drain();
+}
+
+// A handler that waits while the window keeps processing events may receive further events;
+// they stay queued until it returns, so no handler ever runs inside another.
+void ReplyRouter::drain()
+{
+    if (m_routing)
+        return;
+    m_routing = true;
+    while (!m_holding && !m_events.isEmpty()) {
+        const Event event = m_events.takeFirst();
+        if (event.lost)
+            lose();
+        else
+            route(event.reply);
+    }
+    m_routing = false;
+}
+
+void ReplyRouter::route(const QByteArray &reply)
+{
+    switch (classifyReply(reply)) {
+    case ReplyKind::WorkCategories:
+        Q_EMIT m_context.workCategoriesArrived(reply);
+        break;
+    case ReplyKind::NameList:
+        Q_EMIT m_context.nameListArrived(reply);
+        break;
+    case ReplyKind::Roster:
+        Q_EMIT m_context.rosterArrived(reply);
+        break;
+    case ReplyKind::Awards:
+        Q_EMIT m_context.awardsArrived(reply);
+        break;
+    case ReplyKind::Greeting:
+        greet(reply);
+        break;
+    case ReplyKind::SetupAccepted:
+        setupAccepted();
+        break;
+    case ReplyKind::LoginSuccess:
+    case ReplyKind::LoginFailure:
+        login(reply, classifyReply(reply) == ReplyKind::LoginSuccess);
+        break;
+    case ReplyKind::Amounts:
+        Q_EMIT m_context.amountsArrived(reply);
+        break;
+    case ReplyKind::Setup:
+        setup(reply);
+        break;
+    case ReplyKind::SetupRefused:
+        if (m_silentSetup) {
+            // The stored password changed elsewhere: stop renewing rather than pile up failures.
+            m_silentSetup = false;
+            m_acceptedSetupPassword.clear();
+        }
+        break;
+    case ReplyKind::DuplicateName:
+        Q_EMIT m_context.duplicateNameArrived();
+        break;
+    case ReplyKind::Refused:
+        m_context.showNotice(gbk::decodeLenient(reply));
+        break;
+    case ReplyKind::Unknown:
+        break;
+    }
+}
+
+void ReplyRouter::lose()
+{
+    m_context.state().connected = 0;
+    Q_EMIT m_context.connectionStatusChanged(u"服务器已经退出或是未连接！"_s);
+}
+
+void ReplyRouter::greet(const QByteArray &reply)
+{
+    ClientState &state = m_context.state();
+    state.currentSemester = gbk::decodeLenient(QByteArrayView(reply).last(SemesterCodeBytes));
+    state.semesterFilter = semesterFilterFor(state.currentSemester);
+    Q_EMIT m_context.semesterArrived(state.currentSemester);
+    renewRights();
+    Q_EMIT m_context.workCategoriesWanted();
+    m_holding = true;
+    m_greetingStep = 1;
+    m_greetingTimer.start(m_context.timings().greetingFirst);
+}
+
+void ReplyRouter::greetingStep()
+{
+    if (m_greetingStep == 1) {
+        Q_EMIT m_context.nameListWanted();
+        m_greetingStep = 2;
+        m_greetingTimer.start(m_context.timings().greetingSecond);
+        return;
+    }
+    m_greetingStep = 0;
+    m_context.fillSearchSemesters();
+    m_holding = false;
+    drain();
+}
+
+// A new connection starts without rights on the server; earn them back before anything else is asked.
+void ReplyRouter::renewRights()
+{
+    if (m_context.state().loggedIn == 1 && !m_lastLogin.isEmpty()) {
+        m_silentLogin = true;
+        m_context.send(m_lastLogin);
+    }
+    if (!m_acceptedSetupPassword.isEmpty()) {
+        m_silentSetup = true;
+        m_context.send(initializationRequest(m_acceptedSetupPassword));
+    }
+}
+
+void ReplyRouter::login(const QByteArray &reply, bool success)
+{
+    ClientState &state = m_context.state();
+    if (m_silentLogin) {
+        m_silentLogin = false;
+        state.loggedIn = success ? 1 : 0;
+        return;
+    }
+    m_context.showNotice(gbk::decodeLenient(reply));
+    if (success) {
+        Q_EMIT m_context.searchGroupsShown(true);
+        state.loggedIn = 1;
+        m_context.showPage(Page::Awards);
+    } else {
+        state.loggedIn = 0;
+    }
+}
+
+void ReplyRouter::setup(const QByteArray &reply)
+{
+    if (m_silentSetup)
+        return; // the boxes keep what the user may have typed
+    const QList<QByteArray> parts = fields::splitFields(reply, proto::bytes(proto::sep::Setup));
+    const QString password = parts.size() > 0 ? gbk::decodeLenient(parts.at(0)) : QString();
+    const QString name = parts.size() > 1 ? gbk::decodeLenient(parts.at(1)) : QString();
+    Q_EMIT m_context.setupValuesArrived(password, name);
+}
+
+void ReplyRouter::setupAccepted()
+{
+    if (m_silentSetup) {
+        m_silentSetup = false;
+        return;
+    }
+    m_acceptedSetupPassword = m_lastSetupPassword;
+    Q_EMIT m_context.setupAccepted();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The four request layouts every page builds its requests with. `user` is 全_当前用户.
+
+// command@@table@@first@@second@@select * from <table><clauses...>
+QString buildSelectRequest(const QString &command, const QString &table, const QString &first = {},
+                           const QString &second = {}, const QStringList &clauses = {});
+
+// command@@table@@fields@@id@@name@@user@@update <table> set <setClause>@@@@semester
+QString buildUpdateRequest(const QString &command, const QString &table, const QString &name, const QString &fields,
+                           const QString &id, const QString &setClause, const QString &semester, const QString &user);
+
+// command@@table@@user@@delete from <table><condition>
+QString buildDeleteRequest(const QString &command, const QString &table, const QString &condition,
+                           const QString &user);
+
+// command@@table@@name@@password@@user@@insert into <table>(<columns>)values(<values>)@@semester
+QString buildInsertRequest(const QString &command, const QString &table, const QString &name,
+                           const QString &password, const QString &columns, const QString &values,
+                           const QString &semester, const QString &user);
+
+// A value typed by a user, made fit to stand between single quotes in a statement: every quote is
+// doubled (standard SQL, undone by the server). The surrounding quotes are the caller's.
+QString quoted(const QString &value);

@@ -1,0 +1,13 @@
+#pragma once
+
+// The client's fixed waits in milliseconds; tests shorten them.
+struct ShellTimings
+{
+    int buttonPause = 1000;    // a pressed button stays disabled
+    int notice = 2500;         // a notice stays visible
+    int greetingFirst = 1000;  // work categories asked, then the names
+    int greetingSecond = 2000; // names asked, then the search semesters rebuilt
+    int countdownTick = 1000;  // the start-wait countdown
+    int reconnectPause = 1000; // between closing and opening the connection again
+    int semesterWait = 2000;   // around the reconnection after a semester was chosen
+};
