@@ -1,0 +1,26 @@
+#include "scripteddialogs.h"
+
+void ScriptedDialogs::inform(QWidget *, const QString &text)
+{
+    m_shown.append(text);
+}
+
+bool ScriptedDialogs::confirm(QWidget *, const QString &text)
+{
+    m_shown.append(text);
+    return !m_confirmAnswers.isEmpty() && m_confirmAnswers.takeFirst();
+}
+
+QString ScriptedDialogs::saveFileName(QWidget *, const QString &caption, const QString &, const QString &)
+{
+    m_saveCaptions.append(caption);
+    return m_fileNames.isEmpty() ? QString() : m_fileNames.takeFirst();
+}
+
+void ScriptedDialogs::clear()
+{
+    m_shown.clear();
+    m_saveCaptions.clear();
+    m_confirmAnswers.clear();
+    m_fileNames.clear();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "dialogs.h"
+
+#include <QList>
+#include <QStringList>
+
+// Dialogs for tests: records every text asked and answers with preset values.
+class ScriptedDialogs final : public Dialogs
+{
+public:
+    void inform(QWidget *parent, const QString &text) override;
+    bool confirm(QWidget *parent, const QString &text) override;
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &suggestedName,
+                         const QString &filter) override;
+
+    // Answers for the next confirm() calls, in order; without one the answer is No.
+    void answerConfirm(bool yes) { m_confirmAnswers.append(yes); }
+    // File names for the next saveFileName() calls, in order; without one the dialog is cancelled.
+    void answerSaveFileName(const QString &fileName) { m_fileNames.append(fileName); }
+
+    // Texts of the message boxes shown (inform and confirm), in order.
+    const QStringList &shown() const { return m_shown; }
+    const QStringList &saveCaptions() const { return m_saveCaptions; }
+    void clear();
+
+private:
+    QStringList m_shown;
+    QStringList m_saveCaptions;
+    QList<bool> m_confirmAnswers;
+    QStringList m_fileNames;
+};

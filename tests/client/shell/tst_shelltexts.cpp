@@ -1,0 +1,174 @@
+#include "gbk.h"
+#include "namecleaning.h"
+#include "replykinds.h"
+#include "requests.h"
+#include "semesterchoices.h"
+#include "shellrequests.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(NameCharacters)
+Q_DECLARE_METATYPE(ReplyKind)
+
+class TestShellTexts : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void requests_data();
+    void requests();
+    void quotes_data();
+    void quotes();
+    void nameCleaning_data();
+    void nameCleaning();
+    void replyKinds_data();
+    void replyKinds();
+    void semesterLists();
+};
+
+void TestShellTexts::requests_data()
+{
+    QTest::addColumn<QString>("built");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("select with four clauses")
+        << buildSelectRequest(u"查询奖励全表"_s, u"绩效考核表"_s, {}, {},
+                              {u" where 年度='2017A'"_s, u" and 录入者='张三'"_s, u" and 姓名<>'非全部教师'"_s,
+                               u" order by id asc"_s})
+        << u"查询奖励全表@@绩效考核表@@@@@@select * from 绩效考核表 where 年度='2017A' and 录入者='张三' "
+           "and 姓名<>'非全部教师' order by id asc"_s;
+    QTest::newRow("select without clauses")
+        << buildSelectRequest(u"读工作类别"_s, u"工作类别表"_s) << u"读工作类别@@工作类别表@@@@@@select * from 工作类别表"_s;
+    QTest::newRow("update keeps the empty eighth field")
+        << buildUpdateRequest(u"修改姓名"_s, u"教师名单表"_s, u"张三"_s, u"*"_s, u"12"_s, u"姓名='张三'"_s, u"2017A"_s,
+                              u"李四"_s)
+        << u"修改姓名@@教师名单表@@*@@12@@张三@@李四@@update 教师名单表 set 姓名='张三'@@@@2017A"_s;
+    QTest::newRow("update without semester")
+        << buildUpdateRequest(u"修改绩效奖励"_s, u"绩效考核表"_s, u"张三"_s, u"*"_s, u"3"_s, u"奖励名称='a'"_s, {},
+                              u"李四"_s)
+        << u"修改绩效奖励@@绩效考核表@@*@@3@@张三@@李四@@update 绩效考核表 set 奖励名称='a'@@@@"_s;
+    QTest::newRow("delete")
+        << buildDeleteRequest(u"删除奖励"_s, u"绩效考核表"_s, u" where id=5"_s, u"李四"_s)
+        << u"删除奖励@@绩效考核表@@李四@@delete from 绩效考核表 where id=5"_s;
+    QTest::newRow("insert")
+        << buildInsertRequest(u"插入绩效奖励"_s, u"绩效考核表"_s, u"张三"_s, {}, u"姓名,年度"_s, u"'张三','2017A'"_s,
+                              u"2017A"_s, u"李四"_s)
+        << u"插入绩效奖励@@绩效考核表@@张三@@@@李四@@insert into 绩效考核表(姓名,年度)values('张三','2017A')@@2017A"_s;
+    QTest::newRow("login doubles a quote in the statement only")
+        << loginRequest(u"张三"_s, u"p'w"_s, semesterFilterFor(u"2017A"_s))
+        << u"用户登录系统了@@教师名单表@@张三@@p'w@@select * from 教师名单表 where 年度='2017A' and 姓名='张三' "
+           "and 密码='p''w' and 职务<>'非职务教师'"_s;
+    QTest::newRow("login password change")
+        << loginPasswordChangeRequest(u"abc"_s, u"张三"_s, u"2017A"_s)
+        << u"用户修改登录密码@@update 教师名单表 set 密码='abc' where 姓名='张三' and 年度='2017A'"_s;
+    QTest::newRow("initialization")
+        << initializationRequest(u"pelox"_s)
+        << u"初始化本系统@@系统设置表@@pelox@@select * from 系统设置表 where 密码='pelox'"_s;
+    QTest::newRow("setup change with empty name")
+        << setupChangeRequest(u"new"_s, {}) << u"修改初始密码@@系统设置表@@update 系统设置表 set 密码='new',录入者姓名=''"_s;
+    QTest::newRow("semester choice") << semesterChoiceRequest(u"2018B"_s) << u"手工设置学期@@2018B"_s;
+    QTest::newRow("author filter") << authorFilterFor(u"张三"_s) << u" and 录入者='张三'"_s;
+}
+
+void TestShellTexts::requests()
+{
+    QFETCH(QString, built);
+    QFETCH(QString, expected);
+    QCOMPARE(built, expected);
+}
+
+void TestShellTexts::quotes_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("none") << u"一等奖"_s << u"一等奖"_s;
+    QTest::newRow("one") << u"it's"_s << u"it''s"_s;
+    QTest::newRow("injection stays a value") << u"' or '1'='1"_s << u"'' or ''1''=''1"_s;
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestShellTexts::quotes()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    QCOMPARE(quoted(value), expected);
+}
+
+void TestShellTexts::nameCleaning_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<NameCharacters>("set");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("full: letters and digits 1-9") << u"张三a1"_s << NameCharacters::Full << u"张三"_s;
+    QTest::newRow("full: upper case goes, 0 stays") << u"张三A0"_s << NameCharacters::Full << u"张三0"_s;
+    QTest::newRow("full: symbols too") << u"王(五)"_s << NameCharacters::Full << u"王五"_s;
+    QTest::newRow("symbols: space and !") << u"李 四!"_s << NameCharacters::Symbols << u"李四"_s;
+    QTest::newRow("symbols: keeps digits and letters") << u"a1李Z"_s << NameCharacters::Symbols << u"a1李Z"_s;
+    QTest::newRow("symbols: full-width ones") << u"“王”五：！"_s << NameCharacters::Symbols << u"王五"_s;
+    QTest::newRow("symbols: quotes and @") << u"O'Ne\"il@@"_s << NameCharacters::Symbols << u"ONeil"_s;
+    QTest::newRow("empty") << QString() << NameCharacters::Full << QString();
+}
+
+void TestShellTexts::nameCleaning()
+{
+    QFETCH(QString, text);
+    QFETCH(NameCharacters, set);
+    QFETCH(QString, expected);
+    QCOMPARE(removeNameCharacters(text, set), expected);
+}
+
+void TestShellTexts::replyKinds_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<ReplyKind>("kind");
+    const auto row = [](const char *name, const QString &text, ReplyKind kind) {
+        QTest::newRow(name) << gbk::encode(text) << kind;
+    };
+    row("work categories", u"教导处主任AA语文AA无AA一等奖AA300AA"_s, ReplyKind::WorkCategories);
+    row("work categories holding ##", u"a##AA##AAcAA一等奖AA300AA"_s, ReplyKind::WorkCategories);
+    row("name list", u"张三##李四##"_s, ReplyKind::NameList);
+    row("name list with a name ending in A", u"张三##AA##"_s, ReplyKind::NameList);
+    row("roster", u"1◆◆张三◆◆主任◆◆语文◆◆无◆◆2017A◆◆王五◆◆无◆◆◆◆"_s, ReplyKind::Roster);
+    row("roster with AA and ## in values", u"1◆◆AA##◆◆"_s, ReplyKind::Roster);
+    row("award named AA级", u"1$$张三$$主任$$AA级$$一等奖$$300$$2017A$$李四$$"_s, ReplyKind::Awards);
+    row("award holding the greeting", u"1$$服务器端的年度2017A$$"_s, ReplyKind::Awards);
+    row("greeting", u"服务器端的年度2018B"_s, ReplyKind::Greeting);
+    row("accepted", u"张三系统设置连接中！"_s, ReplyKind::SetupAccepted);
+    row("accepted, long name", QString(200, u'王') + u"系统设置连接中！"_s, ReplyKind::SetupAccepted);
+    row("login success", u"教导处主任用户登录_成功"_s, ReplyKind::LoginSuccess);
+    row("login failure", u"用户登录_失败"_s, ReplyKind::LoginFailure);
+    row("login marker alone", u"用户登录"_s, ReplyKind::Unknown);
+    row("amounts", u"1$奖励金额$一等奖$奖励金额$300$奖励金额$"_s, ReplyKind::Amounts);
+    row("amounts with an empty level", u"1$奖励金额$$奖励金额$300$奖励金额$"_s, ReplyKind::Amounts);
+    row("amounts with an empty amount", u"1$奖励金额$一等奖$奖励金额$$奖励金额$"_s, ReplyKind::Amounts);
+    row("setup", u"pelox#setup#张三"_s, ReplyKind::Setup);
+    row("setup, both empty", u"#setup#"_s, ReplyKind::Setup);
+    row("setup, AA only on a trail byte", u"pelox#setup#丄A"_s, ReplyKind::Setup);
+    row("setup refused", u"系统设置连接失败！"_s, ReplyKind::SetupRefused);
+    row("duplicate name", u"本学期姓名重复了！"_s, ReplyKind::DuplicateName);
+    row("server refusal", u"操作被拒绝：没有登录$$"_s, ReplyKind::Refused);
+    row("anything else", u"你好"_s, ReplyKind::Unknown);
+    row("empty", QString(), ReplyKind::Unknown);
+}
+
+void TestShellTexts::replyKinds()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(ReplyKind, kind);
+    QCOMPARE(classifyReply(reply), kind);
+}
+
+void TestShellTexts::semesterLists()
+{
+    QCOMPARE(serverSemesterChoices(2017),
+             QStringList({u"2018A"_s, u"2018B"_s, u"2017A"_s, u"2017B"_s, u"2016A"_s, u"2016B"_s}));
+    QCOMPARE(searchSemesterCodes(u"2018B"_s),
+             QStringList({u"2018A"_s, u"2018B"_s, u"2017A"_s, u"2017B"_s, u"2016A"_s, u"2016B"_s}));
+    QCOMPARE(searchYears(u"2018B"_s), QStringList({u"2018"_s, u"2017"_s, u"2016"_s}));
+    QCOMPARE(searchYears(u"2017A"_s), QStringList({u"2017"_s, u"2016"_s, u"2015"_s}));
+}
+
+QTEST_GUILESS_MAIN(TestShellTexts)
+#include "tst_shelltexts.moc"
