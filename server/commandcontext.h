@@ -1,0 +1,56 @@
+#pragma once
+
+#include "clock.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class Database;
+class LoginThrottle;
+class ServerEvents;
+class ServerLog;
+class ServerSettings;
+struct Connection;
+
+// One request as the worker split it: field 0 is the client number, field 1 the command.
+struct Request
+{
+    quint64 client = 0;
+    QStringList fields;
+    Connection &connection;
+};
+
+// Everything a command handler may use; owned by the worker, one request at a time.
+class CommandContext final
+{
+public:
+    CommandContext(Database &database, ServerLog &log, ServerSettings &settings, LoginThrottle &throttle,
+                   ServerEvents &events, Clock clock);
+
+    Database &database() { return m_database; }
+    ServerSettings &settings() { return m_settings; }
+    LoginThrottle &throttle() { return m_throttle; }
+    QString serverSemester() const;
+
+    void reply(const Request &request, const QByteArray &text);
+
+    // Logs the refusal and tells the client why; nothing of the request has run.
+    void refuse(const Request &request, const QString &reason);
+
+    // Appends the time text and `text` to the month's log and shows the line.
+    void logLine(const QString &text);
+    void logExecuted(const Request &request, const QString &user, const QString &statement);
+    // The execute line of a statement the database rejected, so the log never claims it ran.
+    void logFailed(const Request &request, const QString &user, const QString &statement);
+    void showMessage(const Request &request, const QString &user, const QString &statement);
+    void setWatchdogPeriod(int milliseconds);
+
+private:
+    Database &m_database;
+    ServerLog &m_log;
+    ServerSettings &m_settings;
+    LoginThrottle &m_throttle;
+    ServerEvents &m_events;
+    Clock m_clock;
+};

@@ -1,0 +1,39 @@
+#include "boundsql.h"
+#include "checkedstatement.h"
+#include "commandcontext.h"
+#include "commands.h"
+#include "connections.h"
+#include "database.h"
+#include "rights.h"
+#include "schema.h"
+#include "writestatement.h"
+
+namespace {
+
+// 删除奖励: one award row by id, and only a row the logged-in user entered.
+class DeleteAwardCommand final : public CommandHandler
+{
+public:
+    qsizetype fieldCount() const override { return 5; }
+
+    void run(CommandContext &context, const Request &request) const override
+    {
+        const QString &user = request.fields[3];
+        if (!holdsRight(context, request, Right::User) || !namesOwnUser(context, request, Right::User, user))
+            return;
+        std::optional<Statement> statement = checkedStatement(context, request, 4);
+        if (!statement)
+            return;
+        context.database().countCommand();
+        const QString shown = displayText(*statement);
+        addCondition(*statement, schema::col::Author, request.connection.user);
+        runLoggedWrite(context, request, user, *std::move(statement), shown, MessageLabel::Unchanged);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<CommandHandler> makeDeleteAwardCommand()
+{
+    return std::make_unique<DeleteAwardCommand>();
+}

@@ -1,0 +1,74 @@
+#include "boundsql.h"
+#include "commandcontext.h"
+#include "commands.h"
+#include "connections.h"
+#include "database.h"
+#include "passwords.h"
+#include "protocol.h"
+#include "rights.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct SettingsRow
+{
+    QString password;
+    QString initializer;
+};
+
+std::optional<SettingsRow> firstSettingsRow(Database &database)
+{
+    std::optional<QSqlQuery> query = database.query({u"SELECT \"密码\", \"录入者姓名\" FROM \"系统设置表\""_s, {}});
+    if (!query || !query->next())
+        return std::nullopt;
+    const QVariant password = query->value(0);
+    const QVariant initializer = query->value(1);
+    if (password.metaType().id() != QMetaType::QString || initializer.metaType().id() != QMetaType::QString)
+        return std::nullopt;
+    return SettingsRow{password.toString(), initializer.toString()};
+}
+
+// 初始化本系统: the typed password is verified against the stored hash. Only a match is answered
+// with the setup reply (carrying the password as typed, never the stored one) and the connected
+// reply, and opens the initializer's commands on this connection.
+class InitializeCommand final : public CommandHandler
+{
+public:
+    qsizetype fieldCount() const override { return 5; }
+
+    void run(CommandContext &context, const Request &request) const override
+    {
+        if (request.fields[2] != proto::table::Settings) {
+            context.refuse(request, u"不允许的表：%1"_s.arg(request.fields[2]));
+            return;
+        }
+        if (!passesThrottle(context, request))
+            return;
+        context.database().countCommand();
+        const std::optional<SettingsRow> row = firstSettingsRow(context.database());
+        if (!row)
+            return;
+        const QString &typed = request.fields[3];
+        if (!passwords::verify(row->password, typed)) {
+            recordPasswordFailure(context, request);
+            context.reply(request, proto::bytes(proto::reply::SetupFailed));
+            return;
+        }
+        request.connection.setup = true;
+        context.reply(request, proto::setupReply(typed, row->initializer));
+        context.reply(request, proto::setupConnectedReply(row->initializer));
+        context.logLine(u"开始初始化系统……"_s);
+        if (!passwords::isHash(row->password)) {
+            if (const std::optional<QString> hashed = passwords::hash(typed))
+                context.database().execute({u"UPDATE \"系统设置表\" SET \"密码\" = ?"_s, {*hashed}});
+        }
+    }
+};
+
+} // namespace
+
+std::unique_ptr<CommandHandler> makeInitializeCommand()
+{
+    return std::make_unique<InitializeCommand>();
+}

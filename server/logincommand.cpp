@@ -1,0 +1,119 @@
+#include "boundsql.h"
+#include "checkedstatement.h"
+#include "commandcontext.h"
+#include "commands.h"
+#include "connections.h"
+#include "database.h"
+#include "passwords.h"
+#include "protocol.h"
+#include "rights.h"
+#include "schema.h"
+
+#include <QSqlRecord>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct StaffRow
+{
+    QVariant id;
+    QString name;
+    QString password;
+    QString post;
+};
+
+// The rows of the statement; nothing when it failed or a value is not text.
+std::optional<QList<StaffRow>> staffRows(Database &database, const Statement &statement)
+{
+    std::optional<QSqlQuery> query = database.query(toBoundSql(statement));
+    if (!query)
+        return std::nullopt;
+    const QSqlRecord record = query->record();
+    const int id = record.indexOf(schema::col::Id);
+    const int name = record.indexOf(schema::col::Name);
+    const int password = record.indexOf(schema::col::Password);
+    const int post = record.indexOf(schema::col::Post);
+    QList<StaffRow> rows;
+    while (query->next()) {
+        StaffRow row{query->value(id), query->value(name).toString(), query->value(password).toString(),
+                     query->value(post).toString()};
+        for (const int column : {name, password, post}) {
+            if (query->value(column).metaType().id() != QMetaType::QString)
+                return std::nullopt;
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+// 用户登录系统了: the rows are found by semester, name and post; the password is verified against
+// the stored hash, never compared in SQL. One reply per row.
+class LoginCommand final : public CommandHandler
+{
+public:
+    qsizetype fieldCount() const override { return 6; }
+
+    void run(CommandContext &context, const Request &request) const override
+    {
+        if (!passesThrottle(context, request))
+            return;
+        std::optional<Statement> statement = checkedStatement(context, request, 5);
+        if (!statement)
+            return;
+        const QString shown = displayText(*statement);
+        const QString &name = request.fields[3];
+        const QString &typed = request.fields[4];
+        const bool sameTyped = takePasswordCondition(*statement) == typed;
+        context.database().countCommand();
+        const std::optional<QList<StaffRow>> rows = staffRows(context.database(), *statement);
+        if (!rows)
+            return;
+        bool passed = false;
+        for (const StaffRow &row : *rows) {
+            if (sameTyped && row.name == name && row.post != proto::reserved::NoPost
+                && passwords::verify(row.password, typed)) {
+                passed = true;
+                accept(context, request, row, shown);
+            } else {
+                context.reply(request, proto::bytes(proto::reply::LoginFailure));
+            }
+        }
+        if (!passed)
+            recordPasswordFailure(context, request);
+    }
+
+private:
+    static QString takePasswordCondition(Statement &statement)
+    {
+        QString password;
+        statement.where.removeIf([&password](const Condition &condition) {
+            if (condition.column != schema::col::Password)
+                return false;
+            password = condition.value.text;
+            return true;
+        });
+        return password;
+    }
+
+    static void accept(CommandContext &context, const Request &request, const StaffRow &row, const QString &shown)
+    {
+        const QString &name = request.fields[3];
+        request.connection.user = name;
+        context.reply(request, proto::loginSuccessReply(row.post));
+        context.showMessage(request, name, shown);
+        context.logLine(u" ◆句柄："_s + QString::number(request.client) + u" ◆录入者："_s + name + u" ◆登陆系统。"_s);
+        // A password brought in from elsewhere in clear is stored as a hash from its first use.
+        if (!passwords::isHash(row.password)) {
+            if (const std::optional<QString> hashed = passwords::hash(request.fields[4]))
+                context.database().execute({u"UPDATE \"教师名单表\" SET \"密码\" = ? WHERE \"id\" = ?"_s, {*hashed, row.id}});
+        }
+    }
+};
+
+} // namespace
+
+std::unique_ptr<CommandHandler> makeLoginCommand()
+{
+    return std::make_unique<LoginCommand>();
+}

@@ -1,0 +1,37 @@
+#include "boundsql.h"
+#include "checkedstatement.h"
+#include "commandcontext.h"
+#include "commands.h"
+#include "connections.h"
+#include "rights.h"
+#include "schema.h"
+#include "writestatement.h"
+
+namespace {
+
+// 修改绩效奖励: one award row by id, and only a row the logged-in user entered; not counted.
+class ModifyAwardCommand final : public CommandHandler
+{
+public:
+    qsizetype fieldCount() const override { return 10; }
+
+    void run(CommandContext &context, const Request &request) const override
+    {
+        const QString &user = request.fields[6];
+        if (!holdsRight(context, request, Right::User) || !namesOwnUser(context, request, Right::User, user))
+            return;
+        std::optional<Statement> statement = checkedStatement(context, request, 7);
+        if (!statement)
+            return;
+        const QString shown = displayText(*statement);
+        addCondition(*statement, schema::col::Author, request.connection.user);
+        runLoggedWrite(context, request, user, *std::move(statement), shown, MessageLabel::Show);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<CommandHandler> makeModifyAwardCommand()
+{
+    return std::make_unique<ModifyAwardCommand>();
+}

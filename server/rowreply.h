@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+struct BoundSql;
+class CommandContext;
+struct Request;
+
+// One value of every reply row: a column found by position (from 0) or by name, read as text
+// (a value that is not text makes the reply impossible) or converted to text.
+struct ReplyColumn
+{
+    enum class Read { Text, Converted };
+    int position = -1;
+    QString name;
+    Read read = Read::Text;
+};
+
+// Runs the query and sends every listed value of every row followed by `separator`, as one reply.
+// No rows: no reply. A rejected query or a value that cannot be read: nothing is sent.
+// A password column is always sent empty.
+void sendRows(CommandContext &context, const Request &request, const BoundSql &sql, const QString &separator,
+              const QList<ReplyColumn> &columns);

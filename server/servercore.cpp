@@ -1,0 +1,153 @@
+#include "servercore.h"
+
+#include "gbk.h"
+#include "messageserver.h"
+#include "protocol.h"
+#include "serverevents.h"
+#include "worker.h"
+
+#include <QThread>
+
+#include <future>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int StartWatchdogPeriod = 5000;
+
+ServerOptions withClock(ServerOptions options)
+{
+    if (!options.clock)
+        options.clock = systemClock();
+    return options;
+}
+
+} // namespace
+
+// Carries what the worker reports to the transport and to the core's signals.
+class CoreEvents final : public ServerEvents
+{
+public:
+    explicit CoreEvents(ServerCore &core) : m_core(core) {}
+
+    void sendReply(quint64 client, const QByteArray &reply) override
+    {
+        if (m_core.m_transport)
+            m_core.m_transport->sendToClient(client, reply);
+    }
+    void lineLogged(const QString &line) override { Q_EMIT m_core.logLineAdded(line); }
+    void showMessageLabel(const QString &text) override { Q_EMIT m_core.messageLabelChanged(text); }
+    void changeWatchdogPeriod(int milliseconds) override { m_core.setWatchdogPeriod(milliseconds); }
+
+private:
+    ServerCore &m_core;
+};
+
+ServerCore::ServerCore(const ServerOptions &options, QObject *parent)
+    : QObject(parent)
+    , m_options(withClock(options))
+    , m_paths(options.runDirectory)
+    , m_log(m_paths.logDirectory, m_options.clock)
+    , m_settings(m_paths.settings)
+    , m_events(std::make_unique<CoreEvents>(*this))
+{
+}
+
+ServerCore::~ServerCore()
+{
+    stop();
+}
+
+bool ServerCore::start(const QHostAddress &address)
+{
+    if (m_running)
+        return true;
+    m_worker = std::make_unique<Worker>(m_paths, m_queue, m_log, m_settings, *m_events, m_options.clock);
+    std::promise<bool> opened;
+    std::future<bool> openResult = opened.get_future();
+    // The connection belongs to the thread that opens it: the worker's.
+    m_workerThread.reset(QThread::create([this, &opened] {
+        const bool ok = m_worker->openDatabase();
+        opened.set_value(ok);
+        if (ok)
+            m_worker->run();
+    }));
+    m_workerThread->start();
+    if (!openResult.get()) {
+        m_error = u"无法打开数据库文件 %1：%2"_s.arg(m_paths.database, m_worker->databaseError());
+        stopWorker();
+        return false;
+    }
+
+    m_transport = std::make_unique<MessageServer>();
+    connectTransport();
+    if (!m_transport->listen(address, m_options.port)) {
+        m_error = u"无法在端口 %1 上监听（端口可能已被占用）"_s.arg(m_options.port);
+        stopWorker();
+        m_transport.reset();
+        return false;
+    }
+    m_running = true;
+    m_log.writeStartLine();
+    setWatchdogPeriod(StartWatchdogPeriod);
+    return true;
+}
+
+void ServerCore::connectTransport()
+{
+    MessageServer *transport = m_transport.get();
+    // The transport's network thread calls these directly; they only queue and greet.
+    connect(transport, &MessageServer::clientConnected, this, [this, transport](quint64 client, const QString &address) {
+        m_queue.push({QueueEntry::Kind::ConnectionOpened, client, {}, address});
+        transport->sendToClient(client, proto::greetingReply(m_settings.serverSemester(m_options.clock())));
+        Q_EMIT clientConnected(client, address);
+        Q_EMIT clientCountChanged(transport->clientCount());
+    }, Qt::DirectConnection);
+    connect(transport, &MessageServer::clientDisconnected, this, [this, transport](quint64 client) {
+        m_queue.push({QueueEntry::Kind::ConnectionClosed, client, {}, {}});
+        Q_EMIT clientDisconnected(client, transport->clientList());
+        Q_EMIT clientCountChanged(transport->clientCount());
+    }, Qt::DirectConnection);
+    connect(transport, &MessageServer::messageReceived, this, [this, transport](quint64 client, const QByteArray &message) {
+        m_queue.push({QueueEntry::Kind::Request, client, QByteArray::number(client) + "@@" + message, {}});
+        Q_EMIT clientCountChanged(transport->clientCount());
+    }, Qt::DirectConnection);
+}
+
+quint16 ServerCore::port() const
+{
+    return m_transport ? m_transport->serverPort() : 0;
+}
+
+bool ServerCore::sendToClient(quint64 client, const QString &text)
+{
+    return m_transport && m_transport->sendToClient(client, gbk::encode(text));
+}
+
+void ServerCore::stop()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    stopWorker();
+    m_transport.reset();
+    m_log.writeExitLine();
+}
+
+void ServerCore::stopWorker()
+{
+    m_queue.stop();
+    if (m_worker)
+        m_worker->abort();
+    if (m_workerThread)
+        m_workerThread->wait();
+    m_workerThread.reset();
+    m_worker.reset();
+}
+
+void ServerCore::setWatchdogPeriod(int milliseconds)
+{
+    if (m_watchdogPeriod.exchange(milliseconds) != milliseconds)
+        Q_EMIT watchdogPeriodChanged(milliseconds);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "requestqueue.h"
+#include "serverlog.h"
+#include "serveroptions.h"
+#include "serverpaths.h"
+#include "serversettings.h"
+
+#include <QHostAddress>
+#include <QObject>
+
+#include <atomic>
+#include <memory>
+
+class MessageServer;
+class QThread;
+class Worker;
+class CoreEvents;
+
+// The server without windows: opens the database, listens, queues every request and has one
+// worker execute them in arrival order. Signals may come from any thread; connect them queued.
+class ServerCore final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ServerCore)
+
+public:
+    explicit ServerCore(const ServerOptions &options, QObject *parent = nullptr);
+    ~ServerCore() override;
+
+    // False, with errorString(), when the database does not open or the port cannot be listened on;
+    // nothing listens then and nothing is logged.
+    bool start(const QHostAddress &address = QHostAddress::Any);
+    QString errorString() const { return m_error; }
+
+    quint16 port() const;
+    QString runDirectory() const { return m_options.runDirectory; }
+    QString logFilePath() const { return m_log.currentPath(); }
+    int watchdogPeriod() const { return m_watchdogPeriod; }
+
+    // A text typed at the console, sent to one client.
+    bool sendToClient(quint64 client, const QString &text);
+
+    // Stops listening and working; writes the exit line once. Requests still queued are lost.
+    void stop();
+
+Q_SIGNALS:
+    void clientConnected(quint64 client, const QString &address);
+    void clientDisconnected(quint64 client, const QList<quint64> &remaining);
+    void clientCountChanged(int count);
+    void logLineAdded(const QString &line);
+    void messageLabelChanged(const QString &text);
+    void watchdogPeriodChanged(int milliseconds);
+
+private:
+    friend class CoreEvents;
+
+    void connectTransport();
+    void stopWorker();
+    void setWatchdogPeriod(int milliseconds);
+
+    ServerOptions m_options;
+    ServerPaths m_paths;
+    ServerLog m_log;
+    ServerSettings m_settings;
+    RequestQueue m_queue;
+    std::unique_ptr<CoreEvents> m_events;
+    std::unique_ptr<Worker> m_worker;
+    std::unique_ptr<QThread> m_workerThread;
+    std::unique_ptr<MessageServer> m_transport;
+    std::atomic<int> m_watchdogPeriod{0};
+    QString m_error;
+    bool m_running = false;
+};

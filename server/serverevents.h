@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// What the commands tell the rest of the server: replies for the transport, and lines, label
+// texts and timer periods for whoever shows them.
+class ServerEvents
+{
+public:
+    virtual ~ServerEvents() = default;
+    virtual void sendReply(quint64 client, const QByteArray &reply) = 0;
+    virtual void lineLogged(const QString &line) = 0;
+    virtual void showMessageLabel(const QString &text) = 0;
+    virtual void changeWatchdogPeriod(int milliseconds) = 0;
+};

@@ -1,0 +1,60 @@
+#include "serversettings.h"
+
+#include "semester.h"
+#include "settingsdocument.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString SemesterPath = u"@1/年度信息/年度"_s;
+const QString CopyDatePath = u"@1/日期/年月日"_s;
+const QString InitialPasswordPath = u"@1/初始化/密码"_s;
+} // namespace
+
+ServerSettings::ServerSettings(const QString &file)
+    : m_file(file)
+{
+}
+
+QString ServerSettings::manualSemester() const
+{
+    return read(SemesterPath);
+}
+
+bool ServerSettings::setManualSemester(const QString &code)
+{
+    return write(SemesterPath, code);
+}
+
+QString ServerSettings::serverSemester(const QDateTime &now) const
+{
+    const QString manual = manualSemester();
+    return manual.isEmpty() ? semester::codeOf(now.date()) : manual;
+}
+
+QString ServerSettings::lastCopyDate() const
+{
+    return read(CopyDatePath);
+}
+
+bool ServerSettings::setLastCopyDate(const QString &dateText)
+{
+    return write(CopyDatePath, dateText);
+}
+
+QString ServerSettings::initializationPassword() const
+{
+    return read(InitialPasswordPath);
+}
+
+QString ServerSettings::read(const QString &path) const
+{
+    QMutexLocker lock(&m_mutex);
+    return readSetting(m_file, path);
+}
+
+bool ServerSettings::write(const QString &path, const QString &text)
+{
+    QMutexLocker lock(&m_mutex);
+    return writeSetting(m_file, path, text);
+}

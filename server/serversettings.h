@@ -1,0 +1,32 @@
+#pragma once
+
+#include "clock.h"
+
+#include <QMutex>
+#include <QString>
+
+// server_setup.ini: the semester set by hand, the date of the last daily copy and the
+// initialization password given to a new database. Every access loads and saves the file.
+class ServerSettings final
+{
+public:
+    explicit ServerSettings(const QString &file);
+
+    QString manualSemester() const;
+    bool setManualSemester(const QString &code);
+
+    // The entry set by hand when there is one, else the code of the clock's date.
+    QString serverSemester(const QDateTime &now) const;
+
+    QString lastCopyDate() const;
+    bool setLastCopyDate(const QString &dateText);
+
+    QString initializationPassword() const;
+
+private:
+    QString read(const QString &path) const;
+    bool write(const QString &path, const QString &text);
+
+    QString m_file;
+    mutable QMutex m_mutex; // the greeting reads on the network thread while the worker writes
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "clock.h"
+#include "commandcontext.h"
+#include "connections.h"
+#include "dailycopy.h"
+#include "database.h"
+#include "loginthrottle.h"
+
+class RequestQueue;
+struct QueueEntry;
+struct ServerPaths;
+
+// Works the request queue off, one entry at a time in arrival order. Everything it owns, the
+// database connection above all, is used on the worker's thread only.
+class Worker final
+{
+public:
+    Worker(const ServerPaths &paths, RequestQueue &queue, ServerLog &log, ServerSettings &settings,
+           ServerEvents &events, Clock clock);
+    Q_DISABLE_COPY_MOVE(Worker)
+
+    // On the worker's thread, before run().
+    bool openDatabase();
+    QString databaseError() const { return m_database.errorString(); }
+
+    // Until the queue is stopped.
+    void run();
+
+    // From any thread: ends a reopen that waits for the database file.
+    void abort() { m_database.abortRetries(); }
+
+private:
+    void process(const QueueEntry &entry);
+    void execute(const QByteArray &text);
+
+    RequestQueue &m_queue;
+    Database m_database;
+    LoginThrottle m_throttle;
+    Connections m_connections;
+    CommandContext m_context;
+    DailyCopy m_dailyCopy;
+};
