@@ -1,7 +1,9 @@
 #include "clientapp.h"
 
 #include "clientcontext.h"
+#include "importpage.h"
 #include "mainwindow.h"
+#include "rosterpage.h"
 
 ClientApp::ClientApp(const QString &runDirectory, Dialogs &dialogs)
     : m_context(std::make_unique<ClientContext>(runDirectory, dialogs)),
@@ -9,6 +11,8 @@ ClientApp::ClientApp(const QString &runDirectory, Dialogs &dialogs)
 {
     // The pages of the roster and award folders are added here with m_window->setPage and
     // m_window->setSideWidget.
+    m_window->setPage(Page::Roster, new RosterPage(*m_context));
+    m_window->setPage(Page::RosterImport, new ImportPage(*m_context));
 }
 
 ClientApp::~ClientApp() = default;

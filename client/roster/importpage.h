@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class ClientContext;
+class QLabel;
+class QPushButton;
+class QUrl;
+
+// The page "教师名单导入": writes out and opens the roster template, and enters the rows the user
+// copied from it, one insert request per row.
+class ImportPage final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ImportPage)
+
+public:
+    // Opens a file with the program the desktop associates with its type; tests replace it.
+    using FileOpener = std::function<bool(const QUrl &)>;
+
+    // Waits in milliseconds; tests shorten them.
+    struct Timings
+    {
+        int beforeOpening = 1500; // the written template settles before it is opened
+        int betweenRows = 1000;   // one request per second
+    };
+
+    explicit ImportPage(ClientContext &context, QWidget *parent = nullptr);
+
+    void openRosterTemplate();
+    void importRoster();
+
+    // <run directory>/user/打开的模板文件.xls
+    QString templatePath() const;
+    void setFileOpener(FileOpener opener) { m_openFile = std::move(opener); }
+    Timings &timings() { return m_timings; }
+
+    QLabel *const 透明标签13;
+    QPushButton *const 按钮_打开教师名单模板;
+    QPushButton *const 按钮_确定导入;
+    QLabel *const 透明标签_导入进度;
+
+private:
+    void showProgress(qsizetype sent, qsizetype found);
+
+    ClientContext &m_context;
+    FileOpener m_openFile;
+    Timings m_timings;
+};

@@ -1,0 +1,197 @@
+#include "rosterpage.h"
+
+#include "clientcontext.h"
+#include "namecleaning.h"
+#include "namelistgroup.h"
+#include "pinyin.h"
+#include "protocol.h"
+#include "rostereditgroup.h"
+#include "rosterrequests.h"
+#include "rostertablemodel.h"
+#include "widgetnames.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+RosterPage::RosterPage(ClientContext &context, QWidget *parent)
+    : QWidget(parent)
+    , 超级列表框_名单全表(named<QTableView>(this, u"超级列表框_名单全表"_s))
+    , 分组框_添加修改_名单(new RosterEditGroup(this))
+    , 按钮_读取名单全表(named<QPushButton>(this, u"按钮_读取名单全表"_s, u"读取更新"_s))
+    , 按钮_删除信息_异步(named<QPushButton>(this, u"按钮_删除信息_异步"_s, u"删除信息\n选中一行"_s))
+    , 按钮_添加信息_异步(named<QPushButton>(this, u"按钮_添加信息_异步"_s, u"添加信息"_s))
+    , 按钮_修改信息_异步(named<QPushButton>(this, u"按钮_修改信息_异步"_s, u"修改信息"_s))
+    , 分组框_人员名单(new NameListGroup(context, this))
+    , m_context(context)
+    , m_model(new RosterTableModel(this))
+{
+    超级列表框_名单全表->setModel(m_model);
+    超级列表框_名单全表->setSelectionBehavior(QAbstractItemView::SelectRows);
+    超级列表框_名单全表->setSelectionMode(QAbstractItemView::SingleSelection);
+    超级列表框_名单全表->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    超级列表框_名单全表->verticalHeader()->hide();
+    // Fixed row heights keep a roster of thousands of lines quick to show and scroll.
+    超级列表框_名单全表->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    超级列表框_名单全表->horizontalHeader()->setStretchLastSection(true);
+    分组框_人员名单->hide();
+    layOut();
+
+    connect(超级列表框_名单全表->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &RosterPage::showRosterRow);
+    connect(按钮_读取名单全表, &QPushButton::clicked, this, &RosterPage::readRoster);
+    connect(按钮_删除信息_异步, &QPushButton::clicked, this, &RosterPage::deleteRosterEntry);
+    connect(按钮_添加信息_异步, &QPushButton::clicked, this, &RosterPage::addRosterEntry);
+    connect(按钮_修改信息_异步, &QPushButton::clicked, this, &RosterPage::modifyRosterEntry);
+    connectContext();
+}
+
+void RosterPage::layOut()
+{
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *button : {按钮_读取名单全表, 按钮_删除信息_异步, 按钮_添加信息_异步, 按钮_修改信息_异步})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    auto *page = new QVBoxLayout(this);
+    page->addWidget(超级列表框_名单全表, 1);
+    page->addWidget(分组框_添加修改_名单);
+    page->addLayout(buttons);
+    page->addWidget(分组框_人员名单);
+}
+
+void RosterPage::connectContext()
+{
+    connect(&m_context, &ClientContext::rosterArrived, this, &RosterPage::showRosterReply);
+    connect(&m_context, &ClientContext::workCategoriesArrived, this, &RosterPage::fillWorkCategories);
+    connect(&m_context, &ClientContext::semesterArrived, 分组框_添加修改_名单->编辑框_年度固定, &QLineEdit::setText);
+    connect(&m_context, &ClientContext::searchSemestersFilled, 分组框_添加修改_名单,
+            &RosterEditGroup::selectFirstEntries);
+    connect(&m_context, &ClientContext::nameBoxesCleared, 分组框_添加修改_名单->编辑框_姓名, &QLineEdit::clear);
+    connect(&m_context, &ClientContext::loginPageShownWhileLoggedIn, this, &RosterPage::clearTable);
+    connect(&m_context, &ClientContext::rosterTableCleared, this, &RosterPage::clearTable);
+    connect(&m_context, &ClientContext::duplicateNameArrived, this,
+            [this] { m_context.showNotice(proto::reply::Duplicate); });
+}
+
+void RosterPage::readRoster()
+{
+    m_context.warnIfDisconnected();
+    ClientState &state = m_context.state();
+    // A teacher picked in the award search no longer narrows the roster.
+    state.nameFilter = u" and 姓名<>'"_s + proto::reserved::AllTeachers + u"'"_s;
+    clearTable();
+    m_context.send(roster::readRosterRequest(state));
+    m_context.clearNameBoxes();
+}
+
+void RosterPage::showRosterReply(const QByteArray &reply)
+{
+    m_model->append(roster::parseRosterReply(reply));
+    超级列表框_名单全表->scrollToBottom();
+}
+
+void RosterPage::showRosterRow()
+{
+    const QModelIndex current = 超级列表框_名单全表->currentIndex();
+    分组框_添加修改_名单->showLine(current.isValid() ? &m_model->line(current.row()) : nullptr);
+}
+
+void RosterPage::addRosterEntry()
+{
+    m_context.warnIfDisconnected();
+    RosterEditGroup &edit = *分组框_添加修改_名单;
+    if (refuseName(edit.编辑框_姓名->text()))
+        return;
+    const QString name = removeNameCharacters(edit.编辑框_姓名->text(), NameCharacters::Full);
+    edit.编辑框_姓名->setText(name);
+    const QString password = edit.编辑框_密码->text();
+    const ClientState &state = m_context.state();
+    const roster::RosterEntry entry{name,
+                                    edit.组合框_职务->currentText(),
+                                    edit.组合框_学科组->currentText(),
+                                    edit.组合框_兼任->currentText(),
+                                    state.currentSemester,
+                                    m_context.initializerName(),
+                                    edit.组合框_权限->currentText(),
+                                    password.isEmpty() ? roster::defaultPassword(name) : password};
+    m_context.send(roster::addRosterRequest(entry, state));
+    finishSend(按钮_添加信息_异步);
+}
+
+void RosterPage::modifyRosterEntry()
+{
+    m_context.warnIfDisconnected();
+    RosterEditGroup &edit = *分组框_添加修改_名单;
+    if (m_context.warnIfOtherSemester(edit.编辑框_年度固定->text()) || refuseName(edit.编辑框_姓名->text()))
+        return;
+    const std::optional<QString> key = currentKey(u"先选中要修改的条目"_s);
+    if (!key)
+        return;
+    const ClientState &state = m_context.state();
+    // 权限 is not part of a change, and an empty password box keeps the stored password.
+    const roster::RosterEntry entry{removeNameCharacters(edit.编辑框_姓名->text(), NameCharacters::Full),
+                                    edit.组合框_职务->currentText(),
+                                    edit.组合框_学科组->currentText(),
+                                    edit.组合框_兼任->currentText(),
+                                    state.currentSemester,
+                                    state.全_当前用户,
+                                    {},
+                                    edit.编辑框_密码->text()};
+    m_context.send(roster::modifyRosterRequest(*key, entry, state));
+    finishSend(按钮_修改信息_异步);
+}
+
+void RosterPage::deleteRosterEntry()
+{
+    m_context.warnIfDisconnected();
+    if (m_context.warnIfOtherSemester(分组框_添加修改_名单->编辑框_年度固定->text()))
+        return;
+    const std::optional<QString> key = currentKey(u"先选中要删除的条目"_s);
+    if (!key)
+        return;
+    m_context.send(roster::deleteRosterRequest(*key, m_context.state()));
+    finishSend(按钮_删除信息_异步);
+}
+
+void RosterPage::fillWorkCategories(const QByteArray &reply)
+{
+    分组框_添加修改_名单->fillWorkCategories(roster::parseWorkCategories(reply));
+}
+
+bool RosterPage::refuseName(const QString &typed)
+{
+    if (typed.isEmpty())
+        m_context.showNotice(u"请输入姓名"_s);
+    else if (pinyinInitials(typed).isEmpty())
+        m_context.showNotice(u"姓名为汉字"_s);
+    else
+        return false;
+    return true;
+}
+
+std::optional<QString> RosterPage::currentKey(const QString &noticeWithoutLine)
+{
+    const QModelIndex current = 超级列表框_名单全表->currentIndex();
+    if (!current.isValid()) {
+        m_context.showNotice(noticeWithoutLine);
+        return std::nullopt;
+    }
+    return m_model->line(current.row())[roster::field::Id];
+}
+
+void RosterPage::finishSend(QPushButton *button)
+{
+    m_context.pauseButton(button);
+    m_context.clearNameBoxes();
+}
+
+void RosterPage::clearTable()
+{
+    m_model->clear();
+}

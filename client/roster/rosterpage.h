@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+
+class ClientContext;
+class NameListGroup;
+class QPushButton;
+class QTableView;
+class RosterEditGroup;
+class RosterTableModel;
+
+// The page "人员名单": the roster of a semester, read from the server, with the group in which
+// the person who sets the system up adds, changes and deletes entries.
+class RosterPage final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RosterPage)
+
+public:
+    explicit RosterPage(ClientContext &context, QWidget *parent = nullptr);
+
+    void readRoster();
+    void showRosterReply(const QByteArray &reply);
+    void showRosterRow();
+    void addRosterEntry();
+    void modifyRosterEntry();
+    void deleteRosterEntry();
+    void fillWorkCategories(const QByteArray &reply);
+
+    QTableView *const 超级列表框_名单全表;
+    RosterEditGroup *const 分组框_添加修改_名单;
+    QPushButton *const 按钮_读取名单全表;
+    QPushButton *const 按钮_删除信息_异步;
+    QPushButton *const 按钮_添加信息_异步;
+    QPushButton *const 按钮_修改信息_异步;
+    NameListGroup *const 分组框_人员名单;
+
+private:
+    void layOut();
+    void connectContext();
+    // Shows why a typed name cannot be entered; true when it was refused.
+    bool refuseName(const QString &typed);
+    // The key of the current line, or nothing (with the notice) when no line is current.
+    std::optional<QString> currentKey(const QString &noticeWithoutLine);
+    void finishSend(QPushButton *button);
+    void clearTable();
+
+    ClientContext &m_context;
+    RosterTableModel *const m_model;
+};
