@@ -19,7 +19,7 @@ public:
     explicit MessageClient(QObject *parent = nullptr);
     ~MessageClient() override;
 
-    // Largest reply accepted; takes effect for connections made afterwards.
+    // Largest reply accepted; takes effect at the next connectToServer().
     void setMessageLimit(quint32 limit);
 
     // True when it opened a new connection; false when already connected or no connection could be

@@ -57,6 +57,7 @@ bool ServerConnections::listen(const QHostAddress &address, quint16 port, quint3
 {
     if (!m_server) {
         m_server = new QTcpServer(this);
+        m_server->setListenBacklogSize(1024); // a burst of reconnecting clients must not wait for SYN retries
         connect(m_server, &QTcpServer::newConnection, this, &ServerConnections::accept);
     }
     if (m_server->isListening())
@@ -112,8 +113,9 @@ void ServerConnections::read(quint64 client)
     const bool sound = it->second.parser.feed(it->second.socket->readAll(), messages);
     // Handlers may close connections, so no iterator is kept across the signals.
     for (const QByteArray &message : std::as_const(messages)) {
-        if (!m_silent)
-            Q_EMIT m_owner.messageReceived(client, message);
+        if (m_silent || !m_connections.contains(client))
+            return;
+        Q_EMIT m_owner.messageReceived(client, message);
     }
     if (!sound)
         drop(client);

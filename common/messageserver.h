@@ -26,7 +26,7 @@ public:
     explicit MessageServer(QObject *parent = nullptr);
     ~MessageServer() override; // closes every connection, stops its thread
 
-    // Largest request accepted; takes effect for connections made afterwards.
+    // Largest request accepted; takes effect at the next listen().
     void setMessageLimit(quint32 limit);
 
     bool listen(const QHostAddress &address, quint16 port); // port 0 = any free port

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void serverCloseIsLostConnection();
     void badReplyFrameLosesConnection_data();
     void badReplyFrameLosesConnection();
+    void handlerMayDisconnect();
     void refusedAndRepeatedConnects();
     void sendsThatCannotGo();
 
@@ -293,6 +294,26 @@ void TestTransport::badReplyFrameLosesConnection()
     for (const QList<QVariant> &arguments : std::as_const(got))
         messages.append(arguments.at(0).toByteArray());
     QCOMPARE(messages, delivered);
+}
+
+// A reply handler that hangs up gets nothing more from the old connection, and no lost-connection event.
+void TestTransport::handlerMayDisconnect()
+{
+    MessageClient client;
+    QSignalSpy lost(&client, &MessageClient::connectionLost);
+    QList<QByteArray> delivered;
+    connect(&client, &MessageClient::messageReceived, this, [&](const QByteArray &message) {
+        delivered.append(message);
+        client.disconnectFromServer();
+    });
+    const quint64 number = connectClient(client);
+    QVERIFY(number > 0);
+    for (const char *message : {"one", "two", "three"})
+        QVERIFY(m_server->sendToClient(number, message));
+    QTRY_COMPARE(m_log->disconnected, QList<quint64>{number});
+    QCOMPARE(delivered, QList<QByteArray>{"one"});
+    QCOMPARE(lost.size(), 0);
+    QVERIFY(!client.isConnected());
 }
 
 void TestTransport::refusedAndRepeatedConnects()
