@@ -1,0 +1,234 @@
+#include "clientcontext.h"
+#include "gbk.h"
+#include "namelistgroup.h"
+#include "rostereditgroup.h"
+#include "rosterpage.h"
+#include "scripteddialogs.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+// The roster page on its own, without a server: what it shows and how it refuses input.
+class TestRosterPage final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void refusals_data();
+    void refusals();
+    void rosterReplyAppendsLines();
+    void selectingALineFillsTheGroup();
+    void workCategoriesFillTheCombos();
+    void nameRepliesAppendToTheHiddenList();
+    void duplicateReplyIsShown();
+    void tableEmptiedOnRequest();
+
+private:
+    QAbstractItemModel &model() { return *m_page->超级列表框_名单全表->model(); }
+    RosterEditGroup &edit() { return *m_page->分组框_添加修改_名单; }
+    void selectRow(int row);
+
+    QTemporaryDir m_directory;
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<ClientContext> m_context;
+    std::unique_ptr<RosterPage> m_page;
+    std::unique_ptr<QSignalSpy> m_notices;
+};
+
+namespace {
+
+const QString Disconnected = u"服务器断开，请按“重新连接”按钮"_s;
+const QString OtherSemester = u"非本学期的不能被修改"_s;
+
+// Two lines: id 7 of 2017A and id 8 of 2016B.
+QByteArray twoLines()
+{
+    return gbk::encode(u"7◆◆张三◆◆教导处主任◆◆数学组◆◆班主任◆◆2017A◆◆王五◆◆有◆◆x◆◆"
+                       u"8◆◆李四◆◆不在列表◆◆综合组◆◆◆◆2016B◆◆王五◆◆无◆◆◆◆");
+}
+
+QByteArray workCategories()
+{
+    const QStringList values{u"教导处主任"_s, u"数学组"_s, u"班主任"_s, u"一等奖"_s, u"300"_s,
+                             u"非职务教师"_s, u"综合组"_s, u"无"_s,      {},           {}};
+    return gbk::encode(values.join(u"AA"_s) + u"AA"_s);
+}
+
+} // namespace
+
+void TestRosterPage::init()
+{
+    m_dialogs.clear();
+    m_context = std::make_unique<ClientContext>(m_directory.path(), m_dialogs);
+    m_context->state().currentSemester = u"2017A"_s;
+    m_page = std::make_unique<RosterPage>(*m_context);
+    Q_EMIT m_context->semesterArrived(u"2017A"_s);
+    Q_EMIT m_context->workCategoriesArrived(workCategories());
+    m_notices = std::make_unique<QSignalSpy>(m_context.get(), &ClientContext::noticeShown);
+}
+
+void TestRosterPage::cleanup()
+{
+    m_notices.reset();
+    m_page.reset();
+    m_context.reset();
+}
+
+void TestRosterPage::selectRow(int row)
+{
+    m_page->超级列表框_名单全表->setCurrentIndex(model().index(row, 1));
+}
+
+void TestRosterPage::refusals_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("selectedRow"); // -1: no line
+    QTest::addColumn<QString>("typedName");
+    QTest::addColumn<QString>("notice");     // after the disconnection notice; empty: none
+    QTest::addColumn<QString>("messageBox"); // empty: none
+
+    const QString add = u"按钮_添加信息_异步"_s;
+    const QString modify = u"按钮_修改信息_异步"_s;
+    const QString remove = u"按钮_删除信息_异步"_s;
+    QTest::newRow("add, empty name") << add << -1 << QString() << u"请输入姓名"_s << QString();
+    QTest::newRow("add, Latin letters only") << add << -1 << u"abc"_s << u"姓名为汉字"_s << QString();
+    QTest::newRow("add, leading ASCII shifts the pairs") << add << -1 << u"a安"_s << u"姓名为汉字"_s << QString();
+    QTest::newRow("modify, other semester before the name") << modify << 1 << QString() << QString() << OtherSemester;
+    QTest::newRow("modify, empty name") << modify << 0 << QString() << u"请输入姓名"_s << QString();
+    QTest::newRow("modify, name before the line") << modify << -1 << u"abc"_s << u"姓名为汉字"_s << QString();
+    QTest::newRow("modify, no line") << modify << -1 << u"张三"_s << u"先选中要修改的条目"_s << QString();
+    QTest::newRow("delete, other semester") << remove << 1 << QString() << QString() << OtherSemester;
+    QTest::newRow("delete, no line") << remove << -1 << QString() << u"先选中要删除的条目"_s << QString();
+}
+
+void TestRosterPage::refusals()
+{
+    QFETCH(QString, button);
+    QFETCH(int, selectedRow);
+    QFETCH(QString, typedName);
+    QFETCH(QString, notice);
+    QFETCH(QString, messageBox);
+
+    m_page->showRosterReply(twoLines());
+    if (selectedRow >= 0)
+        selectRow(selectedRow);
+    edit().编辑框_姓名->setText(typedName);
+    auto *pressed = m_page->findChild<QPushButton *>(button);
+    QVERIFY(pressed);
+    QTest::mouseClick(pressed, Qt::LeftButton);
+
+    QStringList expectedNotices{Disconnected};
+    if (!notice.isEmpty())
+        expectedNotices.append(notice);
+    QStringList shown;
+    for (const QList<QVariant> &call : *m_notices)
+        shown.append(call.at(0).toString());
+    QCOMPARE(shown, expectedNotices);
+    QCOMPARE(m_dialogs.shown(), messageBox.isEmpty() ? QStringList() : QStringList{messageBox});
+    QVERIFY2(pressed->isEnabled(), "a refused action does not pause its button");
+}
+
+void TestRosterPage::rosterReplyAppendsLines()
+{
+    m_page->showRosterReply(twoLines());
+    QCOMPARE(model().rowCount(), 2);
+    QCOMPARE(model().columnCount(), 9);
+    QCOMPARE(model().headerData(4, Qt::Horizontal).toString(), u"兼任工作"_s);
+    QCOMPARE(model().index(1, 1).data().toString(), u"李四"_s);
+    QVERIFY2(model().index(0, 8).data().toString().isEmpty(), "the 密码 column shows nothing");
+
+    // Not emptied by a reply: a second answer adds its lines.
+    m_page->showRosterReply(twoLines());
+    QCOMPARE(model().rowCount(), 4);
+}
+
+void TestRosterPage::selectingALineFillsTheGroup()
+{
+    m_page->showRosterReply(twoLines());
+    edit().编辑框_密码->setText(u"typed"_s);
+    selectRow(0);
+    QCOMPARE(edit().编辑框_姓名->text(), u"张三"_s);
+    QCOMPARE(edit().组合框_职务->currentText(), u"教导处主任"_s);
+    QCOMPARE(edit().组合框_学科组->currentText(), u"数学组"_s);
+    QCOMPARE(edit().组合框_兼任->currentText(), u"班主任"_s);
+    QCOMPARE(edit().编辑框_年度固定->text(), u"2017A"_s);
+    QCOMPARE(edit().组合框_权限->currentText(), u"有"_s);
+    QVERIFY(edit().编辑框_密码->text().isEmpty());
+
+    // 职务 "不在列表" is no choice: the combo keeps 教导处主任. Empty 兼任 keeps 班主任.
+    selectRow(1);
+    QCOMPARE(edit().组合框_职务->currentText(), u"教导处主任"_s);
+    QCOMPARE(edit().组合框_学科组->currentText(), u"综合组"_s);
+    QCOMPARE(edit().组合框_兼任->currentText(), u"班主任"_s);
+    QCOMPARE(edit().编辑框_年度固定->text(), u"2016B"_s);
+    QCOMPARE(edit().组合框_权限->currentText(), u"无"_s);
+}
+
+void TestRosterPage::workCategoriesFillTheCombos()
+{
+    QCOMPARE(edit().组合框_权限->count(), 2);
+    QCOMPARE(edit().组合框_权限->itemText(0), u"无"_s);
+    QCOMPARE(edit().组合框_权限->itemText(1), u"有"_s);
+
+    // Rows (a, -, c, -, -) and (-, g, -, 一等奖, 300) replace the earlier choices.
+    const QStringList values{u"a"_s, {}, u"c"_s, {}, {}, {}, u"g"_s, {}, u"一等奖"_s, u"300"_s};
+    Q_EMIT m_context->workCategoriesArrived(gbk::encode(values.join(u"AA"_s) + u"AA"_s));
+    const auto entries = [](QComboBox *combo) {
+        QStringList texts;
+        for (int index = 0; index < combo->count(); ++index)
+            texts.append(combo->itemText(index));
+        return texts;
+    };
+    QCOMPARE(entries(edit().组合框_职务), QStringList{u"a"_s});
+    QCOMPARE(entries(edit().组合框_学科组), QStringList{u"g"_s});
+    QCOMPARE(entries(edit().组合框_兼任), QStringList{u"c"_s});
+    QCOMPARE(edit().组合框_职务->currentIndex(), 0);
+
+    // A reply without a complete row leaves the choices alone.
+    Q_EMIT m_context->workCategoriesArrived(gbk::encode(u"bAAAA"_s));
+    QCOMPARE(entries(edit().组合框_职务), QStringList{u"a"_s});
+}
+
+void TestRosterPage::nameRepliesAppendToTheHiddenList()
+{
+    QTreeWidget *list = m_page->分组框_人员名单->超级列表框_名单列表;
+    QVERIFY(m_page->分组框_人员名单->isHidden());
+    Q_EMIT m_context->nameListArrived(gbk::encode(u"张三##李四##"));
+    Q_EMIT m_context->nameListArrived(gbk::encode(u"王五##"));
+    QCOMPARE(list->topLevelItemCount(), 3);
+    QCOMPARE(list->topLevelItem(1)->text(0), u"2"_s);
+    QCOMPARE(list->topLevelItem(2)->text(0), u"1"_s);
+    QCOMPARE(list->topLevelItem(2)->text(1), u"王五"_s);
+}
+
+void TestRosterPage::duplicateReplyIsShown()
+{
+    Q_EMIT m_context->duplicateNameArrived();
+    QCOMPARE(m_notices->count(), 1);
+    QCOMPARE(m_notices->at(0).at(0).toString(), u"本学期姓名重复了！"_s);
+}
+
+void TestRosterPage::tableEmptiedOnRequest()
+{
+    m_page->showRosterReply(twoLines());
+    Q_EMIT m_context->rosterTableCleared();
+    QCOMPARE(model().rowCount(), 0);
+    m_page->showRosterReply(twoLines());
+    Q_EMIT m_context->loginPageShownWhileLoggedIn();
+    QCOMPARE(model().rowCount(), 0);
+}
+
+QTEST_MAIN(TestRosterPage)
+#include "tst_rosterpage.moc"
