@@ -10,12 +10,13 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -24,10 +25,16 @@ namespace {
 const QString AddressIdle = u"设置服务器 ip"_s;
 const QString AddressEditing = u"ip 设置中…"_s;
 
+// Four dotted numbers, as the settings file and the address box show them.
 bool isIpv4Address(const QString &text)
 {
-    QHostAddress address;
-    return address.setAddress(text) && address.protocol() == QAbstractSocket::IPv4Protocol;
+    const QStringList parts = text.split(u'.');
+    if (parts.size() != 4)
+        return false;
+    return std::all_of(parts.cbegin(), parts.cend(), [](const QString &part) {
+        const bool digits = std::all_of(part.cbegin(), part.cend(), [](QChar c) { return c.isDigit(); });
+        return digits && !part.isEmpty() && part.size() <= 3 && part.toInt() <= 255;
+    });
 }
 
 } // namespace

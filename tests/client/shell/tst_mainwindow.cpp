@@ -1,0 +1,436 @@
+#include "initializationpage.h"
+#include "loginpage.h"
+#include "shellfixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The window without a server: layout, start-up, countdown, settings, navigation and dialogs.
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void controlsCarryTheirNames();
+    void pagesAndNavigationItems();
+    void startUpWithoutServer();
+    void countdownEnablesBothButtons();
+    void rememberBoxes_data();
+    void rememberBoxes();
+    void fileWithoutLoginElement();
+    void geometryRoundTrip();
+    void missingGeometryKeepsDefault();
+    void addressToggle();
+    void closeSavesGeometryAndAddress();
+    void editRecordsNeedsLogin();
+    void navigationHidesSetupGroups();
+    void pageButtons();
+    void exitAsksFirst();
+    void initializationChecks();
+    void initializationPasswordFromSettings();
+    void laterNoticeHiddenByEarlierPeriod();
+    void checksBeforeWrites();
+};
+
+void TestMainWindow::controlsCarryTheirNames()
+{
+    ShellFixture fixture;
+    fixture.start();
+    const QStringList names = {
+        u"外形框1"_s, u"透明标签_学年提示"_s, u"超级列表框1"_s, u"透明标签_服务器关闭提示"_s, u"选择夹1"_s,
+        u"透明标签_异步发送提示"_s, u"按钮_子夹0"_s, u"按钮_子夹5"_s, u"按钮_连接"_s, u"按钮_断开"_s, u"标签4"_s,
+        u"编辑框_登录用户名"_s, u"编辑框_登录密码"_s, u"选择框_记住用户名"_s, u"选择框_记住密码"_s, u"按钮_登录"_s,
+        u"列表框_教师姓名选择_登录"_s, u"按钮_修改登录密码"_s, u"编辑框_初始化密码"_s, u"透明标签16"_s,
+        u"按钮_初始化"_s, u"分组框6"_s, u"IP编辑框_服务器ip"_s, u"编辑框_端口"_s, u"按钮_设置服务器ip"_s,
+        u"分组框_修改初化密码"_s, u"编辑框_修改初始化密码"_s, u"编辑框_修改录入者姓名"_s, u"按钮_修改初始化密码"_s,
+        u"组合框_服务器学期"_s, u"按钮_逐条输入名单"_s, u"按钮_批量导入名单"_s, u"分组框_修改奖励金额"_s,
+        u"按钮_修改奖励金额"_s};
+    for (const QString &name : names)
+        QVERIFY2(fixture.find<QWidget>(name), qPrintable(name));
+    QVERIFY(fixture.find<QTimer>(u"时钟_启动等待"_s));
+}
+
+void TestMainWindow::pagesAndNavigationItems()
+{
+    ShellFixture fixture;
+    MainWindow &window = fixture.start();
+    QCOMPARE(window.windowTitle(), u"Tavrelo"_s);
+    QCOMPARE(window.选择夹1->count(), 7);
+    QStringList pages;
+    for (int i = 0; i < window.选择夹1->count(); ++i)
+        pages << window.选择夹1->tabText(i);
+    QCOMPARE(pages, QStringList({u"登录"_s, u"初始化"_s, u"人员名单"_s, u"教师名单导入"_s, u"奖励列表"_s, u"关于"_s,
+                                 u"修改奖励金额"_s}));
+    QVERIFY(window.选择夹1->tabBar()->isHidden());
+
+    QStringList captions, hints;
+    for (int i = 0; i < window.超级列表框1->count(); ++i) {
+        captions << window.超级列表框1->item(i)->text();
+        hints << window.超级列表框1->item(i)->toolTip();
+        QVERIFY(!window.超级列表框1->item(i)->icon().isNull());
+    }
+    QCOMPARE(captions,
+             QStringList({u"登录"_s, u"初始化名单"_s, u"添加修改信息"_s, u"退出"_s, u"关于"_s, u"重新连接"_s}));
+    QCOMPARE(hints, QStringList({u"登录"_s, u"录入信息前要先初始化名单"_s, u"添加修改信息，可查看全部信息"_s, QString(),
+                                 QString(), u"重新连接服务器"_s}));
+    QCOMPARE(fixture.find<QLabel>(u"透明标签_学年提示"_s)->text(), u"本学期\n2013A"_s);
+}
+
+void TestMainWindow::startUpWithoutServer()
+{
+    ShellFixture fixture;
+    MainWindow &window = fixture.start();
+    QCOMPARE(window.透明标签_服务器关闭提示->text(), u"连接失败"_s);
+    QCOMPARE(fixture.context->state().connected, 0);
+    QCOMPARE(fixture.context->state().sortOrder, u" order by id asc"_s);
+    QCOMPARE(fixture.context->state().nameFilter, u" and 姓名<>'非全部教师'"_s);
+    QCOMPARE(window.选择夹1->currentIndex(), int(Page::Login));
+    QCOMPARE(window.initializationPage().IP编辑框_服务器ip->text(), u"127.0.0.1"_s);
+    QCOMPARE(window.initializationPage().编辑框_端口->text(), u"1"_s);
+    QVERIFY(window.initializationPage().IP编辑框_服务器ip->isHidden());
+    QVERIFY(window.initializationPage().编辑框_端口->isHidden());
+    QVERIFY(window.透明标签_异步发送提示->isHidden());
+    QVERIFY(window.initializationPage().分组框_修改初化密码->isHidden());
+    QVERIFY(window.initializationPage().分组框_修改奖励金额->isHidden());
+    QCOMPARE(window.initializationPage().组合框_服务器学期->count(), 6);
+    const int year = QDate::currentDate().year();
+    QCOMPARE(window.initializationPage().组合框_服务器学期->itemText(0), QString::number(year + 1) + u'A');
+    QCOMPARE(window.initializationPage().组合框_服务器学期->itemText(5), QString::number(year - 1) + u'B');
+}
+
+void TestMainWindow::countdownEnablesBothButtons()
+{
+    ShellFixture fixture;
+    MainWindow &window = fixture.start();
+    QPushButton *login = window.loginPage().按钮_登录;
+    QPushButton *initialize = window.initializationPage().按钮_初始化;
+    QCOMPARE(login->text(), u"5"_s);
+    QCOMPARE(initialize->text(), u"5"_s);
+    QVERIFY(!login->isEnabled());
+    QVERIFY(!initialize->isEnabled());
+
+    QStringList seen;
+    connect(window.时钟_启动等待, &QTimer::timeout, this, [&] { seen << login->text(); });
+    QTRY_VERIFY(login->isEnabled());
+    QVERIFY(initialize->isEnabled());
+    QCOMPARE(seen, QStringList({u"4"_s, u"3"_s, u"2"_s, u"1"_s, u"登录"_s}));
+    QCOMPARE(initialize->text(), u"初始化"_s);
+    QVERIFY(!window.时钟_启动等待->isActive());
+}
+
+void TestMainWindow::rememberBoxes_data()
+{
+    QTest::addColumn<bool>("rememberName");
+    QTest::addColumn<bool>("rememberPassword");
+    QTest::newRow("both") << true << true;
+    QTest::newRow("name only") << true << false;
+    QTest::newRow("neither") << false << false;
+}
+
+void TestMainWindow::rememberBoxes()
+{
+    QFETCH(bool, rememberName);
+    QFETCH(bool, rememberPassword);
+    ShellFixture fixture;
+    LoginPage *page = &fixture.start().loginPage();
+    QTRY_VERIFY(page->按钮_登录->isEnabled());
+    page->编辑框_登录用户名->setText(u"张 三!"_s);
+    page->编辑框_登录密码->setText(u"secret"_s);
+    page->选择框_记住用户名->setChecked(rememberName);
+    page->选择框_记住密码->setChecked(rememberPassword);
+    QTest::mouseClick(page->按钮_登录, Qt::LeftButton);
+
+    QCOMPARE(fixture.context->state().全_当前用户, u"张三"_s);
+    QCOMPARE(fixture.context->state().loginPassword, u"secret"_s);
+    QCOMPARE(fixture.context->state().authorFilter, u" and 录入者='张三'"_s);
+    QVERIFY(!page->按钮_登录->isEnabled()); // paused after the click
+    QTRY_VERIFY(page->按钮_登录->isEnabled());
+    QCOMPARE(fixture.setting(u"@1/登录/@1"_s), rememberName ? u"张 三!"_s : QString());
+    QCOMPARE(fixture.setting(u"@1/登录/@2"_s), rememberPassword ? u"secret"_s : QString());
+    QCOMPARE(fixture.setting(u"@1/登录/@3"_s), rememberName ? u"真"_s : u"假"_s);
+    QCOMPARE(fixture.setting(u"@1/登录/@4"_s), rememberPassword ? u"真"_s : u"假"_s);
+    if (rememberPassword)
+        QCOMPARE(QFile::permissions(fixture.settingsFile()) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+                 QFileDevice::Permissions());
+
+    page = &fixture.start().loginPage();
+    QCOMPARE(page->编辑框_登录用户名->text(), rememberName ? u"张 三!"_s : QString());
+    QCOMPARE(page->编辑框_登录密码->text(), rememberPassword ? u"secret"_s : QString());
+    QCOMPARE(page->选择框_记住用户名->isChecked(), rememberName);
+    QCOMPARE(page->选择框_记住密码->isChecked(), rememberPassword);
+}
+
+void TestMainWindow::fileWithoutLoginElement()
+{
+    ShellFixture fixture;
+    fixture.setSetting(u"@1/登录/@1"_s, u"张三"_s);
+    fixture.removeFromSettings(u"<登录>.*</登录>"_s);
+    LoginPage &page = fixture.start().loginPage();
+    QVERIFY(page.编辑框_登录用户名->text().isEmpty());
+    QVERIFY(page.编辑框_登录密码->text().isEmpty());
+    QVERIFY(!page.选择框_记住用户名->isChecked());
+    QVERIFY(!page.选择框_记住密码->isChecked());
+
+    QFile file(fixture.settingsFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    page.编辑框_登录用户名->setText(u"李四"_s);
+    page.选择框_记住用户名->setChecked(true);
+    QTRY_VERIFY(page.按钮_登录->isEnabled());
+    QTest::mouseClick(page.按钮_登录, Qt::LeftButton);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+}
+
+void TestMainWindow::geometryRoundTrip()
+{
+    ShellFixture fixture;
+    fixture.setSetting(u"@1/@1/@1"_s, u"500"_s);
+    fixture.setSetting(u"@1/@1/@2"_s, u"640"_s);
+    fixture.setSetting(u"@1/@1/@3"_s, u"120"_s);
+    fixture.setSetting(u"@1/@1/@4"_s, u"80"_s);
+    MainWindow &window = fixture.start();
+    QCOMPARE(window.size(), QSize(640, 500));
+    QCOMPARE(window.pos(), QPoint(80, 120));
+
+    window.resize(700, 520);
+    window.move(90, 60);
+    window.close();
+    QCOMPARE(fixture.setting(u"@1/@1/高度"_s), u"520"_s);
+    QCOMPARE(fixture.setting(u"@1/@1/宽度"_s), u"700"_s);
+    QCOMPARE(fixture.setting(u"@1/@1/顶边"_s), u"60"_s);
+    QCOMPARE(fixture.setting(u"@1/@1/左边"_s), u"90"_s);
+}
+
+void TestMainWindow::missingGeometryKeepsDefault()
+{
+    ShellFixture fixture;
+    fixture.removeFromSettings(u"<窗口>.*</窗口>"_s);
+    MainWindow &window = fixture.start();
+    QCOMPARE(window.size(), QSize(927, 719));
+    QCOMPARE(window.pos(), QPoint(50, 50));
+}
+
+void TestMainWindow::addressToggle()
+{
+    ShellFixture fixture;
+    InitializationPage &page = fixture.start().initializationPage();
+    QTest::mouseClick(page.按钮_设置服务器ip, Qt::LeftButton);
+    QVERIFY(!page.IP编辑框_服务器ip->isHidden());
+    QCOMPARE(page.按钮_设置服务器ip->text(), u"ip 设置中…"_s);
+
+    page.IP编辑框_服务器ip->setText(u"10.0.0"_s);
+    QTest::mouseClick(page.按钮_设置服务器ip, Qt::LeftButton);
+    QCOMPARE(fixture.dialogs.shown().size(), 1); // an incomplete address is not stored
+    QCOMPARE(page.按钮_设置服务器ip->text(), u"ip 设置中…"_s);
+    QCOMPARE(fixture.setting(u"@1/@2/@1"_s), u"127.0.0.1"_s);
+
+    page.IP编辑框_服务器ip->setText(u"10.0.0.9"_s);
+    QTest::mouseClick(page.按钮_设置服务器ip, Qt::LeftButton);
+    QVERIFY(page.IP编辑框_服务器ip->isHidden());
+    QCOMPARE(page.按钮_设置服务器ip->text(), u"设置服务器 ip"_s);
+    QCOMPARE(fixture.setting(u"@1/@2/@1"_s), u"10.0.0.9"_s);
+    QCOMPARE(fixture.setting(u"@1/@2/@2"_s), u"1"_s);
+    QCOMPARE(fixture.window->透明标签_服务器关闭提示->text(), u"连接失败"_s); // no reconnect of its own
+}
+
+void TestMainWindow::closeSavesGeometryAndAddress()
+{
+    ShellFixture fixture;
+    MainWindow &window = fixture.start();
+    window.initializationPage().IP编辑框_服务器ip->setText(u"192.168.1.20"_s);
+    window.resize(800, 600);
+    window.close();
+    QCOMPARE(fixture.setting(u"@1/@2/@1"_s), u"192.168.1.20"_s);
+    QCOMPARE(fixture.setting(u"@1/@1/宽度"_s), u"800"_s);
+}
+
+void TestMainWindow::editRecordsNeedsLogin()
+{
+    ShellFixture fixture;
+    MainWindow &window = fixture.start();
+    window.navigate(NavigationItem::About);
+    QCOMPARE(window.选择夹1->currentIndex(), int(Page::About));
+    QCOMPARE(fixture.find<QLabel>(u"标签4"_s)->text().section(u"\n\n"_s, 0, 0), u"小学教职工获奖情况及奖励金额简单统计。"_s);
+    QCOMPARE(fixture.find<QLabel>(u"标签4"_s)->text().count(u"\n\n"_s), 4);
+
+    QSignalSpy filled(fixture.context.get(), &ClientContext::searchSemestersFilled);
+    window.navigate(NavigationItem::EditRecords);
+    QCOMPARE(fixture.dialogs.shown(), QStringList{u"请先登录"_s});
+    QCOMPARE(window.选择夹1->currentIndex(), int(Page::About));
+    QCOMPARE(filled.count(), 0);
+
+    ClientState &state = fixture.context->state();
+    state.loggedIn = 1;
+    state.currentSemester = u"2018B"_s;
+    state.全_当前用户 = u"张三"_s;
+    QSignalSpy groups(fixture.context.get(), &ClientContext::searchGroupsShown);
+    QSignalSpy reset(fixture.context.get(), &ClientContext::teacherChoiceReset);
+    window.navigate(NavigationItem::EditRecords);
+    QCOMPARE(window.选择夹1->currentIndex(), int(Page::Awards));
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(groups.count(), 1);
+    QCOMPARE(groups.at(0).at(0).toBool(), true);
+    QCOMPARE(filled.count(), 1);
+    QCOMPARE(state.searchSemester, u"2018B"_s);
+    QCOMPARE(state.semesterFilter, u" where 年度='2018B'"_s);
+    QCOMPARE(state.authorFilter, u" and 录入者='张三'"_s);
+}
+
+void TestMainWindow::navigationHidesSetupGroups()
+{
+    ShellFixture fixture;
+    MainWindow &window = fixture.start();
+    InitializationPage &page = window.initializationPage();
+    QSignalSpy loggedInShown(fixture.context.get(), &ClientContext::loginPageShownWhileLoggedIn);
+    QSignalSpy groups(fixture.context.get(), &ClientContext::searchGroupsShown);
+    for (NavigationItem item : {NavigationItem::Login, NavigationItem::InitializeRoster, NavigationItem::About}) {
+        Q_EMIT fixture.context->setupAccepted();
+        QVERIFY(!page.分组框_修改初化密码->isHidden());
+        QVERIFY(!page.分组框_修改奖励金额->isHidden());
+        window.navigate(item);
+        QVERIFY(page.分组框_修改初化密码->isHidden());
+        QVERIFY(page.分组框_修改奖励金额->isHidden());
+    }
+    QCOMPARE(groups.count(), 3);
+    QCOMPARE(groups.at(0).at(0).toBool(), false);
+    QCOMPARE(loggedInShown.count(), 0);
+    fixture.context->state().loggedIn = 1;
+    window.navigate(NavigationItem::Login);
+    QCOMPARE(loggedInShown.count(), 1);
+    QCOMPARE(window.选择夹1->currentIndex(), int(Page::Login));
+}
+
+void TestMainWindow::pageButtons()
+{
+    ShellFixture fixture;
+    MainWindow &window = fixture.start();
+    const QList<Page> pages = {Page::Login, Page::Initialization, Page::Roster, Page::RosterImport, Page::Awards,
+                               Page::About};
+    for (int i = pages.size() - 1; i >= 0; --i) {
+        auto *button = fixture.find<QPushButton>(u"按钮_子夹"_s + QString::number(i));
+        QCOMPARE(button->text(), u"子夹"_s + QString::number(i));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(window.选择夹1->currentIndex(), int(pages[i]));
+    }
+    QSignalSpy cleared(fixture.context.get(), &ClientContext::rosterTableCleared);
+    QTest::mouseClick(window.initializationPage().按钮_逐条输入名单, Qt::LeftButton);
+    QCOMPARE(window.选择夹1->currentIndex(), int(Page::Roster));
+    QCOMPARE(cleared.count(), 1);
+    QTest::mouseClick(window.initializationPage().按钮_批量导入名单, Qt::LeftButton);
+    QCOMPARE(window.选择夹1->currentIndex(), int(Page::RosterImport));
+    QSignalSpy amounts(fixture.context.get(), &ClientContext::amountsWanted);
+    QTest::mouseClick(window.initializationPage().按钮_修改奖励金额, Qt::LeftButton);
+    QCOMPARE(amounts.count(), 1);
+
+    auto *content = new QLabel(u"内容"_s);
+    window.setPage(Page::Amounts, content);
+    QCOMPARE(content->parentWidget(), window.选择夹1->widget(int(Page::Amounts)));
+    auto *side = new QWidget;
+    window.setSideWidget(side);
+    QVERIFY(window.isAncestorOf(side));
+}
+
+void TestMainWindow::exitAsksFirst()
+{
+    ShellFixture fixture;
+    MainWindow &window = fixture.start();
+    window.show();
+    fixture.dialogs.answerConfirm(false);
+    window.navigate(NavigationItem::Exit);
+    QCOMPARE(fixture.dialogs.shown(), QStringList{u"确定退出吗？"_s});
+    QVERIFY(window.isVisible());
+}
+
+void TestMainWindow::initializationChecks()
+{
+    ShellFixture fixture;
+    InitializationPage &page = fixture.start().initializationPage();
+    QTRY_VERIFY(page.按钮_初始化->isEnabled());
+    QSignalSpy notices(fixture.context.get(), &ClientContext::noticeShown);
+    page.编辑框_初始化密码->clear();
+    QTest::mouseClick(page.按钮_初始化, Qt::LeftButton);
+    QCOMPARE(notices.count(), 1); // not connected
+    QCOMPARE(notices.at(0).at(0).toString(), u"服务器断开，请按“重新连接”按钮"_s);
+    QCOMPARE(fixture.dialogs.shown(), QStringList{u"请输入初始化密码"_s});
+    QVERIFY(page.按钮_初始化->isEnabled()); // nothing sent, no pause
+
+    page.编辑框_修改初始化密码->clear();
+    QTest::mouseClick(page.按钮_修改初始化密码, Qt::LeftButton);
+    QCOMPARE(fixture.dialogs.shown().last(), u"请输入修改的初始化密码"_s);
+
+    page.编辑框_修改录入者姓名->setText(u"王老师"_s);
+    QCOMPARE(fixture.context->initializerName(), u"王老师"_s);
+    Q_EMIT fixture.context->setupValuesArrived(u"abc"_s, u"赵六"_s);
+    QCOMPARE(page.编辑框_修改初始化密码->text(), u"abc"_s);
+    QCOMPARE(fixture.context->initializerName(), u"赵六"_s);
+}
+
+void TestMainWindow::initializationPasswordFromSettings()
+{
+    ShellFixture fixture;
+    InitializationPage *page = &fixture.start().initializationPage();
+    QCOMPARE(page->编辑框_初始化密码->text(), u"pelox"_s);
+    QCOMPARE(page->透明标签16->text(), u"初始化密码(默认为pelox)"_s);
+    QCOMPARE(page->编辑框_初始化密码->echoMode(), QLineEdit::Password);
+
+    fixture.setSetting(u"@1/初始化/密码"_s, u"xyz"_s);
+    page = &fixture.start().initializationPage();
+    QCOMPARE(page->编辑框_初始化密码->text(), u"xyz"_s);
+    QCOMPARE(page->透明标签16->text(), u"初始化密码(默认为xyz)"_s);
+}
+
+// Every notice starts its own period and the label goes when any of them ends, so a second notice
+// shown during the first one disappears with the first.
+void TestMainWindow::laterNoticeHiddenByEarlierPeriod()
+{
+    ShellFixture fixture;
+    MainWindow &window = fixture.start();
+    QLabel *label = window.透明标签_异步发送提示;
+    QStringList atFirstHide;
+    connect(fixture.context.get(), &ClientContext::noticeHidden, this, [&] {
+        if (atFirstHide.isEmpty())
+            atFirstHide << label->text() << (label->isHidden() ? u"hidden"_s : u"shown"_s);
+    });
+    fixture.context->showNotice(u"第一"_s);
+    QVERIFY(!label->isHidden());
+    QTest::qWait(50);
+    fixture.context->showNotice(u"第二"_s);
+    QCOMPARE(label->text(), u"第二"_s);
+    QTRY_VERIFY(!atFirstHide.isEmpty());
+    QCOMPARE(atFirstHide, QStringList({u"第二"_s, u"hidden"_s}));
+}
+
+void TestMainWindow::checksBeforeWrites()
+{
+    ShellFixture fixture;
+    fixture.start();
+    ClientContext &context = *fixture.context;
+    context.state().currentSemester = u"2017A"_s;
+    QVERIFY(!context.warnIfOtherSemester(u"2017A"_s));
+    QVERIFY(fixture.dialogs.shown().isEmpty());
+    QVERIFY(context.warnIfOtherSemester(u"2016B"_s));
+    QCOMPARE(fixture.dialogs.shown(), QStringList{u"非本学期的不能被修改"_s});
+
+    QSignalSpy notices(&context, &ClientContext::noticeShown);
+    context.warnIfDisconnected();
+    QCOMPARE(notices.count(), 1);
+    context.state().connected = 1;
+    context.warnIfDisconnected();
+    QCOMPARE(notices.count(), 1);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
