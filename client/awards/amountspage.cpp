@@ -1,0 +1,112 @@
+#include "amountspage.h"
+
+#include "amountsreply.h"
+#include "clientcontext.h"
+#include "wholenumbers.h"
+#include "widgetnames.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum GridColumn { IdColumn, LevelColumn, AmountColumn, GridColumnCount };
+
+QTableWidgetItem *gridItem(const QString &text, bool editable)
+{
+    auto *item = new QTableWidgetItem(text);
+    if (!editable)
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+QString cellText(const QTableWidget *grid, int row, int column)
+{
+    const QTableWidgetItem *item = grid->item(row, column);
+    return item ? item->text() : QString();
+}
+
+} // namespace
+
+AmountsPage::AmountsPage(ClientContext &context, QWidget *parent)
+    : QWidget(parent)
+    , 高级表格_修改奖励金额(named<QTableWidget>(this, u"高级表格_修改奖励金额"_s))
+    , 按钮_奖励金额确定修改(named<QPushButton>(this, u"按钮_奖励金额确定修改"_s, u"奖励金额\r\n\r\n确定修改"_s))
+    , m_context(context)
+{
+    // Row 0 of the grid is its header row, as the levels are numbered from row 1.
+    高级表格_修改奖励金额->horizontalHeader()->hide();
+    高级表格_修改奖励金额->verticalHeader()->hide();
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(高级表格_修改奖励金额, 1);
+    layout->addWidget(按钮_奖励金额确定修改, 0, Qt::AlignTop);
+
+    connect(&m_context, &ClientContext::amountsWanted, this, &AmountsPage::readAmounts);
+    connect(&m_context, &ClientContext::amountsArrived, this, &AmountsPage::showAmountsReply);
+    connect(按钮_奖励金额确定修改, &QPushButton::clicked, this, &AmountsPage::saveAmounts);
+}
+
+void AmountsPage::readAmounts()
+{
+    m_context.showPage(Page::Amounts);
+    m_context.send(awards::amountsReadRequest());
+}
+
+void AmountsPage::showAmountsReply(const QByteArray &reply)
+{
+    QTableWidget *grid = 高级表格_修改奖励金额;
+    const QList<awards::AmountRecord> records = awards::parseAmountsReply(reply);
+    grid->setColumnCount(GridColumnCount);
+    grid->setRowCount(1);
+    const QStringList headers{u"ID"_s, u"奖励等级"_s, u"奖励金额"_s};
+    const QList<int> widths{30, 100, 70};
+    for (int column = 0; column < GridColumnCount; ++column) {
+        QTableWidgetItem *header = gridItem(headers[column], false);
+        header->setFlags(Qt::ItemIsEnabled);
+        header->setTextAlignment(Qt::AlignCenter);
+        grid->setItem(0, column, header);
+        grid->setColumnWidth(column, widths[column]);
+    }
+    for (const awards::AmountRecord &record : records) {
+        const int row = grid->rowCount();
+        grid->insertRow(row);
+        grid->setItem(row, IdColumn, gridItem(record.id, false));
+        grid->setItem(row, LevelColumn, gridItem(record.level, false));
+        grid->setItem(row, AmountColumn, gridItem(record.amount, true));
+    }
+}
+
+// Every row is sent whether changed or not; a row is read only when its turn comes, since the
+// user may go on editing while the updates are spaced out.
+void AmountsPage::saveAmounts()
+{
+    按钮_奖励金额确定修改->setEnabled(false);
+    int firstRefused = -1;
+    for (int row = 1; row < 高级表格_修改奖励金额->rowCount(); ++row) {
+        if (!saveRow(row) && firstRefused < 0)
+            firstRefused = row;
+        ClientContext::waitKeepingEvents(UpdatePause);
+    }
+    按钮_奖励金额确定修改->setEnabled(true);
+    m_context.showNotice(u"过10秒钟后，请重新连接一次！"_s);
+    if (firstRefused >= 0)
+        高级表格_修改奖励金额->setCurrentCell(firstRefused, AmountColumn);
+}
+
+bool AmountsPage::saveRow(int row)
+{
+    const QString id = cellText(高级表格_修改奖励金额, row, IdColumn);
+    const QString amount = cellText(高级表格_修改奖励金额, row, AmountColumn);
+    if (const std::optional<QString> request = awards::amountUpdateRequest(id, amount)) {
+        m_context.send(*request);
+        return true;
+    }
+    const QString level = cellText(高级表格_修改奖励金额, row, LevelColumn);
+    m_context.showNotice(awards::isWholeNumber(amount) ? u"“%1”的ID无效，未保存"_s.arg(level)
+                                                       : u"“%1”的奖励金额“%2”不是整数，未保存"_s.arg(level, amount));
+    return false;
+}

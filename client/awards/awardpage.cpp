@@ -1,0 +1,262 @@
+#include "awardpage.h"
+
+#include "awardeditgroup.h"
+#include "awardreply.h"
+#include "awardrequests.h"
+#include "awardtablemodel.h"
+#include "awardworkbook.h"
+#include "clientcontext.h"
+#include "dialogs.h"
+#include "namecleaning.h"
+#include "pinyin.h"
+#include "protocol.h"
+#include "rosterreplies.h"
+#include "statisticsgroup.h"
+#include "widgetnames.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+AwardPage::AwardPage(ClientContext &context, QWidget *parent)
+    : QWidget(parent)
+    , 超级列表框_奖励全表(named<QTableView>(this, u"超级列表框_奖励全表"_s))
+    , 分组框_添加修改_名单1(new AwardEditGroup(this))
+    , 按钮_读取奖励全表(named<QPushButton>(this, u"按钮_读取奖励全表"_s, u"读取奖励表"_s))
+    , 按钮_添加奖励_异步(named<QPushButton>(this, u"按钮_添加奖励_异步"_s, u"添加奖励"_s))
+    , 按钮_修改奖励_异步(named<QPushButton>(this, u"按钮_修改奖励_异步"_s, u"修改奖励"_s))
+    , 按钮_删除奖励_异步(named<QPushButton>(this, u"按钮_删除奖励_异步"_s, u"删除奖励\r\n选中一行"_s))
+    , 按钮_导出表格(named<QPushButton>(this, u"按钮_导出表格"_s, u"导出表格"_s))
+    , 分组框4(new StatisticsGroup(this))
+    , m_context(context)
+    , m_model(new AwardTableModel(this))
+{
+    QTableView *table = 超级列表框_奖励全表;
+    table->setModel(m_model);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Fixed row heights keep a reply of any length cheap to lay out.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->hide();
+    const QList<int> widths{40, 70, 90, 220, 80, 70, 60, 70};
+    for (int column = 0; column < widths.size(); ++column)
+        table->setColumnWidth(column, widths[column]);
+    table->horizontalHeader()->setStretchLastSection(true);
+
+    auto *editRow = new QHBoxLayout;
+    editRow->addWidget(分组框_添加修改_名单1, 1);
+    editRow->addWidget(buildButtons());
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(table, 1);
+    layout->addLayout(editRow);
+    layout->addWidget(分组框4);
+
+    connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &AwardPage::fillAwardFields);
+    connect(按钮_读取奖励全表, &QPushButton::clicked, this, &AwardPage::readAwards);
+    connect(按钮_添加奖励_异步, &QPushButton::clicked, this, &AwardPage::addAward);
+    connect(按钮_修改奖励_异步, &QPushButton::clicked, this, &AwardPage::changeAward);
+    connect(按钮_删除奖励_异步, &QPushButton::clicked, this, &AwardPage::deleteAward);
+    connect(按钮_导出表格, &QPushButton::clicked, this, &AwardPage::exportTable);
+    connectContext();
+}
+
+QWidget *AwardPage::buildButtons()
+{
+    auto *buttons = new QWidget(this);
+    auto *layout = new QGridLayout(buttons);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(按钮_读取奖励全表, 0, 0);
+    layout->addWidget(按钮_添加奖励_异步, 0, 1);
+    layout->addWidget(按钮_导出表格, 1, 0);
+    layout->addWidget(按钮_修改奖励_异步, 1, 1);
+    layout->addWidget(按钮_删除奖励_异步, 2, 0, 1, 2);
+    return buttons;
+}
+
+void AwardPage::connectContext()
+{
+    connect(&m_context, &ClientContext::awardsArrived, this, &AwardPage::showAwardReply);
+    connect(&m_context, &ClientContext::workCategoriesArrived, this, &AwardPage::fillWorkCategories);
+    connect(&m_context, &ClientContext::semesterArrived, 分组框_添加修改_名单1->编辑框_年度固定_奖励,
+            &QLineEdit::setText);
+    connect(&m_context, &ClientContext::nameBoxesCleared, 分组框_添加修改_名单1->编辑框_姓名_奖励, &QLineEdit::clear);
+    connect(&m_context, &ClientContext::searchSemestersFilled, 分组框_添加修改_名单1,
+            &AwardEditGroup::selectFirstEntries);
+    connect(&m_context, &ClientContext::loginPageShownWhileLoggedIn, this, [this] {
+        clearTable();
+        setEditButtonsVisible(true);
+    });
+}
+
+void AwardPage::clearTable()
+{
+    m_model->clear();
+}
+
+void AwardPage::setEditButtonsVisible(bool visible)
+{
+    for (QPushButton *button : {按钮_删除奖励_异步, 按钮_添加奖励_异步, 按钮_修改奖励_异步})
+        button->setVisible(visible);
+}
+
+void AwardPage::clearAwardFields()
+{
+    分组框_添加修改_名单1->clearAwardFields();
+}
+
+void AwardPage::clearStatisticsText()
+{
+    分组框4->clearText();
+}
+
+void AwardPage::showPickedTeacher(const QString &name)
+{
+    clearAwardFields();
+    分组框_添加修改_名单1->编辑框_姓名_奖励->setText(name);
+    clearStatisticsText();
+}
+
+void AwardPage::readAwards()
+{
+    m_context.warnIfDisconnected();
+    clearTable();
+    m_context.send(awards::awardSelectRequest(m_context.state()));
+    m_context.clearNameBoxes();
+}
+
+void AwardPage::showAwardReply(const QByteArray &reply)
+{
+    m_model->showReply(reply);
+    超级列表框_奖励全表->scrollToBottom();
+    分组框4->updateStatistics(awards::totalsOf(m_model->fields()), m_context.state());
+}
+
+void AwardPage::fillWorkCategories(const QByteArray &reply)
+{
+    clearTable();
+    分组框_添加修改_名单1->fillWorkCategories(roster::parseWorkCategories(reply));
+}
+
+void AwardPage::fillAwardFields()
+{
+    QStringList cells;
+    if (const int row = currentRow(); row >= 0) {
+        for (int column = 0; column < awards::AwardColumnCount; ++column)
+            cells.append(m_model->cell(row, column));
+    }
+    分组框_添加修改_名单1->showRow(cells);
+}
+
+int AwardPage::currentRow() const
+{
+    return 超级列表框_奖励全表->selectionModel()->currentIndex().row();
+}
+
+bool AwardPage::nameAcceptable()
+{
+    const QString name = 分组框_添加修改_名单1->编辑框_姓名_奖励->text();
+    if (name.isEmpty()) {
+        m_context.showNotice(u"请输入姓名"_s);
+        return false;
+    }
+    if (pinyinInitials(QStringView(name)).isEmpty()) {
+        m_context.showNotice(u"姓名为汉字"_s);
+        return false;
+    }
+    return true;
+}
+
+// A separator inside a value would cut the request or every later reply into the wrong fields.
+bool AwardPage::awardNameAcceptable()
+{
+    const QString awardName = 分组框_添加修改_名单1->编辑框_奖励名称->text();
+    if (!awardName.contains(proto::FieldSeparator) && !awardName.contains(proto::sep::Awards))
+        return true;
+    m_context.showNotice(u"奖励名称中不能有“@@”或“$$”"_s);
+    return false;
+}
+
+void AwardPage::sendWrite(const std::optional<QString> &request, QPushButton *button)
+{
+    if (!request) {
+        m_context.showNotice(u"所选条目的ID无效"_s);
+        return;
+    }
+    m_context.send(*request);
+    button->setEnabled(false);
+    ClientContext::waitKeepingEvents(m_context.timings().buttonPause);
+    button->setEnabled(true);
+    m_context.clearNameBoxes();
+}
+
+void AwardPage::addAward()
+{
+    m_context.warnIfDisconnected();
+    if (!nameAcceptable())
+        return;
+    QLineEdit *nameBox = 分组框_添加修改_名单1->编辑框_姓名_奖励;
+    nameBox->setText(removeNameCharacters(nameBox->text(), NameCharacters::Full));
+    if (!分组框_添加修改_名单1->hasLevel()) {
+        m_context.showNotice(u"选择获奖等级"_s);
+        return;
+    }
+    if (!awardNameAcceptable())
+        return;
+    sendWrite(awards::addAwardRequest(m_context.state(), 分组框_添加修改_名单1->input()), 按钮_添加奖励_异步);
+}
+
+void AwardPage::changeAward()
+{
+    m_context.warnIfDisconnected();
+    if (m_context.warnIfOtherSemester(分组框_添加修改_名单1->编辑框_年度固定_奖励->text()) || !nameAcceptable())
+        return;
+    const int row = currentRow();
+    if (row < 0) {
+        m_context.showNotice(u"先选中要修改的条目"_s);
+        return;
+    }
+    if (!awardNameAcceptable())
+        return;
+    awards::AwardInput input = 分组框_添加修改_名单1->input();
+    input.name = removeNameCharacters(input.name, NameCharacters::Full);
+    sendWrite(awards::changeAwardRequest(m_context.state(), m_model->cell(row, awards::IdColumn), input),
+              按钮_修改奖励_异步);
+}
+
+void AwardPage::deleteAward()
+{
+    m_context.warnIfDisconnected();
+    if (m_context.warnIfOtherSemester(分组框_添加修改_名单1->编辑框_年度固定_奖励->text()))
+        return;
+    const int row = currentRow();
+    if (row < 0) {
+        m_context.showNotice(u"先选中要删除的条目"_s);
+        return;
+    }
+    sendWrite(awards::deleteAwardRequest(m_context.state(), m_model->cell(row, awards::IdColumn)),
+              按钮_删除奖励_异步);
+}
+
+void AwardPage::exportTable()
+{
+    QString path = m_context.dialogs().saveFileName(this, u"导出表格"_s, u"奖励列表.xlsx"_s,
+                                                    u"Excel 工作簿 (*.xlsx)"_s);
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(u".xlsx"_s, Qt::CaseInsensitive))
+        path += u".xlsx"_s;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const awards::WorkbookResult result = awards::writeAwardWorkbook(path, *m_model);
+    QGuiApplication::restoreOverrideCursor();
+    m_context.dialogs().inform(this, result.written ? u"已将 %1 行导出到：\n%2"_s.arg(m_model->rowCount())
+                                                          .arg(QDir::toNativeSeparators(path))
+                                                    : u"导出失败："_s + result.reason);
+}

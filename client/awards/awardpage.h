@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+
+class AwardEditGroup;
+class AwardTableModel;
+class ClientContext;
+class QPushButton;
+class QTableView;
+class StatisticsGroup;
+
+// The page "奖励列表": the award records the search selects, and adding, changing and deleting them.
+class AwardPage final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AwardPage)
+
+public:
+    explicit AwardPage(ClientContext &context, QWidget *parent = nullptr);
+
+    // Operations the search controls start.
+    void clearTable();
+    void setEditButtonsVisible(bool visible);
+    void clearAwardFields();
+    void clearStatisticsText();
+    // A teacher picked in the list: fresh edit fields with that name, no statistics until the next read.
+    void showPickedTeacher(const QString &name);
+
+    const AwardTableModel &model() const { return *m_model; }
+
+    QTableView *const 超级列表框_奖励全表;
+    AwardEditGroup *const 分组框_添加修改_名单1;
+    QPushButton *const 按钮_读取奖励全表;
+    QPushButton *const 按钮_添加奖励_异步;
+    QPushButton *const 按钮_修改奖励_异步;
+    QPushButton *const 按钮_删除奖励_异步;
+    QPushButton *const 按钮_导出表格;
+    StatisticsGroup *const 分组框4;
+
+private:
+    QWidget *buildButtons();
+    void connectContext();
+    void readAwards();
+    void showAwardReply(const QByteArray &reply);
+    void fillWorkCategories(const QByteArray &reply);
+    void fillAwardFields();
+    void addAward();
+    void changeAward();
+    void deleteAward();
+    void exportTable();
+
+    int currentRow() const;
+    // The name checks of add and change; false after a notice.
+    bool nameAcceptable();
+    bool awardNameAcceptable();
+    void sendWrite(const std::optional<QString> &request, QPushButton *button);
+
+    ClientContext &m_context;
+    AwardTableModel *const m_model;
+};

@@ -1,0 +1,209 @@
+#include "searchpanel.h"
+
+#include "awardpage.h"
+#include "clientcontext.h"
+#include "rosterreplies.h"
+#include "semesterchoices.h"
+#include "shellrequests.h"
+#include "widgetnames.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QGroupBox *group(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *box = named<QGroupBox>(parent, name);
+    box->setTitle(caption);
+    return box;
+}
+
+} // namespace
+
+SearchPanel::SearchPanel(ClientContext &context, AwardPage &awardPage, QWidget *parent)
+    : QWidget(parent)
+    , 分组框_搜索条件(group(this, u"分组框_搜索条件"_s, u"搜索条件"_s))
+    , 分组框1(group(分组框_搜索条件, u"分组框1"_s, u"按年度"_s))
+    , 组合框_年度学期选择_搜索(named<QComboBox>(分组框1, u"组合框_年度学期选择_搜索"_s))
+    , 组合框_年度一年选择_搜索(named<QComboBox>(分组框1, u"组合框_年度一年选择_搜索"_s))
+    , 单选框_全部学年(named<QRadioButton>(分组框1, u"单选框_全部学年"_s, u"全部学年"_s))
+    , 分组框3(group(分组框_搜索条件, u"分组框3"_s, u"按姓名"_s))
+    , 单选框_全部教师(named<QRadioButton>(分组框3, u"单选框_全部教师"_s, u"全部教师"_s))
+    , 列表框_教师姓名选择(named<QListWidget>(分组框3, u"列表框_教师姓名选择"_s))
+    , 分组框2(group(分组框_搜索条件, u"分组框2"_s, u"按录入者"_s))
+    , 单选框_所有录入者(named<QRadioButton>(分组框2, u"单选框_所有录入者"_s, u"全部录入者"_s))
+    , 单选框_负责录入者(named<QRadioButton>(分组框2, u"单选框_负责录入者"_s, u"责任录入者"_s))
+    , 分组框_排序条件(group(this, u"分组框_排序条件"_s, u"排序条件"_s))
+    , 单选框_排序姓名(named<QRadioButton>(分组框_排序条件, u"单选框_排序姓名"_s, u"姓名"_s))
+    , 单选框_排序年度(named<QRadioButton>(分组框_排序条件, u"单选框_排序年度"_s, u"年度"_s))
+    , 单选框_排序奖励等级(named<QRadioButton>(分组框_排序条件, u"单选框_排序奖励等级"_s, u"奖励等级"_s))
+    , 单选框_排序id(named<QRadioButton>(分组框_排序条件, u"单选框_排序id"_s, u"不排序"_s))
+    , m_context(context)
+    , m_awardPage(awardPage)
+{
+    // Each of these stands alone in its group and is switched off by the program when the user
+    // chooses something else there; an exclusive button could not be switched off.
+    单选框_全部学年->setAutoExclusive(false);
+    单选框_全部教师->setAutoExclusive(false);
+    buildLayout();
+    connectControls();
+    connectContext();
+    hide();
+}
+
+void SearchPanel::buildLayout()
+{
+    auto *years = new QFormLayout(分组框1);
+    years->addRow(u"学期"_s, 组合框_年度学期选择_搜索);
+    years->addRow(u"学年"_s, 组合框_年度一年选择_搜索);
+    years->addRow(单选框_全部学年);
+
+    auto *names = new QVBoxLayout(分组框3);
+    names->addWidget(单选框_全部教师);
+    names->addWidget(new QLabel(u"单个教师"_s, 分组框3));
+    names->addWidget(列表框_教师姓名选择, 1);
+
+    auto *authors = new QVBoxLayout(分组框2);
+    authors->addWidget(单选框_所有录入者);
+    authors->addWidget(单选框_负责录入者);
+
+    auto *search = new QVBoxLayout(分组框_搜索条件);
+    search->addWidget(分组框1);
+    search->addWidget(分组框3, 1);
+    search->addWidget(分组框2);
+
+    auto *sort = new QVBoxLayout(分组框_排序条件);
+    for (QRadioButton *button : {单选框_排序姓名, 单选框_排序年度, 单选框_排序奖励等级, 单选框_排序id})
+        sort->addWidget(button);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(分组框_搜索条件, 1);
+    layout->addWidget(分组框_排序条件);
+}
+
+void SearchPanel::connectControls()
+{
+    using awards::SortKey;
+    connect(组合框_年度学期选择_搜索, &QComboBox::activated, this, &SearchPanel::chooseSemester);
+    connect(组合框_年度一年选择_搜索, &QComboBox::activated, this, &SearchPanel::chooseYear);
+    connect(单选框_全部学年, &QRadioButton::clicked, this, &SearchPanel::allSemesters);
+    connect(列表框_教师姓名选择, &QListWidget::currentRowChanged, this, &SearchPanel::pickTeacher);
+    connect(单选框_全部教师, &QRadioButton::clicked, this, [this] {
+        resetTeacherChoice();
+        m_awardPage.clearAwardFields();
+    });
+    connect(单选框_所有录入者, &QRadioButton::clicked, this, [this] { chooseAuthors(false); });
+    connect(单选框_负责录入者, &QRadioButton::clicked, this, [this] { chooseAuthors(true); });
+    const QList<std::pair<QRadioButton *, SortKey>> sorts{{单选框_排序姓名, SortKey::Name},
+                                                          {单选框_排序年度, SortKey::Semester},
+                                                          {单选框_排序奖励等级, SortKey::Level},
+                                                          {单选框_排序id, SortKey::Id}};
+    for (const auto &[button, key] : sorts)
+        connect(button, &QRadioButton::clicked, this, [this, key] { chooseSort(key); });
+}
+
+void SearchPanel::connectContext()
+{
+    connect(&m_context, &ClientContext::searchGroupsShown, this, &QWidget::setVisible);
+    connect(&m_context, &ClientContext::searchSemestersFilled, this, &SearchPanel::fillSearchSemesters);
+    connect(&m_context, &ClientContext::nameListArrived, this, &SearchPanel::fillTeacherList);
+    connect(&m_context, &ClientContext::teacherChoiceReset, this, &SearchPanel::resetTeacherChoice);
+    connect(&m_context, &ClientContext::loginPageShownWhileLoggedIn, this,
+            [this] { 单选框_负责录入者->setChecked(true); });
+}
+
+void SearchPanel::chooseSemester(int index)
+{
+    const QString code = 组合框_年度学期选择_搜索->itemText(index);
+    m_context.state().semesterFilter = semesterFilterFor(code);
+    m_context.state().searchSemester = code;
+    组合框_年度一年选择_搜索->setCurrentIndex(-1);
+    单选框_全部学年->setChecked(false);
+}
+
+void SearchPanel::chooseYear(int index)
+{
+    const QString year = 组合框_年度一年选择_搜索->itemText(index);
+    m_context.state().semesterFilter = awards::yearFilter(year);
+    m_context.state().searchSemester = year;
+    组合框_年度学期选择_搜索->setCurrentIndex(-1);
+    单选框_全部学年->setChecked(false);
+}
+
+void SearchPanel::allSemesters()
+{
+    单选框_全部学年->setChecked(true); // a click never switches it off
+    m_context.state().semesterFilter = awards::allSemestersFilter();
+    m_context.state().searchSemester = awards::allSemestersSearchSemester();
+    组合框_年度学期选择_搜索->setCurrentIndex(-1);
+    组合框_年度一年选择_搜索->setCurrentIndex(-1);
+}
+
+void SearchPanel::pickTeacher(int row)
+{
+    if (row < 0)
+        return;
+    const QString name = 列表框_教师姓名选择->item(row)->text();
+    m_awardPage.showPickedTeacher(name);
+    m_context.state().nameFilter = awards::teacherFilter(name);
+    单选框_全部教师->setChecked(false);
+    m_context.state().selectedTeacher = name;
+}
+
+void SearchPanel::resetTeacherChoice()
+{
+    单选框_全部教师->setChecked(true); // a click never switches it off
+    m_context.state().nameFilter = awards::allTeachersFilter();
+    {
+        const QSignalBlocker quiet(列表框_教师姓名选择);
+        列表框_教师姓名选择->setCurrentRow(-1);
+        列表框_教师姓名选择->clearSelection();
+    }
+    m_context.state().selectedTeacher.clear();
+    m_awardPage.clearStatisticsText();
+}
+
+void SearchPanel::chooseAuthors(bool own)
+{
+    ClientState &state = m_context.state();
+    state.authorFilter = own ? authorFilterFor(state.全_当前用户) : awards::allAuthorsFilter();
+    m_awardPage.clearStatisticsText();
+    m_awardPage.setEditButtonsVisible(own);
+    m_awardPage.clearTable();
+}
+
+void SearchPanel::chooseSort(awards::SortKey key)
+{
+    m_context.state().sortOrder = awards::sortOrderFor(key);
+}
+
+void SearchPanel::fillSearchSemesters()
+{
+    const QString current = m_context.state().currentSemester;
+    组合框_年度学期选择_搜索->clear();
+    组合框_年度学期选择_搜索->addItems(searchSemesterCodes(current));
+    组合框_年度一年选择_搜索->clear();
+    组合框_年度一年选择_搜索->addItems(searchYears(current));
+    // searchSemester already holds the current semester; the combo nevertheless shows its first entry.
+    组合框_年度学期选择_搜索->setCurrentIndex(组合框_年度学期选择_搜索->count() > 0 ? 0 : -1);
+    for (QRadioButton *on : {单选框_全部教师, 单选框_负责录入者, 单选框_排序id})
+        on->setChecked(true);
+    单选框_全部学年->setChecked(false);
+}
+
+void SearchPanel::fillTeacherList(const QByteArray &reply)
+{
+    const QSignalBlocker quiet(列表框_教师姓名选择);
+    列表框_教师姓名选择->clear();
+    列表框_教师姓名选择->addItems(roster::parseNameList(reply));
+}

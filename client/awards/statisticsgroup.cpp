@@ -1,0 +1,52 @@
+#include "statisticsgroup.h"
+
+#include "clientstate.h"
+#include "statistics.h"
+#include "widgetnames.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+StatisticsGroup::StatisticsGroup(QWidget *parent)
+    : QGroupBox(u"个人获奖统计（只统计本学期）"_s, parent)
+    , 透明标签_个人获奖统计(named<QLabel>(this, u"透明标签_个人获奖统计"_s))
+    , 按钮_复制统计文本(named<QPushButton>(this, u"按钮_复制统计文本"_s, u"     复制统计文本\r\n（直接粘贴到Excel中）"_s))
+{
+    setObjectName(u"分组框4"_s);
+    透明标签_个人获奖统计->setAttribute(Qt::WA_TranslucentBackground);
+    透明标签_个人获奖统计->setTextFormat(Qt::PlainText);
+    透明标签_个人获奖统计->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    按钮_复制统计文本->hide();
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(透明标签_个人获奖统计, 1);
+    layout->addWidget(按钮_复制统计文本);
+    connect(按钮_复制统计文本, &QPushButton::clicked, this, &StatisticsGroup::copyStatistics);
+}
+
+void StatisticsGroup::updateStatistics(const awards::AwardTotals &totals, const ClientState &state)
+{
+    if (awards::statisticsShown(state.selectedTeacher, state.searchSemester, state.currentSemester)) {
+        按钮_复制统计文本->show();
+        透明标签_个人获奖统计->setText(
+            awards::statisticsText(state.selectedTeacher, state.currentSemester, totals.count, totals.sum));
+        return;
+    }
+    按钮_复制统计文本->hide();
+    QGuiApplication::clipboard()->clear();
+    透明标签_个人获奖统计->clear();
+}
+
+void StatisticsGroup::clearText()
+{
+    透明标签_个人获奖统计->clear();
+}
+
+void StatisticsGroup::copyStatistics()
+{
+    QGuiApplication::clipboard()->setText(透明标签_个人获奖统计->text());
+}
