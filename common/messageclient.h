@@ -31,7 +31,7 @@ public:
 
 Q_SIGNALS:
     void messageReceived(const QByteArray &message); // whole messages, in order
-    void connectionLost(); // the peer closed, an error, or an oversize/zero frame
+    void connectionLost();                           // the peer closed, an error, or an oversize/zero frame
 
 private:
     void read();

@@ -15,7 +15,12 @@ using namespace Qt::StringLiterals;
 
 struct SettingsDocument::Node
 {
-    enum class Kind { Element, Text, Comment };
+    enum class Kind
+    {
+        Element,
+        Text,
+        Comment
+    };
     Kind kind = Kind::Element;
     QString name; // the element's name, or the content of a text or comment
     QXmlStreamAttributes attributes;
@@ -50,9 +55,8 @@ void dropLayoutWhitespace(Node &element)
 {
     if (!hasChildElements(element))
         return;
-    std::erase_if(element.children, [](const Node &child) {
-        return child.kind == Node::Kind::Text && child.name.trimmed().isEmpty();
-    });
+    std::erase_if(element.children,
+                  [](const Node &child) { return child.kind == Node::Kind::Text && child.name.trimmed().isEmpty(); });
 }
 
 std::optional<QString> decodeFile(const QByteArray &bytes)
@@ -82,8 +86,8 @@ std::unique_ptr<Node> parse(const QString &text)
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
-            open.back()->children.push_back(Node{Node::Kind::Element, reader.qualifiedName().toString(),
-                                                 reader.attributes(), {}});
+            open.back()->children.push_back(
+                Node{Node::Kind::Element, reader.qualifiedName().toString(), reader.attributes(), {}});
             open.push_back(&open.back()->children.back());
             break;
         case QXmlStreamReader::EndElement:
@@ -113,20 +117,11 @@ std::unique_ptr<Node> parse(const QString &text)
 
 QString escaped(const QString &text, bool attribute)
 {
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += u"&amp;"_s; break;
-        case '<': out += u"&lt;"_s; break;
-        case '>': out += u"&gt;"_s; break;
-        case '"': out += attribute ? u"&quot;"_s : u"\""_s; break;
-        case '\r': out += u"&#13;"_s; break; // a raw CR would be read back as a line end
-        case '\n': out += attribute ? u"&#10;"_s : u"\n"_s; break;
-        case '\t': out += attribute ? u"&#9;"_s : u"\t"_s; break;
-        default: out += c;
-        }
-    }
+    QString out = text;
+    // A raw CR would be read back as a line end; in attributes, so would tabs and LFs.
+    out.replace(u'&', u"&amp;"_s).replace(u'<', u"&lt;"_s).replace(u'>', u"&gt;"_s).replace(u'\r', u"&#13;"_s);
+    if (attribute)
+        out.replace(u'"', u"&quot;"_s).replace(u'\n', u"&#10;"_s).replace(u'\t', u"&#9;"_s);
     return out;
 }
 
@@ -159,13 +154,13 @@ void serialize(QString &out, const Node &node, int depth, bool layout)
     }
     out += indent + u'<' + node.name;
     for (const QXmlStreamAttribute &attribute : node.attributes)
-        out += u' ' + attribute.qualifiedName().toString() + u"=\""_s + escaped(attribute.value().toString(), true) + u'"';
+        out +=
+            u' ' + attribute.qualifiedName().toString() + u"=\""_s + escaped(attribute.value().toString(), true) + u'"';
     out += u'>';
     const bool hasText = std::any_of(node.children.begin(), node.children.end(),
                                      [](const Node &n) { return n.kind == Node::Kind::Text; });
-    if (!hasChildElements(node) && std::none_of(node.children.begin(), node.children.end(), [](const Node &n) {
-            return n.kind == Node::Kind::Comment;
-        })) {
+    if (!hasChildElements(node) && std::none_of(node.children.begin(), node.children.end(),
+                                                [](const Node &n) { return n.kind == Node::Kind::Comment; })) {
         out += escaped(textOf(node), false);
     } else {
         // Mixed text and elements keep their exact form: indentation would change the text.

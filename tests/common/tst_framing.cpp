@@ -26,7 +26,7 @@ private Q_SLOTS:
 
 void TestFraming::frameWritesBigEndianLength()
 {
-    QCOMPARE(framing::frame("abc"), QByteArray("\x00\x00\x00\x03" "abc", 7));
+    QCOMPARE(framing::frame("abc"), QByteArray::fromHex("00000003") + "abc");
     const QByteArray big(0x012345, 'x');
     QCOMPARE(framing::frame(big).left(4), QByteArray("\x00\x01\x23\x45", 4));
     QCOMPARE(framing::frame(big).size(), big.size() + 4);
@@ -46,25 +46,26 @@ void TestFraming::parse_data()
     for (char c : twoFrames)
         byteByByte.append(QByteArray(1, c));
 
-    QTest::newRow("one frame in one read") << QList<QByteArray>{framing::frame("hello")} << 100u
-                                           << QList<QByteArray>{"hello"} << true;
+    QTest::newRow("one frame in one read")
+        << QList<QByteArray>{framing::frame("hello")} << 100u << QList<QByteArray>{"hello"} << true;
     QTest::newRow("split byte by byte") << byteByByte << 100u << QList<QByteArray>{gbkText, "x"} << true;
     QTest::newRow("several frames in one read")
         << QList<QByteArray>{framing::frame("a") + framing::frame("bb") + framing::frame("ccc")} << 100u
         << QList<QByteArray>{"a", "bb", "ccc"} << true;
     QTest::newRow("frame and a half, then the rest")
-        << QList<QByteArray>{framing::frame("first") + framing::frame("second").left(6), framing::frame("second").mid(6)}
+        << QList<QByteArray>{framing::frame("first") + framing::frame("second").left(6),
+                             framing::frame("second").mid(6)}
         << 100u << QList<QByteArray>{"first", "second"} << true;
-    QTest::newRow("header split from body") << QList<QByteArray>{header(2), "ok"} << 100u
-                                            << QList<QByteArray>{"ok"} << true;
+    QTest::newRow("header split from body")
+        << QList<QByteArray>{header(2), "ok"} << 100u << QList<QByteArray>{"ok"} << true;
     QTest::newRow("half a frame waits") << QList<QByteArray>{framing::frame("waiting").left(8)} << 100u
                                         << QList<QByteArray>{} << true;
     QTest::newRow("empty read") << QList<QByteArray>{QByteArray()} << 100u << QList<QByteArray>{} << true;
     QTest::newRow("zero length") << QList<QByteArray>{header(0)} << 100u << QList<QByteArray>{} << false;
-    QTest::newRow("zero length after a good frame") << QList<QByteArray>{framing::frame("good") + header(0)}
-                                                    << 100u << QList<QByteArray>{"good"} << false;
-    QTest::newRow("one above the limit, refused before the body") << QList<QByteArray>{header(101)} << 100u
-                                                                  << QList<QByteArray>{} << false;
+    QTest::newRow("zero length after a good frame")
+        << QList<QByteArray>{framing::frame("good") + header(0)} << 100u << QList<QByteArray>{"good"} << false;
+    QTest::newRow("one above the limit, refused before the body")
+        << QList<QByteArray>{header(101)} << 100u << QList<QByteArray>{} << false;
     QTest::newRow("exactly the limit") << QList<QByteArray>{framing::frame(QByteArray(100, 'L'))} << 100u
                                        << QList<QByteArray>{QByteArray(100, 'L')} << true;
     QTest::newRow("server limit") << QList<QByteArray>{header(framing::ServerRequestLimit + 1)}

@@ -31,8 +31,9 @@ bool writeBytes(const QString &filePath, const QByteArray &bytes)
 const QString Declaration = u"<?xml version=\"1.0\" encoding=\"gb18030\"?>\r\n"_s;
 
 // Root and second child carry arbitrary names; "a" appears twice among the root's children.
-const QString Fixture = Declaration + u"<设置>\r\n\t<a>一</a>\r\n\t<第二>\r\n\t\t<a>二甲</a>\r\n\t\t<b>二乙</b>\r\n\t</第二>\r\n"
-                                      u"\t<a>三</a>\r\n\t<空></空>\r\n</设置>\r\n"_s;
+const QString Fixture = Declaration +
+                        u"<设置>\r\n\t<a>一</a>\r\n\t<第二>\r\n\t\t<a>二甲</a>\r\n\t\t<b>二乙</b>\r\n\t</第二>\r\n"
+                        u"\t<a>三</a>\r\n\t<空></空>\r\n</设置>\r\n"_s;
 
 } // namespace
 
@@ -242,7 +243,8 @@ void TestSettings::encodings_data()
     QStringEncoder gbk("GBK");
     QTest::newRow("GB18030 declared") << gb18030(Declaration + body);
     QTest::newRow("GBK declared") << u"<?xml version=\"1.0\" encoding=\"GBK\"?>"_s.toLatin1() + gbk.encode(body);
-    QTest::newRow("GB2312 declared, single quotes") << u"<?xml version='1.0' encoding='gb2312'?>"_s.toLatin1() + gbk.encode(body);
+    QTest::newRow("GB2312 declared, single quotes")
+        << u"<?xml version='1.0' encoding='gb2312'?>"_s.toLatin1() + gbk.encode(body);
     QTest::newRow("UTF-8 declared") << u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"_s.toUtf8() + body.toUtf8();
     QTest::newRow("no declaration") << body.toUtf8();
     QTest::newRow("UTF-8 with BOM") << QByteArray("\xef\xbb\xbf") + body.toUtf8();

@@ -26,8 +26,9 @@ struct ServerLog final : QObject
         });
         connect(&server, &MessageServer::clientDisconnected, this,
                 [this](quint64 client) { disconnected.append(client); });
-        connect(&server, &MessageServer::messageReceived, this,
-                [this](quint64 client, const QByteArray &message) { messages.append({client, message}); });
+        connect(&server, &MessageServer::messageReceived, this, [this](quint64 client, const QByteArray &message) {
+            messages.append({client, message});
+        });
     }
     QList<QByteArray> from(quint64 client) const
     {
