@@ -31,7 +31,6 @@ Database::Database(const QString &path)
 
 Database::~Database()
 {
-    close();
     QSqlDatabase::removeDatabase(m_connection);
 }
 
@@ -95,21 +94,6 @@ std::optional<QSqlQuery> Database::query(const BoundSql &sql)
 bool Database::execute(const BoundSql &sql)
 {
     return query(sql).has_value();
-}
-
-bool Database::transaction()
-{
-    return QSqlDatabase::database(m_connection, false).transaction();
-}
-
-bool Database::commit()
-{
-    return QSqlDatabase::database(m_connection, false).commit();
-}
-
-void Database::rollback()
-{
-    QSqlDatabase::database(m_connection, false).rollback();
 }
 
 bool Database::copyInto(const QString &file)

@@ -19,7 +19,7 @@ public:
     Q_DISABLE_COPY_MOVE(Database)
 
     bool open();
-    void close();
+    void close(); // on the thread that opened it
     QString errorString() const { return m_error; }
     QString path() const { return m_path; }
 
@@ -31,11 +31,6 @@ public:
     // A forward-only result; nothing when the database rejects the statement.
     std::optional<QSqlQuery> query(const BoundSql &sql);
     bool execute(const BoundSql &sql);
-
-    // Runs several writes as one: all or none.
-    bool transaction();
-    bool commit();
-    void rollback();
 
     // SQLite's online copy of the open database into a new file.
     bool copyInto(const QString &file);

@@ -72,6 +72,7 @@ bool ServerCore::start(const QHostAddress &address)
         opened.set_value(ok);
         if (ok)
             m_worker->run();
+        m_worker->closeDatabase();
     }));
     m_workerThread->start();
     if (!openResult.get()) {

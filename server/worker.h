@@ -22,6 +22,7 @@ public:
 
     // On the worker's thread, before run().
     bool openDatabase();
+    void closeDatabase() { m_database.close(); }
     QString databaseError() const { return m_database.errorString(); }
 
     // Until the queue is stopped.

@@ -1,0 +1,20 @@
+#include "startwatch.h"
+
+#include "processlist.h"
+#include "programwatch.h"
+#include "servercore.h"
+
+using namespace Qt::StringLiterals;
+
+ProgramWatch *watchStartProgram(ServerCore &core, const QString &programDirectory, const QStringList &arguments,
+                                QObject *parent)
+{
+    auto *时钟_监视程序 = new ProgramWatch(programDirectory + u'/' + programFileName(u"start"_s), arguments, parent);
+    时钟_监视程序->setObjectName(u"时钟_监视程序"_s);
+    时钟_监视程序->setInterval(core.watchdogPeriod());
+    // Write commands change the period on the worker's thread; the timer follows on its own.
+    QObject::connect(&core, &ServerCore::watchdogPeriodChanged, 时钟_监视程序, qOverload<int>(&QTimer::setInterval),
+                     Qt::QueuedConnection);
+    时钟_监视程序->start();
+    return 时钟_监视程序;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+
+class ProgramWatch;
+class QObject;
+class ServerCore;
+
+// The server's check 时钟_监视程序: every watchdog period of the core it starts the start program
+// from the server's own directory when no process of that program file runs. Made once the
+// core has started; it runs with and without the window.
+ProgramWatch *watchStartProgram(ServerCore &core, const QString &programDirectory, const QStringList &arguments,
+                                QObject *parent);
