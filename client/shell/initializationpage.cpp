@@ -32,7 +32,7 @@ bool isIpv4Address(const QString &text)
     if (parts.size() != 4)
         return false;
     return std::all_of(parts.cbegin(), parts.cend(), [](const QString &part) {
-        const bool digits = std::all_of(part.cbegin(), part.cend(), [](QChar c) { return c.isDigit(); });
+        const bool digits = std::all_of(part.cbegin(), part.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
         return digits && !part.isEmpty() && part.size() <= 3 && part.toInt() <= 255;
     });
 }

@@ -1,0 +1,312 @@
+#include "gbk.h"
+#include "initializationpage.h"
+#include "loginpage.h"
+#include "messageclient.h"
+#include "requests.h"
+#include "serverconnection.h"
+#include "shellfixture.h"
+#include "testserver.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The shell against a real server core: connection, greeting, login, initialization and the silent
+// renewal of rights after reconnecting.
+class TestShellServer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void connectStatus_data();
+    void connectStatus();
+    void greetingHoldsLaterReplies();
+    void reconnectReloads();
+    void loginSuccessAndFailure();
+    void refusalIsShown();
+    void initializationOpensSetup();
+    void reconnectKeepsLoginRights();
+    void reconnectKeepsSetupRights();
+    void semesterChoiceReconnects();
+
+private:
+    MainWindow &startConnected();
+    void waitForGreeting(int count = 1);
+    void logIn(const QString &password);
+    void initialize(const QString &password);
+    QString awardsRequest() const;
+
+    std::unique_ptr<TestServer> m_server;
+    std::unique_ptr<ShellFixture> m_fixture;
+    std::unique_ptr<QSignalSpy> m_filled;  // greetings handled to their end
+    std::unique_ptr<QSignalSpy> m_notices; // texts of 透明标签_异步发送提示
+};
+
+void TestShellServer::init()
+{
+    m_server = std::make_unique<TestServer>();
+    m_server->setNow(QDateTime(QDate(2019, 4, 1), QTime(9, 0)));
+    QVERIFY(m_server->start());
+    // A password that is not a hash yet is compared as it is.
+    QVERIFY(m_server->exec(u"insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码) "
+                           "values('张三','教导处主任','语文','无','2018B','管理员','无','abc')"_s));
+    QVERIFY(m_server->exec(u"insert into 绩效考核表(姓名,职务,奖励名称,奖励等级,对应奖金,年度,录入者) "
+                           "values('李四','班主任','AA级优课','校级一等奖','60','2018B','张三')"_s));
+    m_fixture = std::make_unique<ShellFixture>();
+}
+
+void TestShellServer::cleanup()
+{
+    m_filled.reset();
+    m_notices.reset();
+    m_fixture.reset();
+    m_server.reset();
+}
+
+MainWindow &TestShellServer::startConnected()
+{
+    m_fixture->setSetting(u"@1/@2/@2"_s, QString::number(m_server->port()));
+    MainWindow &window = m_fixture->start();
+    ClientContext *context = m_fixture->context.get();
+    m_filled = std::make_unique<QSignalSpy>(context, &ClientContext::searchSemestersFilled);
+    m_notices = std::make_unique<QSignalSpy>(context, &ClientContext::noticeShown);
+    return window;
+}
+
+void TestShellServer::waitForGreeting(int count)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(m_filled->count(), count, 10000);
+}
+
+void TestShellServer::logIn(const QString &password)
+{
+    LoginPage &page = m_fixture->window->loginPage();
+    page.编辑框_登录用户名->setText(u"张三"_s);
+    page.编辑框_登录密码->setText(password);
+    QTRY_VERIFY(page.按钮_登录->isEnabled());
+    QTest::mouseClick(page.按钮_登录, Qt::LeftButton);
+}
+
+void TestShellServer::initialize(const QString &password)
+{
+    InitializationPage &page = m_fixture->window->initializationPage();
+    page.编辑框_初始化密码->setText(password);
+    QTRY_VERIFY(page.按钮_初始化->isEnabled());
+    QTest::mouseClick(page.按钮_初始化, Qt::LeftButton);
+}
+
+QString TestShellServer::awardsRequest() const
+{
+    const ClientState &state = m_fixture->context->state();
+    return buildSelectRequest(u"查询奖励全表"_s, u"绩效考核表"_s, {}, {},
+                              {state.semesterFilter, state.authorFilter, state.nameFilter, state.sortOrder});
+}
+
+void TestShellServer::connectStatus_data()
+{
+    QTest::addColumn<bool>("reachable");
+    QTest::addColumn<bool>("alreadyOpen");
+    QTest::addColumn<int>("connectedBefore");
+    QTest::addColumn<int>("connectedAfter");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("opened") << true << false << 0 << 1 << u"连接服务器成功！"_s;
+    QTest::newRow("already connected") << true << true << 1 << 1 << u"已经连接！"_s;
+    QTest::newRow("server down") << false << false << 0 << 0 << u"服务器可能没打开，连接失败！"_s;
+    QTest::newRow("opened while marked connected") << true << false << 1 << 1 << u"旧"_s;
+}
+
+void TestShellServer::connectStatus()
+{
+    QFETCH(bool, reachable);
+    QFETCH(bool, alreadyOpen);
+    QFETCH(int, connectedBefore);
+    QFETCH(int, connectedAfter);
+    QFETCH(QString, status);
+    MainWindow &window = m_fixture->start(); // port 1: nothing listens
+    QCOMPARE(window.透明标签_服务器关闭提示->text(), u"连接失败"_s);
+    if (reachable)
+        window.initializationPage().编辑框_端口->setText(QString::number(m_server->port()));
+    if (alreadyOpen)
+        QVERIFY(m_fixture->context->transport().connectToServer(u"127.0.0.1"_s, m_server->port()));
+    m_fixture->context->state().connected = connectedBefore;
+    window.透明标签_服务器关闭提示->setText(u"旧"_s);
+    window.connection().connectToServer();
+    QCOMPARE(m_fixture->context->state().connected, connectedAfter);
+    QCOMPARE(window.透明标签_服务器关闭提示->text(), status);
+}
+
+// The replies to the requests the greeting asks for are handled after the search semesters.
+void TestShellServer::greetingHoldsLaterReplies()
+{
+    QStringList order;
+    MainWindow &window = startConnected();
+    ClientContext &context = *m_fixture->context;
+    QCOMPARE(window.透明标签_服务器关闭提示->text(), u"连接成功"_s);
+    QCOMPARE(context.state().connected, 1);
+    connect(&context, &ClientContext::semesterArrived, this, [&](const QString &code) { order << code; });
+    connect(&context, &ClientContext::workCategoriesWanted, this, [&] {
+        order << u"wanted"_s;
+        context.send(buildSelectRequest(u"读工作类别"_s, u"工作类别表"_s));
+    });
+    connect(&context, &ClientContext::nameListWanted, this, [&] { order << u"names"_s; });
+    connect(&context, &ClientContext::searchSemestersFilled, this, [&] { order << u"filled"_s; });
+    connect(&context, &ClientContext::workCategoriesArrived, this, [&] { order << u"categories"_s; });
+    waitForGreeting();
+    QTRY_COMPARE(order.size(), 5);
+    QCOMPARE(order, QStringList({u"2018B"_s, u"wanted"_s, u"names"_s, u"filled"_s, u"categories"_s}));
+    QCOMPARE(window.透明标签_学年提示->text(), u"本学年\n2018B"_s);
+    QCOMPARE(context.state().currentSemester, u"2018B"_s);
+    QCOMPARE(context.state().semesterFilter, u" where 年度='2018B'"_s);
+    QCOMPARE(context.state().searchSemester, u"2018B"_s);
+}
+
+void TestShellServer::reconnectReloads()
+{
+    MainWindow &window = startConnected();
+    ClientContext &context = *m_fixture->context;
+    waitForGreeting();
+    QSignalSpy names(&context, &ClientContext::nameListArrived);
+    connect(&context, &ClientContext::nameListWanted, this, [&] {
+        context.send(u"查询名单列表@@教师名单表@@@@select distinct 姓名 from 教师名单表 where 年度 like '%2018%' "
+                     "order by 姓名 asc"_s);
+    });
+    window.navigate(NavigationItem::Reconnect);
+    QCOMPARE(window.透明标签_服务器关闭提示->text(), u"已主动断开服务器！"_s);
+    QCOMPARE(context.state().connected, 0);
+    QVERIFY(!window.按钮_连接->isEnabled());
+    QTRY_COMPARE(window.透明标签_服务器关闭提示->text(), u"连接服务器成功！"_s);
+    QVERIFY(window.按钮_连接->isEnabled());
+    waitForGreeting(2);
+    QTRY_COMPARE(names.count(), 1);
+    QCOMPARE(window.loginPage().列表框_教师姓名选择_登录->count(), 1);
+    QCOMPARE(window.loginPage().列表框_教师姓名选择_登录->item(0)->text(), u"张三"_s);
+}
+
+void TestShellServer::loginSuccessAndFailure()
+{
+    MainWindow &window = startConnected();
+    ClientContext &context = *m_fixture->context;
+    waitForGreeting();
+    window.navigate(NavigationItem::About);
+    logIn(u"wrong"_s);
+    QTRY_COMPARE(m_notices->count(), 1);
+    QCOMPARE(m_notices->at(0).at(0).toString(), u"用户登录_失败"_s);
+    QCOMPARE(context.state().loggedIn, 0);
+    QCOMPARE(window.选择夹1->currentIndex(), int(Page::About));
+
+    QSignalSpy groups(&context, &ClientContext::searchGroupsShown);
+    logIn(u"abc"_s);
+    QTRY_COMPARE(m_notices->count(), 2);
+    QCOMPARE(m_notices->at(1).at(0).toString(), u"教导处主任用户登录_成功"_s);
+    QCOMPARE(context.state().loggedIn, 1);
+    QCOMPARE(window.选择夹1->currentIndex(), int(Page::Awards));
+    QCOMPARE(groups.count(), 1);
+    QCOMPARE(groups.at(0).at(0).toBool(), true);
+    QCOMPARE(context.state().全_当前用户, u"张三"_s);
+}
+
+void TestShellServer::refusalIsShown()
+{
+    startConnected();
+    waitForGreeting();
+    m_fixture->context->send(awardsRequest()); // nobody logged in on this connection
+    QTRY_COMPARE(m_notices->count(), 1);
+    QVERIFY(m_notices->at(0).at(0).toString().startsWith(u"操作被拒绝："_s));
+}
+
+void TestShellServer::initializationOpensSetup()
+{
+    MainWindow &window = startConnected();
+    InitializationPage &page = window.initializationPage();
+    waitForGreeting();
+    initialize(u"wrong"_s); // answered before the next one, and shows nothing
+    QSignalSpy accepted(m_fixture->context.get(), &ClientContext::setupAccepted);
+    initialize(u"pelox"_s);
+    QTRY_COMPARE(accepted.count(), 1);
+    QVERIFY(!page.分组框_修改初化密码->isHidden());
+    QVERIFY(!page.分组框_修改奖励金额->isHidden());
+    const QString initializer = m_server->rows(u"select 录入者姓名 from 系统设置表"_s).value(0).value(0);
+    QCOMPARE(page.编辑框_修改初始化密码->text(), u"pelox"_s);
+    QCOMPARE(page.编辑框_修改录入者姓名->text(), initializer);
+    QCOMPARE(m_fixture->context->initializerName(), initializer);
+    QCOMPARE(m_notices->count(), 0);
+}
+
+void TestShellServer::reconnectKeepsLoginRights()
+{
+    MainWindow &window = startConnected();
+    ClientContext &context = *m_fixture->context;
+    waitForGreeting();
+    logIn(u"abc"_s);
+    QTRY_COMPARE(context.state().loggedIn, 1);
+    window.navigate(NavigationItem::About);
+    const int notices = m_notices->count();
+
+    window.navigate(NavigationItem::Reconnect);
+    waitForGreeting(2);
+    QSignalSpy awards(&context, &ClientContext::awardsArrived);
+    context.send(awardsRequest());
+    QVERIFY(awards.wait(10000));
+    QVERIFY(gbk::decodeLenient(awards.at(0).at(0).toByteArray()).contains(u"AA级优课"_s));
+    QCOMPARE(m_notices->count(), notices); // renewed silently
+    QCOMPARE(window.选择夹1->currentIndex(), int(Page::About));
+    QCOMPARE(context.state().loggedIn, 1);
+}
+
+void TestShellServer::reconnectKeepsSetupRights()
+{
+    MainWindow &window = startConnected();
+    ClientContext &context = *m_fixture->context;
+    InitializationPage &page = window.initializationPage();
+    waitForGreeting();
+    QSignalSpy accepted(&context, &ClientContext::setupAccepted);
+    initialize(u"pelox"_s);
+    QTRY_COMPARE(accepted.count(), 1);
+    window.navigate(NavigationItem::InitializeRoster);
+    page.编辑框_修改初始化密码->setText(u"正在输入"_s);
+
+    window.navigate(NavigationItem::Reconnect);
+    waitForGreeting(2);
+    QSignalSpy amounts(&context, &ClientContext::amountsArrived);
+    context.send(u"读取奖励金额@@工作类别表@@id,奖励等级,对应奖金@@select id,奖励等级,对应奖金 from 工作类别表"_s);
+    QVERIFY(amounts.wait(10000));
+    QCOMPARE(accepted.count(), 1);
+    QVERIFY(page.分组框_修改初化密码->isHidden());
+    QCOMPARE(page.编辑框_修改初始化密码->text(), u"正在输入"_s);
+    QCOMPARE(m_notices->count(), 0);
+}
+
+void TestShellServer::semesterChoiceReconnects()
+{
+    MainWindow &window = startConnected();
+    ClientContext &context = *m_fixture->context;
+    InitializationPage &page = window.initializationPage();
+    waitForGreeting();
+    QSignalSpy accepted(&context, &ClientContext::setupAccepted);
+    initialize(u"pelox"_s);
+    QTRY_COMPARE(accepted.count(), 1);
+
+    const int index = page.组合框_服务器学期->findText(u"2018A"_s) >= 0 ? page.组合框_服务器学期->findText(u"2018A"_s) : 3;
+    const QString chosen = page.组合框_服务器学期->itemText(index);
+    page.组合框_服务器学期->setCurrentIndex(index);
+    Q_EMIT page.组合框_服务器学期->activated(index);
+    QCOMPARE(m_fixture->setting(u"@1/年度信息/@1"_s), chosen);
+    QTRY_COMPARE(window.透明标签_服务器关闭提示->text(), u"已主动断开服务器！"_s);
+    waitForGreeting(2);
+    QCOMPARE(context.state().currentSemester, chosen);
+    QCOMPARE(window.透明标签_学年提示->text(), u"本学年\n"_s + chosen);
+    QTRY_COMPARE(window.透明标签_服务器关闭提示->text(), u"已经连接！"_s);
+}
+
+QTEST_MAIN(TestShellServer)
+#include "tst_shellserver.moc"
