@@ -56,13 +56,13 @@ public:
             return;
         }
         request.connection.setup = true;
-        context.reply(request, proto::setupReply(typed, row->initializer));
-        context.reply(request, proto::setupConnectedReply(row->initializer));
-        context.logLine(u"开始初始化系统……"_s);
         if (!passwords::isHash(row->password)) {
             if (const std::optional<QString> hashed = passwords::hash(typed))
                 context.database().execute({u"UPDATE \"系统设置表\" SET \"密码\" = ?"_s, {*hashed}});
         }
+        context.reply(request, proto::setupReply(typed, row->initializer));
+        context.reply(request, proto::setupConnectedReply(row->initializer));
+        context.logLine(u"开始初始化系统……"_s);
     }
 };
 

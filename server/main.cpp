@@ -1,11 +1,17 @@
+#include "consolewindow.h"
+#include "display.h"
 #include "newdatabase.h"
 #include "rundirectory.h"
 #include "servercore.h"
+#include "startwatch.h"
 #include "stopsignals.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -15,7 +21,18 @@ struct ProgramOptions
 {
     ServerOptions server;
     bool createDatabase = false;
+    QStringList startArguments; // handed to the start program the server keeps running
 };
+
+// The window needs a display; --headless or none runs the core alone.
+bool windowed(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--headless") == 0)
+            return false;
+    }
+    return hasDisplay();
+}
 
 std::optional<ProgramOptions> parseOptions(const QCoreApplication &app, QString &error)
 {
@@ -40,6 +57,8 @@ std::optional<ProgramOptions> parseOptions(const QCoreApplication &app, QString 
     options.server.runDirectory =
         parser.isSet(root) ? parser.value(root) : runDirectory(QCoreApplication::applicationDirPath());
     options.createDatabase = parser.isSet(create);
+    options.startArguments = startProgramArguments(parser.value(root), parser.isSet(port) ? parser.value(port) : QString(),
+                                                   parser.isSet(headless) || !hasDisplay());
     return options;
 }
 
@@ -47,7 +66,10 @@ std::optional<ProgramOptions> parseOptions(const QCoreApplication &app, QString 
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    const bool withWindow = windowed(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = withWindow
+        ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication &app = *application;
     QTextStream err(stderr);
     QTextStream out(stdout);
     QString error;
@@ -63,11 +85,21 @@ int main(int argc, char *argv[])
     }
 
     ServerCore core(options->server);
-    if (!core.start()) {
+    const bool started = core.start();
+    std::unique_ptr<ConsoleWindow> window = withWindow ? std::make_unique<ConsoleWindow>(core) : nullptr;
+    if (!started) {
         err << core.errorString() << Qt::endl;
-        return 1;
+        if (!window)
+            return 1;
+        // With a window the server stays up, idle, and says why; the watchdog sees it running.
+        window->showStartFailure(core.errorString());
+    } else {
+        out << u"服务器已启动，端口 %1，运行目录 %2"_s.arg(core.port()).arg(core.runDirectory()) << Qt::endl;
+        watchStartProgram(core, QCoreApplication::applicationDirPath(), options->startArguments,
+                          window ? static_cast<QObject *>(window.get()) : &app);
+        if (window)
+            window->showServing();
     }
-    out << u"服务器已启动，端口 %1，运行目录 %2"_s.arg(core.port()).arg(core.runDirectory()) << Qt::endl;
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &app, &QCoreApplication::quit);
     const int status = app.exec();
