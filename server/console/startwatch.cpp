@@ -4,7 +4,22 @@
 #include "programwatch.h"
 #include "servercore.h"
 
+#include <QDir>
+
 using namespace Qt::StringLiterals;
+
+QStringList startProgramArguments(const QString &rootOption, const QString &portOption, bool headless)
+{
+    QStringList arguments;
+    // The start program runs in its own directory: a relative run directory must not move.
+    if (!rootOption.isEmpty())
+        arguments << u"--root"_s << QDir(rootOption).absolutePath();
+    if (!portOption.isEmpty())
+        arguments << u"--port"_s << portOption;
+    if (headless)
+        arguments << u"--headless"_s;
+    return arguments;
+}
 
 ProgramWatch *watchStartProgram(ServerCore &core, const QString &programDirectory, const QStringList &arguments,
                                 QObject *parent)
