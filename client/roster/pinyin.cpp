@@ -3,6 +3,7 @@
 #include "gbk.h"
 
 #include <QStringDecoder>
+#include <QThreadPool>
 
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
@@ -79,4 +80,9 @@ QString pinyinInitials(QByteArrayView gbk)
 QString pinyinInitials(QStringView text)
 {
     return pinyinInitials(gbk::encode(text));
+}
+
+void preparePinyinInitials()
+{
+    QThreadPool::globalInstance()->start([] { initialTable(); });
 }

@@ -42,6 +42,7 @@ RosterPage::RosterPage(ClientContext &context, QWidget *parent)
     超级列表框_名单全表->horizontalHeader()->setStretchLastSection(true);
     分组框_人员名单->hide();
     layOut();
+    preparePinyinInitials();
 
     connect(超级列表框_名单全表->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &RosterPage::showRosterRow);
@@ -87,6 +88,7 @@ void RosterPage::readRoster()
     state.nameFilter = u" and 姓名<>'"_s + proto::reserved::AllTeachers + u"'"_s;
     clearTable();
     m_context.send(roster::readRosterRequest(state));
+    Q_EMIT m_context.rosterReadSent();
     m_context.clearNameBoxes();
 }
 

@@ -91,6 +91,7 @@ Q_SIGNALS:
     void awardsArrived(const QByteArray &reply);
     void amountsArrived(const QByteArray &reply);
     void duplicateNameArrived();                  // "本学期姓名重复了！": the roster page shows it
+    void rosterReadSent();                        // readRoster: 透明标签_个人获奖统计 is emptied
 
     // Steps of the semester greeting that belong to other pages.
     void semesterArrived(const QString &code);   // the 年度固定 boxes take the code
