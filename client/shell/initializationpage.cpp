@@ -62,6 +62,7 @@ InitializationPage::InitializationPage(ClientContext &context, QWidget *parent)
     编辑框_修改初始化密码->setEchoMode(QLineEdit::Password);
     const QString configured = clientsettings::readInitializationPassword(m_context.settingsPath());
     编辑框_初始化密码->setText(configured);
+    编辑框_初始化密码->setMaximumWidth(240);
     透明标签16->setText(u"初始化密码(默认为"_s + configured + u')');
 
     IP编辑框_服务器ip->setValidator(new QRegularExpressionValidator(
@@ -99,6 +100,7 @@ void InitializationPage::buildLayout()
     password->addWidget(透明标签16);
     password->addWidget(编辑框_初始化密码);
     password->addWidget(按钮_初始化);
+    password->addStretch();
 
     auto *address = new QHBoxLayout(分组框6);
     address->addWidget(IP编辑框_服务器ip);

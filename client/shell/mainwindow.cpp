@@ -80,6 +80,7 @@ MainWindow::MainWindow(ClientContext &context, QWidget *parent)
     setPage(Page::Initialization, m_initializationPage);
     auto *about = named<QLabel>(nullptr, u"标签4"_s, AboutText);
     about->setWordWrap(true);
+    about->setMargin(12);
     about->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setPage(Page::About, about);
 
@@ -104,6 +105,7 @@ MainWindow::MainWindow(ClientContext &context, QWidget *parent)
 MainWindow::~MainWindow()
 {
     saveAndDisconnect();
+    m_context.setDialogParent(nullptr);
 }
 
 QWidget *MainWindow::buildHeader()
