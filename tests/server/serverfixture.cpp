@@ -41,8 +41,13 @@ bool startSchool(TestServer &server)
 
 QStringList repliesTo(TestClient &client, const QString &request)
 {
-    const QString sentinel = u"张三##"_s;
     client.send(request);
+    return pendingReplies(client);
+}
+
+QStringList pendingReplies(TestClient &client)
+{
+    const QString sentinel = u"张三##"_s;
     client.send(u"查询名单列表@@教师名单表@@@@select distinct 姓名 from 教师名单表 where 年度 like '%2016%' order by 姓名 asc"_s);
     QStringList replies;
     for (;;) {

@@ -23,6 +23,7 @@ bool startSchool(TestServer &server);
 // The replies to one request: the 2016 name list (only 张三) is read after it, and everything that
 // arrives before that list belongs to the request.
 QStringList repliesTo(TestClient &client, const QString &request);
+QStringList pendingReplies(TestClient &client); // the replies to what was sent before
 
 bool logIn(TestClient &client, const QString &name, const QString &password);
 bool initialize(TestClient &client);
