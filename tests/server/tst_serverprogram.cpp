@@ -1,0 +1,171 @@
+#include "gbk.h"
+#include "passwords.h"
+#include "protocol.h"
+#include "schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A run directory as it is installed: server/ with log/, DB_BAK/ and the settings file.
+struct RunDirectory
+{
+    QTemporaryDir directory;
+
+    RunDirectory()
+    {
+        QDir(directory.path()).mkpath(u"server/log"_s);
+        QDir(directory.path()).mkpath(u"server/DB_BAK"_s);
+        QFile::copy(QStringLiteral(TAVRELO_RESOURCES "/server_setup.ini"), database().replace(u"school.mdb"_s, u"server_setup.ini"_s));
+    }
+    QString database() const { return directory.filePath(u"server/school.mdb"_s); }
+};
+
+struct Run
+{
+    int exitCode = -1;
+    QString output;
+};
+
+Run runServer(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(TAVRELO_SERVER_PROGRAM), arguments);
+    process.waitForFinished(30000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())};
+}
+
+QList<QStringList> query(const QString &file, const QString &sql)
+{
+    QList<QStringList> rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"check"_s);
+        db.setDatabaseName(file);
+        QSqlQuery q(db);
+        if (db.open() && q.exec(sql)) {
+            while (q.next()) {
+                QStringList row;
+                for (int i = 0; i < 6 && q.value(i).isValid(); ++i)
+                    row.append(q.value(i).toString());
+                rows.append(row);
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(u"check"_s);
+    return rows;
+}
+
+QStringList column(const QList<QStringList> &rows, int index)
+{
+    QStringList values;
+    for (const QStringList &row : rows) {
+        if (!row.value(index).isEmpty())
+            values.append(row.value(index));
+    }
+    return values;
+}
+
+} // namespace
+
+class TestServerProgram final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void createsDatabaseOnce();
+    void newDatabaseContents();
+    void refusesToStartWithoutDatabase();
+    void stopsInOrderOnTerminate();
+};
+
+void TestServerProgram::createsDatabaseOnce()
+{
+    RunDirectory run;
+    const QStringList arguments{u"--create-database"_s, u"--root"_s, run.directory.path()};
+    QCOMPARE(runServer(arguments).exitCode, 0);
+    QVERIFY(QFile::exists(run.database()));
+    QFile file(run.database());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    const Run second = runServer(arguments);
+    QVERIFY(second.exitCode != 0);
+    QVERIFY2(second.output.contains(run.database()), qPrintable(second.output));
+    file.seek(0);
+    QCOMPARE(file.readAll(), before);
+}
+
+void TestServerProgram::newDatabaseContents()
+{
+    RunDirectory run;
+    QCOMPARE(runServer({u"--create-database"_s, u"--root"_s, run.directory.path()}).exitCode, 0);
+    for (const QString &table : {proto::table::Roster, proto::table::Awards, proto::table::WorkCategories,
+                                 proto::table::Settings}) {
+        QCOMPARE(column(query(run.database(), u"select cid, name from pragma_table_info('%1')"_s.arg(table)), 1),
+                 schema::columnsOf(table));
+    }
+    const QList<QStringList> settings = query(run.database(), u"select 密码, 录入者姓名 from 系统设置表"_s);
+    QCOMPARE(settings.size(), 1);
+    QVERIFY(settings[0][0].startsWith(u"$argon2id$"_s));
+    QVERIFY(passwords::verify(settings[0][0], u"pelox"_s));
+    QVERIFY(!settings[0][1].isEmpty());
+
+    const QList<QStringList> choices = query(run.database(), u"select * from 工作类别表 order by id"_s);
+    QVERIFY(column(choices, 1).contains(u"非职务教师"_s));
+    QVERIFY(column(choices, 1).contains(u"教导处主任"_s));
+    QVERIFY(column(choices, 2).contains(u"综合组"_s));
+    QVERIFY(column(choices, 2).contains(u"数学组"_s));
+    QVERIFY(column(choices, 3).contains(u"无"_s));
+    QVERIFY(!column(choices, 4).isEmpty());
+    for (const QStringList &row : choices) {
+        bool whole = false;
+        row[5].toUInt(&whole);
+        QCOMPARE(whole, !row[4].isEmpty()); // every level has its amount in whole yuan
+    }
+    QCOMPARE(query(run.database(), u"select count(*) from 教师名单表"_s), (QList<QStringList>{{u"0"_s}}));
+}
+
+void TestServerProgram::refusesToStartWithoutDatabase()
+{
+    RunDirectory run;
+    const Run result = runServer({u"--headless"_s, u"--port"_s, u"0"_s, u"--root"_s, run.directory.path()});
+    QVERIFY(result.exitCode != 0);
+    QVERIFY2(result.output.contains(run.database()), qPrintable(result.output));
+    QVERIFY(!QFile::exists(run.database()));
+    QVERIFY(QDir(run.directory.filePath(u"server/log"_s)).isEmpty());
+}
+
+void TestServerProgram::stopsInOrderOnTerminate()
+{
+    RunDirectory run;
+    QCOMPARE(runServer({u"--create-database"_s, u"--root"_s, run.directory.path()}).exitCode, 0);
+    QProcess server;
+    server.start(QStringLiteral(TAVRELO_SERVER_PROGRAM),
+                 {u"--headless"_s, u"--port"_s, u"0"_s, u"--root"_s, run.directory.path()});
+    QVERIFY(server.waitForStarted());
+    QByteArray output;
+    QTRY_VERIFY_WITH_TIMEOUT((output += server.readAllStandardOutput()).contains("服务器已启动"), 10000);
+    server.terminate(); // SIGTERM
+    QVERIFY(server.waitForFinished(10000));
+    QCOMPARE(server.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(server.exitCode(), 0);
+
+    const QStringList logs = QDir(run.directory.filePath(u"server/log"_s)).entryList(QDir::Files);
+    QCOMPARE(logs.size(), 1);
+    QFile log(run.directory.filePath(u"server/log/"_s + logs.first()));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QStringList lines = gbk::decodeLenient(log.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0].endsWith(u" ◆服务器启动"_s));
+    QVERIFY(lines[1].endsWith(u" ◆服务器退出"_s));
+}
+
+QTEST_GUILESS_MAIN(TestServerProgram)
+#include "tst_serverprogram.moc"
