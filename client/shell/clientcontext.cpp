@@ -91,8 +91,7 @@ void ClientContext::connectToServer(const QString &address, quint16 port)
         m_state.connected = 1;
         Q_EMIT connectionStatusChanged(u"连接服务器成功！"_s);
     } else if (!opened) {
-        Q_EMIT connectionStatusChanged(m_state.connected == 1 ? u"已经连接！"_s
-                                                              : u"服务器可能没打开，连接失败！"_s);
+        Q_EMIT connectionStatusChanged(m_state.connected == 1 ? u"已经连接！"_s : u"服务器可能没打开，连接失败！"_s);
     }
 }
 

@@ -75,7 +75,8 @@ ServerAddress readServerAddress(const QString &file)
     SettingsDocument document;
     document.load(file);
     const int port = readInt(document, u"@1/@2/@2"_s);
-    return {document.read(u"@1/@2/@1"_s).trimmed(), port > 0 && port <= 0xFFFF ? static_cast<quint16>(port) : quint16{0}};
+    return {document.read(u"@1/@2/@1"_s).trimmed(),
+            port > 0 && port <= 0xFFFF ? static_cast<quint16>(port) : quint16{0}};
 }
 
 void writeServerAddress(const QString &file, const QString &address, const QString &port)

@@ -41,7 +41,8 @@ bool isIpv4Address(const QString &text)
 
 InitializationPage::InitializationPage(ClientContext &context, QWidget *parent)
     : QWidget(parent), 编辑框_初始化密码(named<QLineEdit>(this, u"编辑框_初始化密码"_s)),
-      透明标签16(named<QLabel>(this, u"透明标签16"_s)), 按钮_初始化(named<QPushButton>(this, u"按钮_初始化"_s, u"初始化"_s)),
+      透明标签16(named<QLabel>(this, u"透明标签16"_s)),
+      按钮_初始化(named<QPushButton>(this, u"按钮_初始化"_s, u"初始化"_s)),
       分组框6(named<QGroupBox>(this, u"分组框6"_s, u"设置服务器端地址"_s)),
       IP编辑框_服务器ip(named<QLineEdit>(分组框6, u"IP编辑框_服务器ip"_s)),
       编辑框_端口(named<QLineEdit>(分组框6, u"编辑框_端口"_s)),
@@ -65,8 +66,8 @@ InitializationPage::InitializationPage(ClientContext &context, QWidget *parent)
     编辑框_初始化密码->setMaximumWidth(240);
     透明标签16->setText(u"初始化密码(默认为"_s + configured + u')');
 
-    IP编辑框_服务器ip->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(u"^(\\d{1,3}(\\.\\d{0,3}){0,3})?$"_s), IP编辑框_服务器ip));
+    IP编辑框_服务器ip->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(u"^(\\d{1,3}(\\.\\d{0,3}){0,3})?$"_s), IP编辑框_服务器ip));
     IP编辑框_服务器ip->hide();
     编辑框_端口->hide();
     分组框_修改初化密码->hide();

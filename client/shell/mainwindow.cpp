@@ -25,8 +25,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList PageNames = {u"登录"_s, u"初始化"_s, u"人员名单"_s, u"教师名单导入"_s,
-                               u"奖励列表"_s, u"关于"_s, u"修改奖励金额"_s};
+const QStringList PageNames = {u"登录"_s,     u"初始化"_s, u"人员名单"_s,    u"教师名单导入"_s,
+                               u"奖励列表"_s, u"关于"_s,   u"修改奖励金额"_s};
 
 const QString AboutText = u"小学教职工获奖情况及奖励金额简单统计。\n\n"
                           "可按“年度”、“教职工姓名”进行查找;\n\n"
@@ -46,7 +46,8 @@ MainWindow::MainWindow(ClientContext &context, QWidget *parent)
       透明标签_学年提示(named<QLabel>(外形框1, u"透明标签_学年提示"_s, u"本学期\n2013A"_s)),
       超级列表框1(new NavigationList(外形框1)),
       透明标签_服务器关闭提示(named<QLabel>(外形框1, u"透明标签_服务器关闭提示"_s)),
-      选择夹1(named<QTabWidget>(this, u"选择夹1"_s)), 透明标签_异步发送提示(named<QLabel>(this, u"透明标签_异步发送提示"_s)),
+      选择夹1(named<QTabWidget>(this, u"选择夹1"_s)),
+      透明标签_异步发送提示(named<QLabel>(this, u"透明标签_异步发送提示"_s)),
       按钮_子夹0(named<QPushButton>(this, u"按钮_子夹0"_s, u"子夹0"_s)),
       按钮_子夹1(named<QPushButton>(this, u"按钮_子夹1"_s, u"子夹1"_s)),
       按钮_子夹2(named<QPushButton>(this, u"按钮_子夹2"_s, u"子夹2"_s)),
@@ -55,8 +56,8 @@ MainWindow::MainWindow(ClientContext &context, QWidget *parent)
       按钮_子夹5(named<QPushButton>(this, u"按钮_子夹5"_s, u"子夹5"_s)),
       按钮_连接(named<QPushButton>(this, u"按钮_连接"_s, u"连接"_s)),
       按钮_断开(named<QPushButton>(this, u"按钮_断开"_s, u"重新连接服务器"_s)),
-      时钟_启动等待(named<QTimer>(this, u"时钟_启动等待"_s)), m_context(context),
-      m_loginPage(new LoginPage(context)), m_initializationPage(new InitializationPage(context))
+      时钟_启动等待(named<QTimer>(this, u"时钟_启动等待"_s)), m_context(context), m_loginPage(new LoginPage(context)),
+      m_initializationPage(new InitializationPage(context))
 {
     setWindowTitle(u"Tavrelo"_s);
     m_context.setDialogParent(this);
@@ -148,8 +149,8 @@ QWidget *MainWindow::buildButtons()
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     const QList<QPushButton *> pageButtons = {按钮_子夹0, 按钮_子夹1, 按钮_子夹2, 按钮_子夹3, 按钮_子夹4, 按钮_子夹5};
-    const QList<Page> pages = {Page::Login, Page::Initialization, Page::Roster, Page::RosterImport, Page::Awards,
-                               Page::About};
+    const QList<Page> pages = {Page::Login,        Page::Initialization, Page::Roster,
+                               Page::RosterImport, Page::Awards,         Page::About};
     for (qsizetype i = 0; i < pageButtons.size(); ++i) {
         layout->addWidget(pageButtons[i]);
         connect(pageButtons[i], &QPushButton::clicked, this, [this, page = pages[i]] { m_context.showPage(page); });

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-enum class NameCharacters {
+enum class NameCharacters
+{
     Symbols, // login names: the 32 symbols
     Full,    // names typed for the roster and for awards: digits 1-9, letters, and the symbols
 };

@@ -3,7 +3,15 @@
 #include <QListWidget>
 
 // The items of the navigation list 超级列表框1, in their order.
-enum class NavigationItem { Login, InitializeRoster, EditRecords, Exit, About, Reconnect };
+enum class NavigationItem
+{
+    Login,
+    InitializeRoster,
+    EditRecords,
+    Exit,
+    About,
+    Reconnect
+};
 
 // 超级列表框1: an icon list across the header band; each item carries a picture, a caption and a hint.
 class NavigationList final : public QListWidget

@@ -3,7 +3,8 @@
 #include <QByteArrayView>
 
 // What a reply from the server answers, as the router recognises it.
-enum class ReplyKind {
+enum class ReplyKind
+{
     WorkCategories, // ends with "AA"
     NameList,       // ends with "##"
     Roster,         // ends with "◆◆"

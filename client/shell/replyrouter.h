@@ -51,9 +51,9 @@ private:
     int m_greetingStep = 0;
     QTimer m_greetingTimer;
 
-    QString m_lastLogin;               // the last login request sent
-    QString m_lastSetupPassword;       // the password of the last initialization request sent
-    QString m_acceptedSetupPassword;   // empty until an initialization was accepted in this run
-    bool m_silentLogin = false;        // the next login reply answers a renewal
-    bool m_silentSetup = false;        // the next setup replies answer a renewal
+    QString m_lastLogin;             // the last login request sent
+    QString m_lastSetupPassword;     // the password of the last initialization request sent
+    QString m_acceptedSetupPassword; // empty until an initialization was accepted in this run
+    bool m_silentLogin = false;      // the next login reply answers a renewal
+    bool m_silentSetup = false;      // the next setup replies answer a renewal
 };

@@ -14,13 +14,11 @@ QString buildUpdateRequest(const QString &command, const QString &table, const Q
                            const QString &id, const QString &setClause, const QString &semester, const QString &user);
 
 // command@@table@@user@@delete from <table><condition>
-QString buildDeleteRequest(const QString &command, const QString &table, const QString &condition,
-                           const QString &user);
+QString buildDeleteRequest(const QString &command, const QString &table, const QString &condition, const QString &user);
 
 // command@@table@@name@@password@@user@@insert into <table>(<columns>)values(<values>)@@semester
-QString buildInsertRequest(const QString &command, const QString &table, const QString &name,
-                           const QString &password, const QString &columns, const QString &values,
-                           const QString &semester, const QString &user);
+QString buildInsertRequest(const QString &command, const QString &table, const QString &name, const QString &password,
+                           const QString &columns, const QString &values, const QString &semester, const QString &user);
 
 // A value typed by a user, made fit to stand between single quotes in a statement: every quote is
 // doubled (standard SQL, undone by the server). The surrounding quotes are the caller's.

@@ -4,8 +4,7 @@
 #include <QWidget>
 
 // A control carries its name as objectName, so tests and other pages find it.
-template<typename Widget>
-Widget *named(QWidget *parent, const QString &name)
+template <typename Widget> Widget *named(QWidget *parent, const QString &name)
 {
     auto *widget = new Widget(parent);
     widget->setObjectName(name);
@@ -13,8 +12,7 @@ Widget *named(QWidget *parent, const QString &name)
 }
 
 // The same with a caption (a group box's title).
-template<typename Widget>
-Widget *named(QWidget *parent, const QString &name, const QString &text)
+template <typename Widget> Widget *named(QWidget *parent, const QString &name, const QString &text)
 {
     Widget *widget = named<Widget>(parent, name);
     if constexpr (requires { widget->setTitle(text); })

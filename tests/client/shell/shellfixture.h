@@ -23,11 +23,7 @@ public:
     // Builds context and window (again), then runs the start-up steps.
     MainWindow &start();
 
-    template<typename Widget>
-    Widget *find(const QString &name) const
-    {
-        return window->findChild<Widget *>(name);
-    }
+    template <typename Widget> Widget *find(const QString &name) const { return window->findChild<Widget *>(name); }
 
     QTemporaryDir directory;
     ScriptedDialogs dialogs;

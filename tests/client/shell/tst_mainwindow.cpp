@@ -47,15 +47,40 @@ void TestMainWindow::controlsCarryTheirNames()
 {
     ShellFixture fixture;
     fixture.start();
-    const QStringList names = {
-        u"外形框1"_s, u"透明标签_学年提示"_s, u"超级列表框1"_s, u"透明标签_服务器关闭提示"_s, u"选择夹1"_s,
-        u"透明标签_异步发送提示"_s, u"按钮_子夹0"_s, u"按钮_子夹5"_s, u"按钮_连接"_s, u"按钮_断开"_s, u"标签4"_s,
-        u"编辑框_登录用户名"_s, u"编辑框_登录密码"_s, u"选择框_记住用户名"_s, u"选择框_记住密码"_s, u"按钮_登录"_s,
-        u"列表框_教师姓名选择_登录"_s, u"按钮_修改登录密码"_s, u"编辑框_初始化密码"_s, u"透明标签16"_s,
-        u"按钮_初始化"_s, u"分组框6"_s, u"IP编辑框_服务器ip"_s, u"编辑框_端口"_s, u"按钮_设置服务器ip"_s,
-        u"分组框_修改初化密码"_s, u"编辑框_修改初始化密码"_s, u"编辑框_修改录入者姓名"_s, u"按钮_修改初始化密码"_s,
-        u"组合框_服务器学期"_s, u"按钮_逐条输入名单"_s, u"按钮_批量导入名单"_s, u"分组框_修改奖励金额"_s,
-        u"按钮_修改奖励金额"_s};
+    const QStringList names = {u"外形框1"_s,
+                               u"透明标签_学年提示"_s,
+                               u"超级列表框1"_s,
+                               u"透明标签_服务器关闭提示"_s,
+                               u"选择夹1"_s,
+                               u"透明标签_异步发送提示"_s,
+                               u"按钮_子夹0"_s,
+                               u"按钮_子夹5"_s,
+                               u"按钮_连接"_s,
+                               u"按钮_断开"_s,
+                               u"标签4"_s,
+                               u"编辑框_登录用户名"_s,
+                               u"编辑框_登录密码"_s,
+                               u"选择框_记住用户名"_s,
+                               u"选择框_记住密码"_s,
+                               u"按钮_登录"_s,
+                               u"列表框_教师姓名选择_登录"_s,
+                               u"按钮_修改登录密码"_s,
+                               u"编辑框_初始化密码"_s,
+                               u"透明标签16"_s,
+                               u"按钮_初始化"_s,
+                               u"分组框6"_s,
+                               u"IP编辑框_服务器ip"_s,
+                               u"编辑框_端口"_s,
+                               u"按钮_设置服务器ip"_s,
+                               u"分组框_修改初化密码"_s,
+                               u"编辑框_修改初始化密码"_s,
+                               u"编辑框_修改录入者姓名"_s,
+                               u"按钮_修改初始化密码"_s,
+                               u"组合框_服务器学期"_s,
+                               u"按钮_逐条输入名单"_s,
+                               u"按钮_批量导入名单"_s,
+                               u"分组框_修改奖励金额"_s,
+                               u"按钮_修改奖励金额"_s};
     for (const QString &name : names)
         QVERIFY2(fixture.find<QWidget>(name), qPrintable(name));
     QVERIFY(fixture.find<QTimer>(u"时钟_启动等待"_s));
@@ -263,7 +288,8 @@ void TestMainWindow::editRecordsNeedsLogin()
     MainWindow &window = fixture.start();
     window.navigate(NavigationItem::About);
     QCOMPARE(window.选择夹1->currentIndex(), int(Page::About));
-    QCOMPARE(fixture.find<QLabel>(u"标签4"_s)->text().section(u"\n\n"_s, 0, 0), u"小学教职工获奖情况及奖励金额简单统计。"_s);
+    QCOMPARE(fixture.find<QLabel>(u"标签4"_s)->text().section(u"\n\n"_s, 0, 0),
+             u"小学教职工获奖情况及奖励金额简单统计。"_s);
     QCOMPARE(fixture.find<QLabel>(u"标签4"_s)->text().count(u"\n\n"_s), 4);
 
     QSignalSpy filled(fixture.context.get(), &ClientContext::searchSemestersFilled);
@@ -317,8 +343,8 @@ void TestMainWindow::pageButtons()
 {
     ShellFixture fixture;
     MainWindow &window = fixture.start();
-    const QList<Page> pages = {Page::Login, Page::Initialization, Page::Roster, Page::RosterImport, Page::Awards,
-                               Page::About};
+    const QList<Page> pages = {Page::Login,        Page::Initialization, Page::Roster,
+                               Page::RosterImport, Page::Awards,         Page::About};
     for (int i = pages.size() - 1; i >= 0; --i) {
         auto *button = fixture.find<QPushButton>(u"按钮_子夹"_s + QString::number(i));
         QCOMPARE(button->text(), u"子夹"_s + QString::number(i));

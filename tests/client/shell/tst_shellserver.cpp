@@ -296,7 +296,8 @@ void TestShellServer::semesterChoiceReconnects()
     initialize(u"pelox"_s);
     QTRY_COMPARE(accepted.count(), 1);
 
-    const int index = page.组合框_服务器学期->findText(u"2018A"_s) >= 0 ? page.组合框_服务器学期->findText(u"2018A"_s) : 3;
+    const int index =
+        page.组合框_服务器学期->findText(u"2018A"_s) >= 0 ? page.组合框_服务器学期->findText(u"2018A"_s) : 3;
     const QString chosen = page.组合框_服务器学期->itemText(index);
     page.组合框_服务器学期->setCurrentIndex(index);
     Q_EMIT page.组合框_服务器学期->activated(index);

@@ -34,13 +34,13 @@ void TestShellTexts::requests_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("select with four clauses")
-        << buildSelectRequest(u"查询奖励全表"_s, u"绩效考核表"_s, {}, {},
-                              {u" where 年度='2017A'"_s, u" and 录入者='张三'"_s, u" and 姓名<>'非全部教师'"_s,
-                               u" order by id asc"_s})
+        << buildSelectRequest(
+               u"查询奖励全表"_s, u"绩效考核表"_s, {}, {},
+               {u" where 年度='2017A'"_s, u" and 录入者='张三'"_s, u" and 姓名<>'非全部教师'"_s, u" order by id asc"_s})
         << u"查询奖励全表@@绩效考核表@@@@@@select * from 绩效考核表 where 年度='2017A' and 录入者='张三' "
            "and 姓名<>'非全部教师' order by id asc"_s;
-    QTest::newRow("select without clauses")
-        << buildSelectRequest(u"读工作类别"_s, u"工作类别表"_s) << u"读工作类别@@工作类别表@@@@@@select * from 工作类别表"_s;
+    QTest::newRow("select without clauses") << buildSelectRequest(u"读工作类别"_s, u"工作类别表"_s)
+                                            << u"读工作类别@@工作类别表@@@@@@select * from 工作类别表"_s;
     QTest::newRow("update keeps the empty eighth field")
         << buildUpdateRequest(u"修改姓名"_s, u"教师名单表"_s, u"张三"_s, u"*"_s, u"12"_s, u"姓名='张三'"_s, u"2017A"_s,
                               u"李四"_s)
@@ -49,9 +49,8 @@ void TestShellTexts::requests_data()
         << buildUpdateRequest(u"修改绩效奖励"_s, u"绩效考核表"_s, u"张三"_s, u"*"_s, u"3"_s, u"奖励名称='a'"_s, {},
                               u"李四"_s)
         << u"修改绩效奖励@@绩效考核表@@*@@3@@张三@@李四@@update 绩效考核表 set 奖励名称='a'@@@@"_s;
-    QTest::newRow("delete")
-        << buildDeleteRequest(u"删除奖励"_s, u"绩效考核表"_s, u" where id=5"_s, u"李四"_s)
-        << u"删除奖励@@绩效考核表@@李四@@delete from 绩效考核表 where id=5"_s;
+    QTest::newRow("delete") << buildDeleteRequest(u"删除奖励"_s, u"绩效考核表"_s, u" where id=5"_s, u"李四"_s)
+                            << u"删除奖励@@绩效考核表@@李四@@delete from 绩效考核表 where id=5"_s;
     QTest::newRow("insert")
         << buildInsertRequest(u"插入绩效奖励"_s, u"绩效考核表"_s, u"张三"_s, {}, u"姓名,年度"_s, u"'张三','2017A'"_s,
                               u"2017A"_s, u"李四"_s)
@@ -67,7 +66,8 @@ void TestShellTexts::requests_data()
         << initializationRequest(u"pelox"_s)
         << u"初始化本系统@@系统设置表@@pelox@@select * from 系统设置表 where 密码='pelox'"_s;
     QTest::newRow("setup change with empty name")
-        << setupChangeRequest(u"new"_s, {}) << u"修改初始密码@@系统设置表@@update 系统设置表 set 密码='new',录入者姓名=''"_s;
+        << setupChangeRequest(u"new"_s, {})
+        << u"修改初始密码@@系统设置表@@update 系统设置表 set 密码='new',录入者姓名=''"_s;
     QTest::newRow("semester choice") << semesterChoiceRequest(u"2018B"_s) << u"手工设置学期@@2018B"_s;
     QTest::newRow("author filter") << authorFilterFor(u"张三"_s) << u" and 录入者='张三'"_s;
 }
