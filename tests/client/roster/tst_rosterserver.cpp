@@ -128,7 +128,9 @@ void TestRosterServer::handEnteredEntry()
     QTest::mouseClick(m_page->按钮_添加信息_异步, Qt::LeftButton);
     QTRY_VERIFY(notices().contains(u"本学期姓名重复了！"_s));
 
-    // Read back: one line, no password shown; selecting it leaves the password box empty.
+    // Read back, whatever teacher the award search picked: one line, no password shown; selecting
+    // it leaves the password box empty.
+    m_context->state().nameFilter = u" and 姓名='别人'"_s;
     QTest::mouseClick(m_page->按钮_读取名单全表, Qt::LeftButton);
     QAbstractItemModel *table = m_page->超级列表框_名单全表->model();
     QTRY_COMPARE(table->rowCount(), 1);
