@@ -40,13 +40,11 @@ bool writeTemplate(const QString &path)
 } // namespace
 
 ImportPage::ImportPage(ClientContext &context, QWidget *parent)
-    : QWidget(parent)
-    , 透明标签13(named<QLabel>(this, u"透明标签13"_s, Steps))
-    , 按钮_打开教师名单模板(named<QPushButton>(this, u"按钮_打开教师名单模板"_s, u"打开教师名单模板"_s))
-    , 按钮_确定导入(named<QPushButton>(this, u"按钮_确定导入"_s, u"确定导入"_s))
-    , 透明标签_导入进度(named<QLabel>(this, u"透明标签_导入进度"_s))
-    , m_context(context)
-    , m_openFile([](const QUrl &url) { return QDesktopServices::openUrl(url); })
+    : QWidget(parent), 透明标签13(named<QLabel>(this, u"透明标签13"_s, Steps)),
+      按钮_打开教师名单模板(named<QPushButton>(this, u"按钮_打开教师名单模板"_s, u"打开教师名单模板"_s)),
+      按钮_确定导入(named<QPushButton>(this, u"按钮_确定导入"_s, u"确定导入"_s)),
+      透明标签_导入进度(named<QLabel>(this, u"透明标签_导入进度"_s)), m_context(context),
+      m_openFile([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
     透明标签_导入进度->setAlignment(Qt::AlignCenter);
     auto *buttons = new QHBoxLayout;

@@ -12,10 +12,8 @@
 using namespace Qt::StringLiterals;
 
 NameListGroup::NameListGroup(ClientContext &context, QWidget *parent)
-    : QGroupBox(u"人员名单"_s, parent)
-    , 按钮_读取名单(named<QPushButton>(this, u"按钮_读取名单"_s, u"读取名单"_s))
-    , 超级列表框_名单列表(named<QTreeWidget>(this, u"超级列表框_名单列表"_s))
-    , m_context(context)
+    : QGroupBox(u"人员名单"_s, parent), 按钮_读取名单(named<QPushButton>(this, u"按钮_读取名单"_s, u"读取名单"_s)),
+      超级列表框_名单列表(named<QTreeWidget>(this, u"超级列表框_名单列表"_s)), m_context(context)
 {
     setObjectName(u"分组框_人员名单"_s);
     超级列表框_名单列表->setHeaderLabels({u"序号"_s, u"姓名"_s});

@@ -28,14 +28,11 @@ void refill(QComboBox *combo, const QStringList &entries)
 } // namespace
 
 RosterEditGroup::RosterEditGroup(QWidget *parent)
-    : QGroupBox(u"教师基本信息录入、修改或删除（注：录入信息时，密码空白，默认 姓名首字母）"_s, parent)
-    , 编辑框_姓名(named<QLineEdit>(this, u"编辑框_姓名"_s))
-    , 组合框_职务(named<QComboBox>(this, u"组合框_职务"_s))
-    , 组合框_学科组(named<QComboBox>(this, u"组合框_学科组"_s))
-    , 组合框_兼任(named<QComboBox>(this, u"组合框_兼任"_s))
-    , 编辑框_年度固定(named<QLineEdit>(this, u"编辑框_年度固定"_s))
-    , 组合框_权限(named<QComboBox>(this, u"组合框_权限"_s))
-    , 编辑框_密码(named<QLineEdit>(this, u"编辑框_密码"_s))
+    : QGroupBox(u"教师基本信息录入、修改或删除（注：录入信息时，密码空白，默认 姓名首字母）"_s, parent),
+      编辑框_姓名(named<QLineEdit>(this, u"编辑框_姓名"_s)), 组合框_职务(named<QComboBox>(this, u"组合框_职务"_s)),
+      组合框_学科组(named<QComboBox>(this, u"组合框_学科组"_s)), 组合框_兼任(named<QComboBox>(this, u"组合框_兼任"_s)),
+      编辑框_年度固定(named<QLineEdit>(this, u"编辑框_年度固定"_s)),
+      组合框_权限(named<QComboBox>(this, u"组合框_权限"_s)), 编辑框_密码(named<QLineEdit>(this, u"编辑框_密码"_s))
 {
     setObjectName(u"分组框_添加修改_名单"_s);
     编辑框_年度固定->setReadOnly(true);
@@ -45,9 +42,10 @@ RosterEditGroup::RosterEditGroup(QWidget *parent)
         combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     auto *layout = new QGridLayout(this);
-    const QList<std::pair<QString, QWidget *>> fields{
-        {u"姓名"_s, 编辑框_姓名},   {u"职务"_s, 组合框_职务}, {u"学科组"_s, 组合框_学科组}, {u"兼任工作"_s, 组合框_兼任},
-        {u"年度"_s, 编辑框_年度固定}, {u"权限"_s, 组合框_权限}, {u"管理密码"_s, 编辑框_密码}};
+    const QList<std::pair<QString, QWidget *>> fields{{u"姓名"_s, 编辑框_姓名},     {u"职务"_s, 组合框_职务},
+                                                      {u"学科组"_s, 组合框_学科组}, {u"兼任工作"_s, 组合框_兼任},
+                                                      {u"年度"_s, 编辑框_年度固定}, {u"权限"_s, 组合框_权限},
+                                                      {u"管理密码"_s, 编辑框_密码}};
     constexpr int PerRow = 4;
     for (int at = 0; at < fields.size(); ++at) {
         const int row = at / PerRow;

@@ -21,16 +21,13 @@
 using namespace Qt::StringLiterals;
 
 RosterPage::RosterPage(ClientContext &context, QWidget *parent)
-    : QWidget(parent)
-    , 超级列表框_名单全表(named<QTableView>(this, u"超级列表框_名单全表"_s))
-    , 分组框_添加修改_名单(new RosterEditGroup(this))
-    , 按钮_读取名单全表(named<QPushButton>(this, u"按钮_读取名单全表"_s, u"读取更新"_s))
-    , 按钮_删除信息_异步(named<QPushButton>(this, u"按钮_删除信息_异步"_s, u"删除信息\n选中一行"_s))
-    , 按钮_添加信息_异步(named<QPushButton>(this, u"按钮_添加信息_异步"_s, u"添加信息"_s))
-    , 按钮_修改信息_异步(named<QPushButton>(this, u"按钮_修改信息_异步"_s, u"修改信息"_s))
-    , 分组框_人员名单(new NameListGroup(context, this))
-    , m_context(context)
-    , m_model(new RosterTableModel(this))
+    : QWidget(parent), 超级列表框_名单全表(named<QTableView>(this, u"超级列表框_名单全表"_s)),
+      分组框_添加修改_名单(new RosterEditGroup(this)),
+      按钮_读取名单全表(named<QPushButton>(this, u"按钮_读取名单全表"_s, u"读取更新"_s)),
+      按钮_删除信息_异步(named<QPushButton>(this, u"按钮_删除信息_异步"_s, u"删除信息\n选中一行"_s)),
+      按钮_添加信息_异步(named<QPushButton>(this, u"按钮_添加信息_异步"_s, u"添加信息"_s)),
+      按钮_修改信息_异步(named<QPushButton>(this, u"按钮_修改信息_异步"_s, u"修改信息"_s)),
+      分组框_人员名单(new NameListGroup(context, this)), m_context(context), m_model(new RosterTableModel(this))
 {
     超级列表框_名单全表->setModel(m_model);
     超级列表框_名单全表->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -15,7 +15,18 @@ constexpr int RosterColumnCount = 9;
 // ID, 姓名, 职务, 学科组, 兼任, 年度, 录入者, 权限, 密码.
 using RosterLine = std::array<QString, RosterColumnCount>;
 namespace field {
-enum : int { Id, Name, Post, Group, Duty, Semester, Author, Right, Password };
+enum : int
+{
+    Id,
+    Name,
+    Post,
+    Group,
+    Duty,
+    Semester,
+    Author,
+    Right,
+    Password
+};
 } // namespace field
 
 struct AwardLevel

@@ -41,16 +41,16 @@ QString readRosterRequest(const ClientState &state)
 
 QString addRosterRequest(const RosterEntry &entry, const ClientState &state)
 {
-    const QString values = quotedValues({entry.name, entry.post, entry.group, entry.duty, entry.semester,
-                                         entry.author, entry.right, entry.password});
-    return buildInsertRequest(proto::cmd::InsertName, proto::table::Roster, entry.name, entry.password,
-                              RosterColumns, values, state.currentSemester, state.全_当前用户);
+    const QString values = quotedValues(
+        {entry.name, entry.post, entry.group, entry.duty, entry.semester, entry.author, entry.right, entry.password});
+    return buildInsertRequest(proto::cmd::InsertName, proto::table::Roster, entry.name, entry.password, RosterColumns,
+                              values, state.currentSemester, state.全_当前用户);
 }
 
 QString modifyRosterRequest(const QString &key, const RosterEntry &entry, const ClientState &state)
 {
     QStringList assignments{assignment(u"姓名"_s, entry.name),     assignment(u"职务"_s, entry.post),
-                            assignment(u"学科组"_s, entry.group),   assignment(u"兼任"_s, entry.duty),
+                            assignment(u"学科组"_s, entry.group),  assignment(u"兼任"_s, entry.duty),
                             assignment(u"年度"_s, entry.semester), assignment(u"录入者"_s, entry.author)};
     if (!entry.password.isEmpty())
         assignments.append(assignment(u"密码"_s, entry.password));
@@ -61,8 +61,7 @@ QString modifyRosterRequest(const QString &key, const RosterEntry &entry, const 
 
 QString deleteRosterRequest(const QString &key, const ClientState &state)
 {
-    return buildDeleteRequest(proto::cmd::DeleteName, proto::table::Roster, u" where id="_s + key,
-                              state.全_当前用户);
+    return buildDeleteRequest(proto::cmd::DeleteName, proto::table::Roster, u" where id="_s + key, state.全_当前用户);
 }
 
 QString importRosterRequest(const ImportRow &row, const ClientState &state)
@@ -81,8 +80,8 @@ QString workCategoriesRequest()
 QString nameListRequest(const ClientState &state)
 {
     return QStringList{proto::cmd::ReadNameList, proto::table::Roster, state.全_当前用户,
-                       u"select distinct 姓名 from 教师名单表 where 年度 like '%"_s + state.currentSemester.left(4)
-                           + u"%' order by 姓名 asc"_s}
+                       u"select distinct 姓名 from 教师名单表 where 年度 like '%"_s + state.currentSemester.left(4) +
+                           u"%' order by 姓名 asc"_s}
         .join(proto::FieldSeparator);
 }
 

@@ -39,13 +39,11 @@ void TestImportCells::rows_data()
     const ImportRow second = row(u"李四"_s);
     QTest::newRow("two rows with the final line break")
         << Header + u"\r\n"_s + line(first) + u"\r\n"_s + line(second) + u"\r\n"_s << QList{first, second};
-    QTest::newRow("without the final line break")
-        << Header + u"\r\n"_s + line(first) << QList{first};
+    QTest::newRow("without the final line break") << Header + u"\r\n"_s + line(first) << QList{first};
     QTest::newRow("line feeds only") << Header + u"\n"_s + line(first) + u"\n"_s + line(second) + u"\n"_s
                                      << QList{first, second};
     QTest::newRow("8n+3 cells: extra cells ignored")
-        << Header + u"\r\n"_s + line(first) + u"\r\n"_s + line(second) + u"\r\na\tb\tc\r\n"_s
-        << QList{first, second};
+        << Header + u"\r\n"_s + line(first) + u"\r\n"_s + line(second) + u"\r\na\tb\tc\r\n"_s << QList{first, second};
     QTest::newRow("header only") << Header + u"\r\n"_s << QList<ImportRow>();
     QTest::newRow("part of a header") << u"姓名\t职务\r\n"_s << QList<ImportRow>();
     QTest::newRow("empty clipboard") << QString() << QList<ImportRow>();

@@ -55,8 +55,7 @@ void TestPinyin::everyGb2312CharacterHasAnInitial()
             const QString initial = pinyinInitials(QByteArrayView(pair, 2));
             if (initial.isEmpty())
                 continue;
-            QVERIFY2(initial.size() == 1 && initial.front() >= u'a' && initial.front() <= u'z',
-                     qPrintable(initial));
+            QVERIFY2(initial.size() == 1 && initial.front() >= u'a' && initial.front() <= u'z', qPrintable(initial));
             ++withInitial;
         }
     }

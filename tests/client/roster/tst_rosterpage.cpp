@@ -62,7 +62,7 @@ QByteArray twoLines()
 QByteArray workCategories()
 {
     const QStringList values{u"教导处主任"_s, u"数学组"_s, u"班主任"_s, u"一等奖"_s, u"300"_s,
-                             u"非职务教师"_s, u"综合组"_s, u"无"_s,      {},           {}};
+                             u"非职务教师"_s, u"综合组"_s, u"无"_s,     {},          {}};
     return gbk::encode(values.join(u"AA"_s) + u"AA"_s);
 }
 

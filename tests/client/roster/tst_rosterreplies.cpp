@@ -58,8 +58,8 @@ void TestRosterReplies::rosterValuesInOrder()
                                          u"8◆◆李四◆◆非职务教师◆◆综合组◆◆无◆◆2017A◆◆王五◆◆无◆◆◆◆");
     const QList<RosterLine> lines = roster::parseRosterReply(reply);
     QCOMPARE(lines.size(), 2);
-    const RosterLine first{u"7"_s, u"张三"_s, u"教导处主任"_s, u"数学组"_s, QString(), u"2017A"_s, u"王五"_s,
-                           u"有"_s, QString()};
+    const RosterLine first{u"7"_s,     u"张三"_s, u"教导处主任"_s, u"数学组"_s, QString(),
+                           u"2017A"_s, u"王五"_s, u"有"_s,         QString()};
     QCOMPARE(lines[0], first);
     QCOMPARE(lines[1][1], u"李四"_s);
     QCOMPARE(lines[1][4], u"无"_s);

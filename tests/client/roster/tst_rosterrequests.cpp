@@ -48,13 +48,14 @@ void TestRosterRequests::add_data()
     QTest::addColumn<RosterEntry>("entry");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("default password")
-        << entry(roster::defaultPassword(u"张三"_s))
-        << u"插入姓名@@教师名单表@@张三@@zs@@李老师@@insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码)"
-           u"values('张三','教导处主任','数学组','无','2017A','王五','有','zs')@@2017A"_s;
+    QTest::newRow("default password") << entry(roster::defaultPassword(u"张三"_s))
+                                      << u"插入姓名@@教师名单表@@张三@@zs@@李老师@@insert into "
+                                         u"教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码)"
+                                         u"values('张三','教导处主任','数学组','无','2017A','王五','有','zs')@@2017A"_s;
     QTest::newRow("typed password with a quote doubled in the statement")
         << entry(u"it's"_s)
-        << u"插入姓名@@教师名单表@@张三@@it's@@李老师@@insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码)"
+        << u"插入姓名@@教师名单表@@张三@@it's@@李老师@@insert into "
+           u"教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码)"
            u"values('张三','教导处主任','数学组','无','2017A','王五','有','it''s')@@2017A"_s;
 }
 
@@ -70,8 +71,9 @@ void TestRosterRequests::modify_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("expected");
 
-    const QString head = u"修改姓名@@教师名单表@@*@@7@@张三@@李老师@@update 教师名单表 set 姓名='张三',职务='教导处主任',"
-                         u"学科组='数学组',兼任='无',年度='2017A',录入者='王五'"_s;
+    const QString head =
+        u"修改姓名@@教师名单表@@*@@7@@张三@@李老师@@update 教师名单表 set 姓名='张三',职务='教导处主任',"
+        u"学科组='数学组',兼任='无',年度='2017A',录入者='王五'"_s;
     QTest::newRow("empty password keeps the stored one") << QString() << head + u" where id=7@@@@2017A"_s;
     QTest::newRow("typed password is set") << u"o'k"_s << head + u",密码='o''k' where id=7@@@@2017A"_s;
 }
@@ -95,7 +97,8 @@ void TestRosterRequests::import_data()
     QTest::addColumn<QString>("values");
 
     QTest::newRow("template sample: 密码 cell in Chinese")
-        << ImportRow{u"姓名一"_s, u"非职务教师"_s, u"综合组"_s, u"无"_s, u"2017A"_s, u"录入者姓名"_s, u"无"_s, u"姓名一"_s}
+        << ImportRow{u"姓名一"_s, u"非职务教师"_s, u"综合组"_s, u"无"_s,
+                     u"2017A"_s,  u"录入者姓名"_s, u"无"_s,     u"姓名一"_s}
         << u"'姓名一','非职务教师','综合组','无','2017A','录入者姓名','无','xmy'"_s;
     QTest::newRow("密码 cell of letters and digits gives an empty password")
         << ImportRow{u"张三"_s, u"a"_s, u"b"_s, u"c"_s, u"2016B"_s, u"d"_s, u"有"_s, u"abc123"_s}
@@ -110,9 +113,10 @@ void TestRosterRequests::import()
     QFETCH(ImportRow, row);
     QFETCH(QString, values);
     // The semester stands in the fourth field, where a single entry carries its password.
-    const QString expected = u"插入姓名@@教师名单表@@"_s + row[0]
-        + u"@@2017A@@李老师@@insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码)values("_s + values
-        + u")@@2017A"_s;
+    const QString expected =
+        u"插入姓名@@教师名单表@@"_s + row[0] +
+        u"@@2017A@@李老师@@insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码)values("_s + values +
+        u")@@2017A"_s;
     QCOMPARE(roster::importRosterRequest(row, state2017A()), expected);
 }
 

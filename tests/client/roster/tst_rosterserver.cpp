@@ -92,8 +92,8 @@ void TestRosterServer::cleanup()
 bool TestRosterServer::logsIn(const QString &name, const QString &password)
 {
     TestClient client;
-    return client.connectTo(m_server->port())
-        && client.ask(loginRequest(name, password, u" where 年度='2017A'"_s)).endsWith(u"用户登录_成功"_s);
+    return client.connectTo(m_server->port()) &&
+           client.ask(loginRequest(name, password, u" where 年度='2017A'"_s)).endsWith(u"用户登录_成功"_s);
 }
 
 QList<QStringList> TestRosterServer::roster()
@@ -119,7 +119,7 @@ void TestRosterServer::handEnteredEntry()
     QTRY_COMPARE(roster().size(), 1);
     const QStringList added = roster().at(0);
     QCOMPARE(added.mid(1), (QStringList{u"张三"_s, post, edit().组合框_学科组->itemText(0),
-                                         edit().组合框_兼任->itemText(0), u"2017A"_s, u"王五"_s, u"无"_s}));
+                                        edit().组合框_兼任->itemText(0), u"2017A"_s, u"王五"_s, u"无"_s}));
     QVERIFY(edit().编辑框_姓名->text().isEmpty());
     QVERIFY(logsIn(u"张三"_s, u"zs"_s));
 
@@ -176,8 +176,8 @@ void TestRosterServer::importedRoster()
 
     // The second 姓名一 is refused as a duplicate of this semester; the others are stored as copied.
     QTRY_COMPARE(roster().size(), 2);
-    QCOMPARE(roster().at(0).mid(1), (QStringList{u"姓名一"_s, u"非职务教师"_s, u"综合组"_s, u"无"_s, u"2017A"_s,
-                                                  u"录入者姓名"_s, u"无"_s}));
+    QCOMPARE(roster().at(0).mid(1),
+             (QStringList{u"姓名一"_s, u"非职务教师"_s, u"综合组"_s, u"无"_s, u"2017A"_s, u"录入者姓名"_s, u"无"_s}));
     QCOMPARE(roster().at(1).mid(1),
              (QStringList{u"O'张"_s, u"教导处主任"_s, QString(), u"无"_s, u"2017A"_s, u"录入者姓名"_s, u"有"_s}));
     QTRY_VERIFY(notices().contains(u"本学期姓名重复了！"_s));
