@@ -1,9 +1,12 @@
 #include "clientapp.h"
 
+#include "amountspage.h"
+#include "awardpage.h"
 #include "clientcontext.h"
 #include "importpage.h"
 #include "mainwindow.h"
 #include "rosterpage.h"
+#include "searchpanel.h"
 
 ClientApp::ClientApp(const QString &runDirectory, Dialogs &dialogs)
     : m_context(std::make_unique<ClientContext>(runDirectory, dialogs)),
@@ -13,6 +16,10 @@ ClientApp::ClientApp(const QString &runDirectory, Dialogs &dialogs)
     // m_window->setSideWidget.
     m_window->setPage(Page::Roster, new RosterPage(*m_context));
     m_window->setPage(Page::RosterImport, new ImportPage(*m_context));
+    auto *awardPage = new AwardPage(*m_context);
+    m_window->setPage(Page::Awards, awardPage);
+    m_window->setSideWidget(new SearchPanel(*m_context, *awardPage));
+    m_window->setPage(Page::Amounts, new AmountsPage(*m_context));
 }
 
 ClientApp::~ClientApp() = default;

@@ -14,7 +14,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum GridColumn { IdColumn, LevelColumn, AmountColumn, GridColumnCount };
+enum GridColumn
+{
+    IdColumn,
+    LevelColumn,
+    AmountColumn,
+    GridColumnCount
+};
 
 QTableWidgetItem *gridItem(const QString &text, bool editable)
 {
@@ -33,10 +39,9 @@ QString cellText(const QTableWidget *grid, int row, int column)
 } // namespace
 
 AmountsPage::AmountsPage(ClientContext &context, QWidget *parent)
-    : QWidget(parent)
-    , 高级表格_修改奖励金额(named<QTableWidget>(this, u"高级表格_修改奖励金额"_s))
-    , 按钮_奖励金额确定修改(named<QPushButton>(this, u"按钮_奖励金额确定修改"_s, u"奖励金额\r\n\r\n确定修改"_s))
-    , m_context(context)
+    : QWidget(parent), 高级表格_修改奖励金额(named<QTableWidget>(this, u"高级表格_修改奖励金额"_s)),
+      按钮_奖励金额确定修改(named<QPushButton>(this, u"按钮_奖励金额确定修改"_s, u"奖励金额\r\n\r\n确定修改"_s)),
+      m_context(context)
 {
     // Row 0 of the grid is its header row, as the levels are numbered from row 1.
     高级表格_修改奖励金额->horizontalHeader()->hide();

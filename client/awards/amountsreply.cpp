@@ -14,8 +14,8 @@ QList<AmountRecord> parseAmountsReply(QByteArrayView reply)
     const QList<QByteArray> fields = fields::splitFields(reply, proto::bytes(proto::sep::Amounts));
     QList<AmountRecord> records;
     for (qsizetype at = 0; at + 3 <= fields.size(); at += 3) {
-        records.append({gbk::decodeLenient(fields[at]), gbk::decodeLenient(fields[at + 1]),
-                        gbk::decodeLenient(fields[at + 2])});
+        records.append(
+            {gbk::decodeLenient(fields[at]), gbk::decodeLenient(fields[at + 1]), gbk::decodeLenient(fields[at + 2])});
     }
     return records;
 }
@@ -32,7 +32,8 @@ std::optional<QString> amountUpdateRequest(const QString &id, const QString &amo
     if (!isRowId(id) || !isWholeNumber(amount))
         return std::nullopt;
     return QStringList{proto::cmd::ChangeAmount, proto::table::WorkCategories,
-                       u"update "_s + proto::table::WorkCategories + u" set 对应奖金='"_s + amount + u"' where ID="_s + id}
+                       u"update "_s + proto::table::WorkCategories + u" set 对应奖金='"_s + amount + u"' where ID="_s +
+                           id}
         .join(proto::FieldSeparator);
 }
 

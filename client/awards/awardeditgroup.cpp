@@ -28,13 +28,13 @@ void selectFirst(QComboBox *combo)
 } // namespace
 
 AwardEditGroup::AwardEditGroup(QWidget *parent)
-    : QGroupBox(u"教师基本信息录入、修改或删除（注：录入信息时，姓名从左边列表中选择）"_s, parent)
-    , 编辑框_姓名_奖励(named<QLineEdit>(this, u"编辑框_姓名_奖励"_s))
-    , 组合框_职务_奖励(named<QComboBox>(this, u"组合框_职务_奖励"_s))
-    , 编辑框_奖励名称(named<QLineEdit>(this, u"编辑框_奖励名称"_s))
-    , 组合框_奖励等级(named<QComboBox>(this, u"组合框_奖励等级"_s))
-    , 编辑框_奖励金额(named<QLineEdit>(this, u"编辑框_奖励金额"_s))
-    , 编辑框_年度固定_奖励(named<QLineEdit>(this, u"编辑框_年度固定_奖励"_s))
+    : QGroupBox(u"教师基本信息录入、修改或删除（注：录入信息时，姓名从左边列表中选择）"_s, parent),
+      编辑框_姓名_奖励(named<QLineEdit>(this, u"编辑框_姓名_奖励"_s)),
+      组合框_职务_奖励(named<QComboBox>(this, u"组合框_职务_奖励"_s)),
+      编辑框_奖励名称(named<QLineEdit>(this, u"编辑框_奖励名称"_s)),
+      组合框_奖励等级(named<QComboBox>(this, u"组合框_奖励等级"_s)),
+      编辑框_奖励金额(named<QLineEdit>(this, u"编辑框_奖励金额"_s)),
+      编辑框_年度固定_奖励(named<QLineEdit>(this, u"编辑框_年度固定_奖励"_s))
 {
     setObjectName(u"分组框_添加修改_名单1"_s);
     for (QLineEdit *box : {编辑框_姓名_奖励, 编辑框_年度固定_奖励}) {
@@ -49,7 +49,7 @@ AwardEditGroup::AwardEditGroup(QWidget *parent)
 
     auto *layout = new QGridLayout(this);
     const QList<std::pair<QString, QWidget *>> fields{
-        {u"姓名"_s, 编辑框_姓名_奖励},     {u"职务"_s, 组合框_职务_奖励}, {u"奖励名称"_s, 编辑框_奖励名称},
+        {u"姓名"_s, 编辑框_姓名_奖励},    {u"职务"_s, 组合框_职务_奖励},    {u"奖励名称"_s, 编辑框_奖励名称},
         {u"奖励等级"_s, 组合框_奖励等级}, {u"奖励金额"_s, 编辑框_奖励金额}, {u"年度"_s, 编辑框_年度固定_奖励}};
     constexpr int PerRow = 3;
     for (int at = 0; at < fields.size(); ++at) {
@@ -122,4 +122,3 @@ void AwardEditGroup::showFirstLevelAmount()
 {
     编辑框_奖励金额->setText(QString::number(组合框_奖励等级->itemData(0).toInt()));
 }
-

@@ -26,17 +26,14 @@
 using namespace Qt::StringLiterals;
 
 AwardPage::AwardPage(ClientContext &context, QWidget *parent)
-    : QWidget(parent)
-    , 超级列表框_奖励全表(named<QTableView>(this, u"超级列表框_奖励全表"_s))
-    , 分组框_添加修改_名单1(new AwardEditGroup(this))
-    , 按钮_读取奖励全表(named<QPushButton>(this, u"按钮_读取奖励全表"_s, u"读取奖励表"_s))
-    , 按钮_添加奖励_异步(named<QPushButton>(this, u"按钮_添加奖励_异步"_s, u"添加奖励"_s))
-    , 按钮_修改奖励_异步(named<QPushButton>(this, u"按钮_修改奖励_异步"_s, u"修改奖励"_s))
-    , 按钮_删除奖励_异步(named<QPushButton>(this, u"按钮_删除奖励_异步"_s, u"删除奖励\r\n选中一行"_s))
-    , 按钮_导出表格(named<QPushButton>(this, u"按钮_导出表格"_s, u"导出表格"_s))
-    , 分组框4(new StatisticsGroup(this))
-    , m_context(context)
-    , m_model(new AwardTableModel(this))
+    : QWidget(parent), 超级列表框_奖励全表(named<QTableView>(this, u"超级列表框_奖励全表"_s)),
+      分组框_添加修改_名单1(new AwardEditGroup(this)),
+      按钮_读取奖励全表(named<QPushButton>(this, u"按钮_读取奖励全表"_s, u"读取奖励表"_s)),
+      按钮_添加奖励_异步(named<QPushButton>(this, u"按钮_添加奖励_异步"_s, u"添加奖励"_s)),
+      按钮_修改奖励_异步(named<QPushButton>(this, u"按钮_修改奖励_异步"_s, u"修改奖励"_s)),
+      按钮_删除奖励_异步(named<QPushButton>(this, u"按钮_删除奖励_异步"_s, u"删除奖励\r\n选中一行"_s)),
+      按钮_导出表格(named<QPushButton>(this, u"按钮_导出表格"_s, u"导出表格"_s)), 分组框4(new StatisticsGroup(this)),
+      m_context(context), m_model(new AwardTableModel(this))
 {
     QTableView *table = 超级列表框_奖励全表;
     table->setModel(m_model);
@@ -90,6 +87,7 @@ void AwardPage::connectContext()
     connect(&m_context, &ClientContext::nameBoxesCleared, 分组框_添加修改_名单1->编辑框_姓名_奖励, &QLineEdit::clear);
     connect(&m_context, &ClientContext::searchSemestersFilled, 分组框_添加修改_名单1,
             &AwardEditGroup::selectFirstEntries);
+    connect(&m_context, &ClientContext::rosterReadSent, this, &AwardPage::clearStatisticsText);
     connect(&m_context, &ClientContext::loginPageShownWhileLoggedIn, this, [this] {
         clearTable();
         setEditButtonsVisible(true);
@@ -241,14 +239,13 @@ void AwardPage::deleteAward()
         m_context.showNotice(u"先选中要删除的条目"_s);
         return;
     }
-    sendWrite(awards::deleteAwardRequest(m_context.state(), m_model->cell(row, awards::IdColumn)),
-              按钮_删除奖励_异步);
+    sendWrite(awards::deleteAwardRequest(m_context.state(), m_model->cell(row, awards::IdColumn)), 按钮_删除奖励_异步);
 }
 
 void AwardPage::exportTable()
 {
-    QString path = m_context.dialogs().saveFileName(this, u"导出表格"_s, u"奖励列表.xlsx"_s,
-                                                    u"Excel 工作簿 (*.xlsx)"_s);
+    QString path =
+        m_context.dialogs().saveFileName(this, u"导出表格"_s, u"奖励列表.xlsx"_s, u"Excel 工作簿 (*.xlsx)"_s);
     if (path.isEmpty())
         return;
     if (!path.endsWith(u".xlsx"_s, Qt::CaseInsensitive))
@@ -256,7 +253,7 @@ void AwardPage::exportTable()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const awards::WorkbookResult result = awards::writeAwardWorkbook(path, *m_model);
     QGuiApplication::restoreOverrideCursor();
-    m_context.dialogs().inform(this, result.written ? u"已将 %1 行导出到：\n%2"_s.arg(m_model->rowCount())
-                                                          .arg(QDir::toNativeSeparators(path))
-                                                    : u"导出失败："_s + result.reason);
+    m_context.dialogs().inform(
+        this, result.written ? u"已将 %1 行导出到：\n%2"_s.arg(m_model->rowCount()).arg(QDir::toNativeSeparators(path))
+                             : u"导出失败："_s + result.reason);
 }

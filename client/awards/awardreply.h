@@ -8,8 +8,18 @@
 namespace awards {
 
 // The columns of 绩效考核表 in the order `select *` returns them.
-enum AwardColumn { IdColumn, NameColumn, PostColumn, AwardNameColumn, LevelColumn, AmountColumn, SemesterColumn,
-                   AuthorColumn, AwardColumnCount };
+enum AwardColumn
+{
+    IdColumn,
+    NameColumn,
+    PostColumn,
+    AwardNameColumn,
+    LevelColumn,
+    AmountColumn,
+    SemesterColumn,
+    AuthorColumn,
+    AwardColumnCount
+};
 
 // The list titles of the award table, one per column.
 const QStringList &awardColumnTitles();

@@ -26,9 +26,9 @@ QString awardSelectRequest(const ClientState &state)
 
 QString addAwardRequest(const ClientState &state, const AwardInput &input)
 {
-    const QStringList values{quotedValue(input.name),      quotedValue(input.post),
-                             quotedValue(input.awardName), quotedValue(input.level),
-                             quotedValue(input.amount),    quotedValue(state.currentSemester),
+    const QStringList values{quotedValue(input.name),       quotedValue(input.post),
+                             quotedValue(input.awardName),  quotedValue(input.level),
+                             quotedValue(input.amount),     quotedValue(state.currentSemester),
                              quotedValue(state.全_当前用户)};
     return buildInsertRequest(proto::cmd::InsertAward, proto::table::Awards, input.name, {}, ColumnsWritten,
                               values.join(u','), state.currentSemester, state.全_当前用户);
@@ -40,8 +40,8 @@ std::optional<QString> changeAwardRequest(const ClientState &state, const QStrin
         return std::nullopt;
     const QString assignments = u"姓名="_s + quotedValue(input.name) + u",职务="_s + quotedValue(input.post) +
                                 u",奖励名称="_s + quotedValue(input.awardName) + u",奖励等级="_s +
-                                quotedValue(input.level) + u",对应奖金="_s + quotedValue(input.amount) +
-                                u",年度="_s + quotedValue(state.currentSemester) + u" where id="_s + id;
+                                quotedValue(input.level) + u",对应奖金="_s + quotedValue(input.amount) + u",年度="_s +
+                                quotedValue(state.currentSemester) + u" where id="_s + id;
     return buildUpdateRequest(proto::cmd::ModifyAward, proto::table::Awards, input.name, u"*"_s, id, assignments,
                               state.currentSemester, state.全_当前用户);
 }
@@ -50,8 +50,7 @@ std::optional<QString> deleteAwardRequest(const ClientState &state, const QStrin
 {
     if (!isRowId(id))
         return std::nullopt;
-    return buildDeleteRequest(proto::cmd::DeleteAward, proto::table::Awards, u" where id="_s + id,
-                              state.全_当前用户);
+    return buildDeleteRequest(proto::cmd::DeleteAward, proto::table::Awards, u" where id="_s + id, state.全_当前用户);
 }
 
 } // namespace awards

@@ -2,10 +2,7 @@
 
 #include "awardreply.h"
 
-AwardTableModel::AwardTableModel(QObject *parent)
-    : QAbstractTableModel(parent)
-{
-}
+AwardTableModel::AwardTableModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 void AwardTableModel::showReply(QByteArrayView reply)
 {

@@ -19,7 +19,13 @@ QString allAuthorsFilter();
 QString teacherFilter(const QString &name);
 QString allTeachersFilter();
 
-enum class SortKey { Id, Name, Semester, Level };
+enum class SortKey
+{
+    Id,
+    Name,
+    Semester,
+    Level
+};
 QString sortOrderFor(SortKey key);
 
 } // namespace awards

@@ -30,25 +30,23 @@ QGroupBox *group(QWidget *parent, const QString &name, const QString &caption)
 } // namespace
 
 SearchPanel::SearchPanel(ClientContext &context, AwardPage &awardPage, QWidget *parent)
-    : QWidget(parent)
-    , 分组框_搜索条件(group(this, u"分组框_搜索条件"_s, u"搜索条件"_s))
-    , 分组框1(group(分组框_搜索条件, u"分组框1"_s, u"按年度"_s))
-    , 组合框_年度学期选择_搜索(named<QComboBox>(分组框1, u"组合框_年度学期选择_搜索"_s))
-    , 组合框_年度一年选择_搜索(named<QComboBox>(分组框1, u"组合框_年度一年选择_搜索"_s))
-    , 单选框_全部学年(named<QRadioButton>(分组框1, u"单选框_全部学年"_s, u"全部学年"_s))
-    , 分组框3(group(分组框_搜索条件, u"分组框3"_s, u"按姓名"_s))
-    , 单选框_全部教师(named<QRadioButton>(分组框3, u"单选框_全部教师"_s, u"全部教师"_s))
-    , 列表框_教师姓名选择(named<QListWidget>(分组框3, u"列表框_教师姓名选择"_s))
-    , 分组框2(group(分组框_搜索条件, u"分组框2"_s, u"按录入者"_s))
-    , 单选框_所有录入者(named<QRadioButton>(分组框2, u"单选框_所有录入者"_s, u"全部录入者"_s))
-    , 单选框_负责录入者(named<QRadioButton>(分组框2, u"单选框_负责录入者"_s, u"责任录入者"_s))
-    , 分组框_排序条件(group(this, u"分组框_排序条件"_s, u"排序条件"_s))
-    , 单选框_排序姓名(named<QRadioButton>(分组框_排序条件, u"单选框_排序姓名"_s, u"姓名"_s))
-    , 单选框_排序年度(named<QRadioButton>(分组框_排序条件, u"单选框_排序年度"_s, u"年度"_s))
-    , 单选框_排序奖励等级(named<QRadioButton>(分组框_排序条件, u"单选框_排序奖励等级"_s, u"奖励等级"_s))
-    , 单选框_排序id(named<QRadioButton>(分组框_排序条件, u"单选框_排序id"_s, u"不排序"_s))
-    , m_context(context)
-    , m_awardPage(awardPage)
+    : QWidget(parent), 分组框_搜索条件(group(this, u"分组框_搜索条件"_s, u"搜索条件"_s)),
+      分组框1(group(分组框_搜索条件, u"分组框1"_s, u"按年度"_s)),
+      组合框_年度学期选择_搜索(named<QComboBox>(分组框1, u"组合框_年度学期选择_搜索"_s)),
+      组合框_年度一年选择_搜索(named<QComboBox>(分组框1, u"组合框_年度一年选择_搜索"_s)),
+      单选框_全部学年(named<QRadioButton>(分组框1, u"单选框_全部学年"_s, u"全部学年"_s)),
+      分组框3(group(分组框_搜索条件, u"分组框3"_s, u"按姓名"_s)),
+      单选框_全部教师(named<QRadioButton>(分组框3, u"单选框_全部教师"_s, u"全部教师"_s)),
+      列表框_教师姓名选择(named<QListWidget>(分组框3, u"列表框_教师姓名选择"_s)),
+      分组框2(group(分组框_搜索条件, u"分组框2"_s, u"按录入者"_s)),
+      单选框_所有录入者(named<QRadioButton>(分组框2, u"单选框_所有录入者"_s, u"全部录入者"_s)),
+      单选框_负责录入者(named<QRadioButton>(分组框2, u"单选框_负责录入者"_s, u"责任录入者"_s)),
+      分组框_排序条件(group(this, u"分组框_排序条件"_s, u"排序条件"_s)),
+      单选框_排序姓名(named<QRadioButton>(分组框_排序条件, u"单选框_排序姓名"_s, u"姓名"_s)),
+      单选框_排序年度(named<QRadioButton>(分组框_排序条件, u"单选框_排序年度"_s, u"年度"_s)),
+      单选框_排序奖励等级(named<QRadioButton>(分组框_排序条件, u"单选框_排序奖励等级"_s, u"奖励等级"_s)),
+      单选框_排序id(named<QRadioButton>(分组框_排序条件, u"单选框_排序id"_s, u"不排序"_s)), m_context(context),
+      m_awardPage(awardPage)
 {
     // Each of these stands alone in its group and is switched off by the program when the user
     // chooses something else there; an exclusive button could not be switched off.

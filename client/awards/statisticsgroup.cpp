@@ -13,9 +13,10 @@
 using namespace Qt::StringLiterals;
 
 StatisticsGroup::StatisticsGroup(QWidget *parent)
-    : QGroupBox(u"个人获奖统计（只统计本学期）"_s, parent)
-    , 透明标签_个人获奖统计(named<QLabel>(this, u"透明标签_个人获奖统计"_s))
-    , 按钮_复制统计文本(named<QPushButton>(this, u"按钮_复制统计文本"_s, u"     复制统计文本\r\n（直接粘贴到Excel中）"_s))
+    : QGroupBox(u"个人获奖统计（只统计本学期）"_s, parent),
+      透明标签_个人获奖统计(named<QLabel>(this, u"透明标签_个人获奖统计"_s)),
+      按钮_复制统计文本(
+          named<QPushButton>(this, u"按钮_复制统计文本"_s, u"     复制统计文本\r\n（直接粘贴到Excel中）"_s))
 {
     setObjectName(u"分组框4"_s);
     透明标签_个人获奖统计->setAttribute(Qt::WA_TranslucentBackground);

@@ -198,8 +198,8 @@ void TestAwardLogic::amountsReply_data()
                                   << QStringList{u"300"_s, u"200"_s, u"100"_s};
     QTest::newRow("incomplete record dropped") << u"1$奖励金额$一等奖$奖励金额$300$奖励金额$2$奖励金额$"_s
                                                << QStringList{u"一等奖"_s} << QStringList{u"300"_s};
-    QTest::newRow("empty level and amount") << u"4$奖励金额$$奖励金额$$奖励金额$"_s << QStringList{QString()}
-                                            << QStringList{QString()};
+    QTest::newRow("empty level and amount")
+        << u"4$奖励金额$$奖励金额$$奖励金额$"_s << QStringList{QString()} << QStringList{QString()};
 }
 
 void TestAwardLogic::amountsReply()

@@ -41,8 +41,8 @@ void TestAwardWorkbook::rowsReadBack()
     QCOMPARE(sheet.rows.size(), 4);
     QCOMPARE(sheet.rows[0], (QStringList{u"ID"_s, u"姓名"_s, u"职务"_s, u"奖励名称"_s, u"奖励等级"_s, u"奖金(元)"_s,
                                          u"年度"_s, u"录入者"_s}));
-    QCOMPARE(sheet.rows[1], (QStringList{u"1"_s, u"张三"_s, u"教师"_s, u"O'Brien杯"_s, u"一等奖"_s, u"300"_s,
-                                         u"2017A"_s, u"王五"_s}));
+    QCOMPARE(sheet.rows[1],
+             (QStringList{u"1"_s, u"张三"_s, u"教师"_s, u"O'Brien杯"_s, u"一等奖"_s, u"300"_s, u"2017A"_s, u"王五"_s}));
     QCOMPARE(sheet.rows[2][5], u"150.5"_s);
     QCOMPARE(sheet.rows[3][1], u"赵六"_s);
     // Ids and amounts are numbers a spreadsheet can add up; an empty amount stays text.

@@ -92,6 +92,7 @@ private Q_SLOTS:
     void fillResetsControlsOnly();
     void visibilityAndLoginPage();
     void nameListsReplaced();
+    void rosterReadEmptiesStatistics();
 };
 
 void TestSearchPanel::fragments_data()
@@ -111,13 +112,13 @@ void TestSearchPanel::fragments_data()
     QTest::newRow("defaults") << QStringList() << semester << own << everybody << byId << u"2017A"_s << QString();
     QTest::newRow("semester") << QStringList{u"semester:2016B"_s} << u" where 年度='2016B'"_s << own << everybody
                               << byId << u"2016B"_s << QString();
-    QTest::newRow("year") << QStringList{u"year:2016"_s} << u" where 年度 like '%2016%'"_s << own << everybody
-                          << byId << u"2016"_s << QString();
+    QTest::newRow("year") << QStringList{u"year:2016"_s} << u" where 年度 like '%2016%'"_s << own << everybody << byId
+                          << u"2016"_s << QString();
     QTest::newRow("all years") << QStringList{u"单选框_全部学年"_s} << u" where 年度<>'非全部年度'"_s << own
                                << everybody << byId << u"<>'非全部年度"_s << QString();
-    QTest::newRow("year after all years") << QStringList{u"单选框_全部学年"_s, u"year:2015"_s}
-                                          << u" where 年度 like '%2015%'"_s << own << everybody << byId << u"2015"_s
-                                          << QString();
+    QTest::newRow("year after all years")
+        << QStringList{u"单选框_全部学年"_s, u"year:2015"_s} << u" where 年度 like '%2015%'"_s << own << everybody
+        << byId << u"2015"_s << QString();
     QTest::newRow("teacher") << QStringList{u"teacher:李四"_s} << semester << own << u" and 姓名='李四'"_s << byId
                              << u"2017A"_s << u"李四"_s;
     QTest::newRow("teacher with apostrophe") << QStringList{u"teacher:O'Neil王"_s} << semester << own
@@ -126,8 +127,8 @@ void TestSearchPanel::fragments_data()
                                         << everybody << byId << u"2017A"_s << QString();
     QTest::newRow("all authors") << QStringList{u"单选框_所有录入者"_s} << semester << u" and 姓名<>'非全部录入者'"_s
                                  << everybody << byId << u"2017A"_s << QString();
-    QTest::newRow("own records again") << QStringList{u"单选框_所有录入者"_s, u"单选框_负责录入者"_s} << semester
-                                       << own << everybody << byId << u"2017A"_s << QString();
+    QTest::newRow("own records again") << QStringList{u"单选框_所有录入者"_s, u"单选框_负责录入者"_s} << semester << own
+                                       << everybody << byId << u"2017A"_s << QString();
     QTest::newRow("sort by name") << QStringList{u"单选框_排序姓名"_s} << semester << own << everybody
                                   << u" order by 姓名 asc"_s << u"2017A"_s << QString();
     QTest::newRow("sort by semester") << QStringList{u"单选框_排序年度"_s} << semester << own << everybody
@@ -279,7 +280,8 @@ void TestSearchPanel::fillResetsControlsOnly()
 {
     SearchFixture fixture;
     SearchPanel &panel = fixture.panel;
-    for (const QString &action : {u"单选框_全部学年"_s, u"单选框_所有录入者"_s, u"单选框_排序年度"_s, u"teacher:李四"_s})
+    for (const QString &action :
+         {u"单选框_全部学年"_s, u"单选框_所有录入者"_s, u"单选框_排序年度"_s, u"teacher:李四"_s})
         fixture.act(action);
     const ClientState before = fixture.context.state();
 
@@ -324,6 +326,15 @@ void TestSearchPanel::nameListsReplaced()
     QCOMPARE(fixture.panel.列表框_教师姓名选择->count(), 1);
     QCOMPARE(fixture.panel.列表框_教师姓名选择->item(0)->text(), u"赵六"_s);
     QCOMPARE(fixture.context.state().selectedTeacher, QString());
+}
+
+void TestSearchPanel::rosterReadEmptiesStatistics()
+{
+    SearchFixture fixture;
+    QLabel *label = fixture.page.分组框4->透明标签_个人获奖统计;
+    label->setText(u"旧的统计"_s);
+    Q_EMIT fixture.context.rosterReadSent();
+    QCOMPARE(label->text(), QString());
 }
 
 QTEST_MAIN(TestSearchPanel)

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "clientapp.h"
+#include "mainwindow.h"
+#include "scripteddialogs.h"
+#include "testserver.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+class AwardPage;
+class AmountsPage;
+class ClientContext;
+class SearchPanel;
+
+// A real server with 张三 and 李四 on the roster of 2017A, and the whole client connected to it.
+class AwardFixture
+{
+public:
+    AwardFixture();
+    ~AwardFixture();
+
+    // Connects and waits until the greeting's work categories, names and search lists are in.
+    bool connect();
+    // Logs in through the login page and waits for the server's answer.
+    bool logIn(const QString &name = QStringLiteral("张三"));
+    // Opens the setup right on the connection with the initialization password.
+    bool initialize();
+
+    // Adds an award row straight into the database.
+    void addAwardRow(const QString &name, const QString &amount, const QString &semester = QStringLiteral("2017A"),
+                     const QString &author = QStringLiteral("张三"),
+                     const QString &level = QStringLiteral("市级一等奖"));
+    // Presses "读取奖励表" and waits until the reply is shown; false when none came.
+    bool readAwards();
+
+    template <typename Widget> Widget *find(const QString &name) const
+    {
+        return app->window().findChild<Widget *>(name);
+    }
+
+    ClientContext &context() { return app->context(); }
+    AwardPage &awardPage() const;
+    SearchPanel &searchPanel() const;
+    AmountsPage &amountsPage() const;
+
+    TestServer server;
+    QTemporaryDir directory;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<ClientApp> app;
+};

@@ -1,0 +1,114 @@
+#include "amountspage.h"
+#include "awardfixture.h"
+#include "clientcontext.h"
+#include "gbk.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray amountsReply(const QList<QStringList> &records)
+{
+    QString text;
+    for (const QStringList &record : records)
+        text += record.join(u"$奖励金额$"_s) + u"$奖励金额$"_s;
+    return gbk::encode(text);
+}
+
+QStringList gridRow(const QTableWidget *grid, int row)
+{
+    QStringList cells;
+    for (int column = 0; column < grid->columnCount(); ++column)
+        cells.append(grid->item(row, column) ? grid->item(row, column)->text() : QString());
+    return cells;
+}
+
+} // namespace
+
+class TestAmountsPage final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void gridForThreeLevelsThenTwo();
+    void readShowsThePage();
+    void saveSendsEveryRowInGridOrder();
+};
+
+void TestAmountsPage::gridForThreeLevelsThenTwo()
+{
+    AwardFixture f;
+    QTableWidget *grid = f.amountsPage().高级表格_修改奖励金额;
+    Q_EMIT f.context().amountsArrived(amountsReply(
+        {{u"1"_s, u"一等奖"_s, u"300"_s}, {u"2"_s, u"二等奖"_s, u"200"_s}, {u"3"_s, u"三等奖"_s, u"100"_s}}));
+    QCOMPARE(grid->rowCount(), 4);
+    QCOMPARE(gridRow(grid, 0), (QStringList{u"ID"_s, u"奖励等级"_s, u"奖励金额"_s}));
+    QCOMPARE(gridRow(grid, 3), (QStringList{u"3"_s, u"三等奖"_s, u"100"_s}));
+    QCOMPARE(grid->columnWidth(0), 30);
+    QCOMPARE(grid->columnWidth(1), 100);
+    QCOMPARE(grid->columnWidth(2), 70);
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        QVERIFY(!(grid->item(row, 0)->flags() & Qt::ItemIsEditable));
+        QVERIFY(!(grid->item(row, 1)->flags() & Qt::ItemIsEditable));
+        QCOMPARE(bool(grid->item(row, 2)->flags() & Qt::ItemIsEditable), row > 0);
+    }
+
+    Q_EMIT f.context().amountsArrived(amountsReply({{u"7"_s, u"甲"_s, u"9"_s}, {u"8"_s, u"乙"_s, u"8"_s}}));
+    QCOMPARE(grid->rowCount(), 3);
+    QCOMPARE(gridRow(grid, 1), (QStringList{u"7"_s, u"甲"_s, u"9"_s}));
+}
+
+void TestAmountsPage::readShowsThePage()
+{
+    AwardFixture f;
+    QVERIFY(f.connect());
+    QVERIFY(f.initialize());
+    QSignalSpy pages(&f.context(), &ClientContext::pageWanted);
+    QSignalSpy arrived(&f.context(), &ClientContext::amountsArrived);
+    f.find<QPushButton>(u"按钮_修改奖励金额"_s)->click();
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages[0][0].value<Page>(), Page::Amounts);
+    QVERIFY(arrived.wait(10000));
+    QTableWidget *grid = f.amountsPage().高级表格_修改奖励金额;
+    QCOMPARE(grid->rowCount(), 16);
+    QCOMPARE(gridRow(grid, 1), (QStringList{u"1"_s, u"国家级一等奖"_s, u"800"_s}));
+    QCOMPARE(gridRow(grid, 15), (QStringList{u"15"_s, u"校级三等奖"_s, u"20"_s}));
+}
+
+void TestAmountsPage::saveSendsEveryRowInGridOrder()
+{
+    AwardFixture f;
+    f.server.exec(u"delete from 工作类别表 where id > 3"_s);
+    QVERIFY(f.connect());
+    QVERIFY(f.initialize());
+    QSignalSpy arrived(&f.context(), &ClientContext::amountsArrived);
+    Q_EMIT f.context().amountsWanted();
+    QVERIFY(arrived.wait(10000));
+    QTableWidget *grid = f.amountsPage().高级表格_修改奖励金额;
+    QCOMPARE(grid->rowCount(), 4);
+    grid->item(1, 2)->setText(u"850"_s);
+    grid->item(2, 2)->setText(u"12.5"_s);
+    // A later row for the same level overwrites an earlier one only when rows go out in grid order.
+    grid->insertRow(4);
+    grid->setItem(4, 0, new QTableWidgetItem(u"1"_s));
+    grid->setItem(4, 1, new QTableWidgetItem(u"国家级一等奖"_s));
+    grid->setItem(4, 2, new QTableWidgetItem(u"870"_s));
+
+    QSignalSpy notices(&f.context(), &ClientContext::noticeShown);
+    f.amountsPage().按钮_奖励金额确定修改->click();
+    QCOMPARE(notices.size(), 2);
+    QCOMPARE(notices[0][0].toString(), u"“国家级二等奖”的奖励金额“12.5”不是整数，未保存"_s);
+    QCOMPARE(notices[1][0].toString(), u"过10秒钟后，请重新连接一次！"_s);
+    QCOMPARE(grid->currentRow(), 2);
+
+    QTRY_COMPARE(f.server.rows(u"select id,对应奖金 from 工作类别表 order by id"_s),
+                 (QList<QStringList>{{u"1"_s, u"870"_s}, {u"2"_s, u"600"_s}, {u"3"_s, u"400"_s}}));
+}
+
+QTEST_MAIN(TestAmountsPage)
+#include "tst_amountspage.moc"

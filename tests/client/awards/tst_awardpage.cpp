@@ -1,0 +1,400 @@
+#include "awardeditgroup.h"
+#include "awardfixture.h"
+#include "awardpage.h"
+#include "awardtablemodel.h"
+#include "clientcontext.h"
+#include "gbk.h"
+#include "searchpanel.h"
+#include "statisticsgroup.h"
+#include "xlsxsheet.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Logged in as 张三 in 2017A.
+struct LoggedIn : AwardFixture
+{
+    LoggedIn() { ok = connect() && logIn(); }
+
+    AwardEditGroup &edit() const { return *awardPage().分组框_添加修改_名单1; }
+    const AwardTableModel &model() const { return awardPage().model(); }
+    QLabel *statistics() const { return awardPage().分组框4->透明标签_个人获奖统计; }
+
+    void selectRow(int row) const
+    {
+        QTableView *table = awardPage().超级列表框_奖励全表;
+        table->setCurrentIndex(table->model()->index(row, 0));
+    }
+
+    QStringList modelRow(int row) const
+    {
+        QStringList cells;
+        for (int column = 0; column < 8; ++column)
+            cells.append(model().cell(row, column));
+        return cells;
+    }
+
+    QList<QStringList> awardRows() { return server.rows(u"select * from 绩效考核表 order by id"_s); }
+
+    bool ok = false;
+};
+
+} // namespace
+
+class TestAwardPage final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readShowsTheSearchedRows();
+    void workCategoriesFillChoices();
+    void levelChoiceAndAmountBox();
+    void addSendsCleanedNameAndQuotedValues();
+    void refusals_data();
+    void refusals();
+    void changeUpdatesSelectedRow();
+    void deleteRemovesSelectedRowOnNextRead();
+    void selectingRowWithUnknownLevel();
+    void malformedIdIsNotSent();
+    void statistics_data();
+    void statistics();
+    void statisticsHiddenOutsideTheSemester();
+    void exportWritesShownRows();
+};
+
+void TestAwardPage::readShowsTheSearchedRows()
+{
+    LoggedIn f;
+    QVERIFY(f.ok);
+    f.addAwardRow(u"张三"_s, u"100"_s);
+    f.addAwardRow(u"张三"_s, u"200"_s, u"2016B"_s);
+    f.addAwardRow(u"李四"_s, u"50"_s, u"2017A"_s, u"李四"_s);
+    f.addAwardRow(u"李四"_s, u"70"_s);
+    f.edit().编辑框_姓名_奖励->setText(u"张三"_s);
+
+    QVERIFY(f.readAwards());
+    QCOMPARE(f.model().rowCount(), 2);
+    QCOMPARE(f.modelRow(0), (QStringList{u"1"_s, u"张三"_s, u"教研组长"_s, u"优质课"_s, u"市级一等奖"_s, u"100"_s,
+                                         u"2017A"_s, u"张三"_s}));
+    QCOMPARE(f.modelRow(1)[0], u"4"_s);
+    QCOMPARE(f.edit().编辑框_姓名_奖励->text(), QString());
+
+    f.searchPanel().单选框_所有录入者->click();
+    f.searchPanel().单选框_排序姓名->click();
+    QVERIFY(f.readAwards());
+    QCOMPARE(f.model().rowCount(), 3);
+    QCOMPARE(f.model().cell(0, 1), u"张三"_s);
+    QCOMPARE(f.model().cell(1, 7), u"李四"_s);
+    QCOMPARE(f.model().cell(2, 1), u"李四"_s);
+}
+
+void TestAwardPage::workCategoriesFillChoices()
+{
+    LoggedIn f;
+    QVERIFY(f.ok);
+    QComboBox *levels = f.edit().组合框_奖励等级;
+    QCOMPARE(levels->count(), 15);
+    QCOMPARE(levels->currentText(), u"国家级一等奖"_s);
+    QCOMPARE(levels->itemData(14).toInt(), 20);
+    QCOMPARE(f.edit().组合框_职务_奖励->currentText(), u"校长"_s);
+    QCOMPARE(f.edit().编辑框_奖励金额->text(), u"800"_s);
+    QCOMPARE(f.edit().编辑框_年度固定_奖励->text(), u"2017A"_s);
+
+    f.addAwardRow(u"张三"_s, u"100"_s);
+    QVERIFY(f.readAwards());
+    Q_EMIT f.context().workCategoriesArrived(gbk::encode(u"主任AAAAAA特等奖AA999AA"_s));
+    QCOMPARE(f.model().rowCount(), 0);
+    QCOMPARE(levels->count(), 1);
+    QCOMPARE(f.edit().编辑框_奖励金额->text(), u"999"_s);
+}
+
+void TestAwardPage::levelChoiceAndAmountBox()
+{
+    LoggedIn f;
+    QVERIFY(f.ok);
+    QComboBox *levels = f.edit().组合框_奖励等级;
+    levels->setCurrentIndex(3);
+    Q_EMIT levels->activated(3);
+    QCOMPARE(f.edit().编辑框_奖励金额->text(), u"500"_s);
+
+    QLineEdit *amount = f.edit().编辑框_奖励金额;
+    amount->clear();
+    QTest::keyClicks(amount, u"12.5a"_s);
+    QCOMPARE(amount->text(), u"125"_s);
+    QVERIFY(f.edit().编辑框_姓名_奖励->isReadOnly() && !f.edit().编辑框_姓名_奖励->isEnabled());
+    QVERIFY(f.edit().编辑框_年度固定_奖励->isReadOnly() && !f.edit().编辑框_年度固定_奖励->isEnabled());
+}
+
+void TestAwardPage::addSendsCleanedNameAndQuotedValues()
+{
+    LoggedIn f;
+    QVERIFY(f.ok);
+    QLineEdit *name = f.edit().编辑框_姓名_奖励;
+    name->setText(u"张三1"_s);
+    f.edit().编辑框_奖励名称->setText(u"O'Brien杯"_s);
+    f.edit().组合框_奖励等级->setCurrentIndex(2);
+    f.edit().编辑框_奖励金额->setText(u"450"_s);
+    f.edit().编辑框_年度固定_奖励->setText(u"2016B"_s); // not what an added record gets
+
+    QString nameDuringPause;
+    QTimer::singleShot(10, &f.awardPage(), [&] { nameDuringPause = name->text(); });
+    f.awardPage().按钮_添加奖励_异步->click();
+    QCOMPARE(nameDuringPause, u"张三"_s);
+    QCOMPARE(name->text(), QString());
+    QTRY_COMPARE(f.awardRows().size(), 1);
+    QCOMPARE(f.awardRows()[0], (QStringList{u"1"_s, u"张三"_s, u"校长"_s, u"O'Brien杯"_s, u"国家级三等奖"_s, u"450"_s,
+                                            u"2017A"_s, u"张三"_s}));
+}
+
+void TestAwardPage::refusals_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("awardName");
+    QTest::addColumn<bool>("level");
+    QTest::addColumn<bool>("rowSelected");
+    QTest::addColumn<QString>("semester");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("messageBox");
+
+    const QString add = u"按钮_添加奖励_异步"_s;
+    const QString change = u"按钮_修改奖励_异步"_s;
+    const QString remove = u"按钮_删除奖励_异步"_s;
+    const QString other = u"非本学期的不能被修改"_s;
+    QTest::newRow("add without name") << add << QString() << u"奖"_s << true << false << u"2017A"_s << u"请输入姓名"_s
+                                      << QString();
+    QTest::newRow("add with Latin name") << add << u"Zhang"_s << u"奖"_s << true << false << u"2017A"_s
+                                         << u"姓名为汉字"_s << QString();
+    QTest::newRow("add without level") << add << u"张三"_s << u"奖"_s << false << false << u"2017A"_s
+                                       << u"选择获奖等级"_s << QString();
+    QTest::newRow("add with separator") << add << u"张三"_s << u"a@@b"_s << true << false << u"2017A"_s
+                                        << u"奖励名称中不能有“@@”或“$$”"_s << QString();
+    QTest::newRow("change without name") << change << QString() << u"奖"_s << true << true << u"2017A"_s
+                                         << u"请输入姓名"_s << QString();
+    QTest::newRow("change with Latin name")
+        << change << u"Li"_s << u"奖"_s << true << true << u"2017A"_s << u"姓名为汉字"_s << QString();
+    QTest::newRow("change without row") << change << u"张三"_s << u"奖"_s << true << false << u"2017A"_s
+                                        << u"先选中要修改的条目"_s << QString();
+    QTest::newRow("change with separator") << change << u"张三"_s << u"x$$y"_s << true << true << u"2017A"_s
+                                           << u"奖励名称中不能有“@@”或“$$”"_s << QString();
+    QTest::newRow("change in another semester")
+        << change << u"张三"_s << u"奖"_s << true << true << u"2016B"_s << QString() << other;
+    QTest::newRow("delete without row") << remove << u"张三"_s << u"奖"_s << true << false << u"2017A"_s
+                                        << u"先选中要删除的条目"_s << QString();
+    QTest::newRow("delete in another semester")
+        << remove << u"张三"_s << u"奖"_s << true << true << u"2016B"_s << QString() << other;
+}
+
+void TestAwardPage::refusals()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, name);
+    QFETCH(QString, awardName);
+    QFETCH(bool, level);
+    QFETCH(bool, rowSelected);
+    QFETCH(QString, semester);
+    QFETCH(QString, notice);
+    QFETCH(QString, messageBox);
+
+    LoggedIn f;
+    QVERIFY(f.ok);
+    f.addAwardRow(u"张三"_s, u"100"_s);
+    QVERIFY(f.readAwards());
+    if (rowSelected)
+        f.selectRow(0);
+    f.edit().编辑框_姓名_奖励->setText(name);
+    f.edit().编辑框_奖励名称->setText(awardName);
+    if (!level)
+        f.edit().组合框_奖励等级->setCurrentIndex(-1);
+    f.edit().编辑框_年度固定_奖励->setText(semester);
+    const QList<QStringList> before = f.awardRows();
+
+    QSignalSpy notices(&f.context(), &ClientContext::noticeShown);
+    f.find<QPushButton>(button)->click();
+    QCOMPARE(notices.size(), notice.isEmpty() ? 0 : 1);
+    if (!notice.isEmpty())
+        QCOMPARE(notices[0][0].toString(), notice);
+    QCOMPARE(f.dialogs.shown(), messageBox.isEmpty() ? QStringList() : QStringList{messageBox});
+    // A read goes through the same queue: any write sent before it would show now.
+    QVERIFY(f.readAwards());
+    QCOMPARE(f.awardRows(), before);
+}
+
+void TestAwardPage::changeUpdatesSelectedRow()
+{
+    LoggedIn f;
+    QVERIFY(f.ok);
+    f.addAwardRow(u"李四"_s, u"300"_s);
+    f.addAwardRow(u"张三"_s, u"100"_s);
+    QVERIFY(f.readAwards());
+    f.selectRow(1);
+    QCOMPARE(f.edit().编辑框_姓名_奖励->text(), u"张三"_s);
+    QCOMPARE(f.edit().组合框_职务_奖励->currentText(), u"教研组长"_s);
+    QCOMPARE(f.edit().编辑框_奖励名称->text(), u"优质课"_s);
+    QCOMPARE(f.edit().组合框_奖励等级->currentText(), u"市级一等奖"_s);
+    QCOMPARE(f.edit().编辑框_奖励金额->text(), u"100"_s);
+    QCOMPARE(f.edit().编辑框_年度固定_奖励->text(), u"2017A"_s);
+
+    f.edit().编辑框_姓名_奖励->setText(u"张三A"_s);
+    f.edit().编辑框_奖励名称->setText(u"说课'一等'"_s);
+    f.edit().组合框_奖励等级->setCurrentIndex(0);
+    Q_EMIT f.edit().组合框_奖励等级->activated(0);
+    f.awardPage().按钮_修改奖励_异步->click();
+    QCOMPARE(f.edit().编辑框_姓名_奖励->text(), QString());
+    QTRY_COMPARE(f.awardRows()[1][3], u"说课'一等'"_s);
+    QCOMPARE(f.awardRows()[1], (QStringList{u"2"_s, u"张三"_s, u"教研组长"_s, u"说课'一等'"_s, u"国家级一等奖"_s,
+                                            u"800"_s, u"2017A"_s, u"张三"_s}));
+    QCOMPARE(f.awardRows()[0][3], u"优质课"_s);
+    QCOMPARE(f.model().cell(1, 3), u"优质课"_s);
+}
+
+void TestAwardPage::deleteRemovesSelectedRowOnNextRead()
+{
+    LoggedIn f;
+    QVERIFY(f.ok);
+    f.addAwardRow(u"张三"_s, u"100"_s);
+    f.addAwardRow(u"张三"_s, u"200"_s);
+    QVERIFY(f.readAwards());
+    f.selectRow(0);
+    f.awardPage().按钮_删除奖励_异步->click();
+    QTRY_COMPARE(f.awardRows().size(), 1);
+    QCOMPARE(f.awardRows()[0][0], u"2"_s);
+    QCOMPARE(f.model().rowCount(), 2);
+    QVERIFY(f.readAwards());
+    QCOMPARE(f.model().rowCount(), 1);
+}
+
+void TestAwardPage::selectingRowWithUnknownLevel()
+{
+    LoggedIn f;
+    QVERIFY(f.ok);
+    f.addAwardRow(u"张三"_s, u"33"_s, u"2017A"_s, u"张三"_s, u"已取消的等级"_s);
+    QVERIFY(f.readAwards());
+    f.edit().组合框_奖励等级->setCurrentIndex(4);
+    f.selectRow(0);
+    QCOMPARE(f.edit().组合框_奖励等级->currentIndex(), 4);
+    QCOMPARE(f.edit().编辑框_奖励金额->text(), u"33"_s);
+}
+
+void TestAwardPage::malformedIdIsNotSent()
+{
+    LoggedIn f;
+    QVERIFY(f.ok);
+    f.addAwardRow(u"张三"_s, u"100"_s);
+    Q_EMIT f.context().awardsArrived(gbk::encode(u"1 or 1=1$$张三$$教师$$奖$$一等奖$$100$$2017A$$张三$$"_s));
+    f.selectRow(0);
+    QSignalSpy notices(&f.context(), &ClientContext::noticeShown);
+    f.awardPage().按钮_删除奖励_异步->click();
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices[0][0].toString(), u"所选条目的ID无效"_s);
+    QVERIFY(f.readAwards());
+    QCOMPARE(f.awardRows().size(), 1);
+}
+
+void TestAwardPage::statistics_data()
+{
+    QTest::addColumn<QStringList>("amounts");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("100 + 200 + 50") << QStringList{u"100"_s, u"200"_s, u"50"_s}
+                                    << u"张三\t 在 \t2017A\t 年度中共获得 \t3\t 个奖项，共计\t350\t 元。"_s;
+    QTest::newRow("150.5, empty and non-numeric")
+        << QStringList{u"150.5"_s, QString(), u"一百"_s}
+        << u"张三\t 在 \t2017A\t 年度中共获得 \t3\t 个奖项，共计\t150\t 元。"_s;
+}
+
+void TestAwardPage::statistics()
+{
+    QFETCH(QStringList, amounts);
+    QFETCH(QString, text);
+
+    LoggedIn f;
+    QVERIFY(f.ok);
+    for (const QString &amount : amounts)
+        f.addAwardRow(u"张三"_s, amount);
+    f.addAwardRow(u"李四"_s, u"1000"_s);
+    QListWidget *teachers = f.searchPanel().列表框_教师姓名选择;
+    teachers->setCurrentItem(teachers->findItems(u"张三"_s, Qt::MatchExactly)[0]);
+    QCOMPARE(f.statistics()->text(), QString());
+    QVERIFY(f.readAwards());
+    QCOMPARE(f.statistics()->text(), text);
+    QVERIFY(!f.awardPage().分组框4->按钮_复制统计文本->isHidden());
+
+    f.awardPage().分组框4->按钮_复制统计文本->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+}
+
+void TestAwardPage::statisticsHiddenOutsideTheSemester()
+{
+    LoggedIn f;
+    QVERIFY(f.ok);
+    f.addAwardRow(u"张三"_s, u"100"_s);
+    SearchPanel &search = f.searchPanel();
+    QPushButton *copy = f.awardPage().分组框4->按钮_复制统计文本;
+    QVERIFY(copy->isHidden());
+    search.列表框_教师姓名选择->setCurrentItem(search.列表框_教师姓名选择->findItems(u"张三"_s, Qt::MatchExactly)[0]);
+    const QList<std::function<void()>> choices{[&] {
+                                                   search.组合框_年度一年选择_搜索->setCurrentIndex(0);
+                                                   Q_EMIT search.组合框_年度一年选择_搜索->activated(0);
+                                               },
+                                               [&] { search.单选框_全部学年->click(); }};
+    for (const auto &choose : choices) {
+        QVERIFY(f.readAwards());
+        QVERIFY(!copy->isHidden());
+        QGuiApplication::clipboard()->setText(u"别的内容"_s);
+        choose();
+        QVERIFY(f.readAwards());
+        QCOMPARE(f.statistics()->text(), QString());
+        QVERIFY(copy->isHidden());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+        f.context().fillSearchSemesters(); // back to the current semester
+        f.context().state().semesterFilter = u" where 年度='2017A'"_s;
+    }
+}
+
+void TestAwardPage::exportWritesShownRows()
+{
+    LoggedIn f;
+    QVERIFY(f.ok);
+    f.addAwardRow(u"张三"_s, u"100"_s);
+    f.addAwardRow(u"李四"_s, u"70"_s);
+    QVERIFY(f.readAwards());
+
+    f.awardPage().按钮_导出表格->click(); // cancelled: nothing written, nothing said
+    QVERIFY(f.dialogs.shown().isEmpty());
+
+    QTemporaryDir folder;
+    f.dialogs.answerSaveFileName(folder.filePath(u"本学期奖励"_s));
+    f.awardPage().按钮_导出表格->click();
+    const QString path = folder.filePath(u"本学期奖励.xlsx"_s);
+    QCOMPARE(f.dialogs.shown().size(), 1);
+    QVERIFY(f.dialogs.shown()[0].contains(QDir::toNativeSeparators(path)));
+
+    const XlsxSheet sheet = readXlsxSheet(path);
+    QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
+    QCOMPARE(sheet.rows.size(), 3);
+    QCOMPARE(sheet.rows[0][5], u"奖金(元)"_s);
+    QCOMPARE(sheet.rows[1], f.modelRow(0));
+    QCOMPARE(sheet.rows[2], f.modelRow(1));
+    QVERIFY(sheet.numberCells[2][5]);
+}
+
+QTEST_MAIN(TestAwardPage)
+#include "tst_awardpage.moc"
