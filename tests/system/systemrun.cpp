@@ -1,0 +1,208 @@
+#include "systemrun.h"
+
+#include "processlist.h"
+#include "serversettings.h"
+#include "sqlitefile.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTest>
+
+#include <csignal>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int StartMilliseconds = 15000;
+
+bool endedWithin(const QString &programFilePath, int milliseconds)
+{
+    return QTest::qWaitFor([&programFilePath] { return !isProgramRunning(programFilePath); }, milliseconds);
+}
+
+void signalAll(const QString &programFilePath, int signal)
+{
+    for (const qint64 id : processIdsOfProgram(programFilePath))
+        ::kill(static_cast<pid_t>(id), signal);
+}
+
+void endChild(std::unique_ptr<QProcess> &process, bool ask)
+{
+    if (!process)
+        return;
+    if (ask) {
+        process->terminate();
+        if (process->waitForFinished(5000)) {
+            process.reset();
+            return;
+        }
+    }
+    process->kill();
+    process->waitForFinished(5000);
+    process.reset();
+}
+
+} // namespace
+
+SystemRun::SystemRun(Programs programs)
+{
+    if (!m_directory.isValid())
+        m_error = u"no temporary directory"_s;
+    else if (!prepare(programs) && m_error.isEmpty())
+        m_error = u"the run directory could not be prepared"_s;
+}
+
+SystemRun::~SystemRun()
+{
+    endAll();
+}
+
+QString SystemRun::filePath(const QString &relative) const
+{
+    return m_directory.filePath(relative);
+}
+
+QString SystemRun::programPath(const QString &name) const
+{
+    return filePath(u"bin/"_s + programFileName(name));
+}
+
+bool SystemRun::installProgram(const QString &from, const QString &name)
+{
+    const QString to = programPath(name);
+    if (!QFile::copy(from, to))
+        return false;
+    return QFile::setPermissions(to, QFile::permissions(to) | QFile::ExeOwner | QFile::ReadOwner);
+}
+
+bool SystemRun::prepare(Programs programs)
+{
+    const QDir root(m_directory.path());
+    for (const QString &folder : {u"bin"_s, u"server/log"_s, u"server/DB_BAK"_s}) {
+        if (!root.mkpath(folder))
+            return false;
+    }
+    // Without a start program beside it, the server's own watch cannot bring one up.
+    if (!installProgram(QStringLiteral(TAVRELO_SERVER_PROGRAM), u"server"_s))
+        return false;
+    if (programs == Programs::ServerAndStart && !installProgram(QStringLiteral(TAVRELO_START_PROGRAM), u"start"_s))
+        return false;
+
+    const QString settings = filePath(u"server/server_setup.ini"_s);
+    if (!QFile::copy(QStringLiteral(TAVRELO_RESOURCES "/server_setup.ini"), settings))
+        return false;
+    QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner);
+    // A semester set by hand keeps the fixture rows independent of today's date.
+    if (!ServerSettings(settings).setManualSemester(Semester))
+        return false;
+
+    QProcess create;
+    create.start(programPath(u"server"_s), {u"--create-database"_s});
+    if (!create.waitForFinished(StartMilliseconds) || create.exitStatus() != QProcess::NormalExit ||
+        create.exitCode() != 0) {
+        m_error = u"server --create-database failed: "_s + QString::fromUtf8(create.readAllStandardError());
+        return false;
+    }
+    return QFile::exists(databasePath());
+}
+
+bool SystemRun::addStaff(const QString &name, const QString &password)
+{
+    // A password in clear, as brought in from elsewhere: the first login stores its hash.
+    return sqlitefile::exec(databasePath(),
+                            u"insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码) "
+                            u"values(?,'教导处主任','语文组','无',?,'王丽华','无',?)"_s,
+                            {{name, Semester, password}});
+}
+
+bool SystemRun::addAwards(const QString &author, const QStringList &awardNames)
+{
+    QList<QVariantList> rows;
+    rows.reserve(awardNames.size());
+    for (const QString &awardName : awardNames)
+        rows.append({author, awardName, Semester, author});
+    return sqlitefile::exec(databasePath(),
+                            u"insert into 绩效考核表(姓名,职务,奖励名称,奖励等级,对应奖金,年度,录入者) "
+                            u"values(?,'教导处主任',?,'校级一等奖','60',?,?)"_s,
+                            rows);
+}
+
+QList<QStringList> SystemRun::rows(const QString &sql) const
+{
+    return sqlitefile::select(databasePath(), sql).value_or(QList<QStringList>());
+}
+
+quint16 SystemRun::startServer()
+{
+    m_server = std::make_unique<QProcess>();
+    m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_server->start(programPath(u"server"_s), {u"--headless"_s, u"--port"_s, u"0"_s});
+    static const QRegularExpression portLine(u"端口 (\\d+)"_s);
+    QByteArray output;
+    const QDeadlineTimer deadline(StartMilliseconds);
+    while (!deadline.hasExpired()) {
+        output += m_server->readAllStandardOutput();
+        const QRegularExpressionMatch match = portLine.match(QString::fromUtf8(output));
+        if (match.hasMatch())
+            return match.captured(1).toUShort();
+        if (m_server->state() == QProcess::NotRunning)
+            break;
+        m_server->waitForReadyRead(100);
+    }
+    m_error = u"the server did not report its port: "_s + QString::fromUtf8(output);
+    return 0;
+}
+
+bool SystemRun::serverRuns() const
+{
+    return m_server && m_server->state() == QProcess::Running;
+}
+
+bool SystemRun::startWatchdog(quint16 port)
+{
+    m_watchdog = std::make_unique<QProcess>();
+    // The servers it starts inherit these channels.
+    m_watchdog->setStandardOutputFile(QProcess::nullDevice());
+    m_watchdog->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_watchdog->start(programPath(u"start"_s), {u"--headless"_s, u"--port"_s, QString::number(port)});
+    return m_watchdog->waitForStarted(StartMilliseconds);
+}
+
+QList<qint64> SystemRun::serverProcessIds() const
+{
+    return processIdsOfProgram(programPath(u"server"_s));
+}
+
+void SystemRun::endAll()
+{
+    endChild(m_watchdog, false);
+    endChild(m_server, true);
+    endProcessesOf(programPath(u"server"_s));
+    // A server may have brought up a start program in the moment between; that one has not
+    // started a server yet (its first look is three seconds away).
+    endProcessesOf(programPath(u"start"_s));
+    endProcessesOf(programPath(u"server"_s));
+}
+
+quint16 freeLocalPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+void endProcessesOf(const QString &programFilePath)
+{
+    signalAll(programFilePath, SIGTERM);
+    if (endedWithin(programFilePath, 5000))
+        return;
+    signalAll(programFilePath, SIGKILL);
+    endedWithin(programFilePath, 5000);
+}

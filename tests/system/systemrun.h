@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariantList>
+
+#include <memory>
+
+// A run directory for the real programs, made afresh in a temporary folder: bin/ with a copy of
+// the server program (and of the start program when asked for), server/ with log/, DB_BAK/, the
+// installed server_setup.ini holding the semester below, and a school.mdb that the server
+// program itself created. Every process started through it is ended when it goes: the start
+// program first, then the servers, as an operator stops the pair.
+class SystemRun
+{
+public:
+    enum class Programs
+    {
+        ServerOnly,
+        ServerAndStart
+    };
+    static inline const QString Semester = QStringLiteral("2024A");
+
+    explicit SystemRun(Programs programs = Programs::ServerOnly);
+    ~SystemRun();
+    SystemRun(const SystemRun &) = delete;
+    SystemRun &operator=(const SystemRun &) = delete;
+
+    // Empty when the directory is ready; otherwise what went wrong.
+    QString setupError() const { return m_error; }
+    QString filePath(const QString &relative) const;
+    QString databasePath() const { return filePath(QStringLiteral("server/school.mdb")); }
+
+    // Fixture rows written straight into school.mdb, before the server starts.
+    bool addStaff(const QString &name, const QString &password);
+    bool addAwards(const QString &author, const QStringList &awardNames);
+    // Rows of school.mdb, every value as text; empty when the query failed.
+    QList<QStringList> rows(const QString &sql) const;
+
+    // The server program, headless, on a port it chooses; the port from its first line, or 0.
+    quint16 startServer();
+    bool serverRuns() const;
+
+    // The start program, headless, which hands `port` to the servers it starts.
+    bool startWatchdog(quint16 port);
+    // Every process of bin/server, whoever started it.
+    QList<qint64> serverProcessIds() const;
+
+    void endAll();
+
+private:
+    QString programPath(const QString &name) const;
+    bool installProgram(const QString &from, const QString &name);
+    bool prepare(Programs programs);
+
+    QTemporaryDir m_directory;
+    std::unique_ptr<QProcess> m_server;
+    std::unique_ptr<QProcess> m_watchdog;
+    QString m_error;
+};
+
+// A port nothing listens on at the moment of the call, for a program that cannot be told port 0.
+quint16 freeLocalPort();
+
+// Ends every process of the program file: asked first, forced when it does not go.
+void endProcessesOf(const QString &programFilePath);

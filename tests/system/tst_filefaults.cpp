@@ -1,0 +1,127 @@
+#include "sqlitefile.h"
+#include "systemrequests.h"
+#include "systemrun.h"
+#include "testclient.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The server program meets missing files and folders below server/.
+class TestFileFaults final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void requestsWaitWhileDatabaseIsAway();
+    void servesWithoutFolder_data();
+    void servesWithoutFolder();
+};
+
+namespace {
+
+const QString User = u"张三"_s;
+
+QStringList dailyCopies(const SystemRun &run)
+{
+    return QDir(run.filePath(u"server/DB_BAK"_s)).entryList({u"*.mdb"_s}, QDir::Files);
+}
+
+QString count(const QString &file, const QString &table)
+{
+    const auto rows = sqlitefile::select(file, u"select count(*) from "_s + table, {}, sqlitefile::Access::ReadOnly);
+    return rows && rows->size() == 1 ? rows->first().value(0) : u"unreadable"_s;
+}
+
+} // namespace
+
+// The database is reopened at every 24th counted command. While school.mdb is moved away that
+// reopen waits, and every request behind it waits too; once the file is back they all run, in
+// the order sent, against the file that came back.
+void TestFileFaults::requestsWaitWhileDatabaseIsAway()
+{
+    SystemRun run;
+    QVERIFY2(run.setupError().isEmpty(), qPrintable(run.setupError()));
+    QVERIFY(run.addStaff(User, u"zs"_s));
+    QVERIFY(run.addAwards(User, {u"旧奖励"_s})); // id 1
+    const quint16 port = run.startServer();
+    QVERIFY2(port != 0, qPrintable(run.setupError()));
+
+    TestClient client;
+    QVERIFY(client.connectTo(port));
+    QCOMPARE(client.ask(sysreq::login(User, u"zs"_s)), sysreq::loginSuccess()); // counted command 1
+    for (int i = 0; i < 22; ++i)                                                // counted commands 2 to 23
+        QVERIFY(client.send(sysreq::nameList()));
+    QCOMPARE(client.takeTexts(22), QStringList(22, User + u"##"_s));
+
+    const QString away = run.filePath(u"school.mdb.away"_s);
+    QVERIFY(QFile::rename(run.databasePath(), away));
+    const QStringList requests{
+        sysreq::nameList(), // the 24th: the reopen waits for the file
+        sysreq::insertAward(User, u"新奖励一"_s),
+        sysreq::readAwards(),
+        sysreq::deleteAward(User, 1),
+        sysreq::insertAward(User, u"新奖励二"_s),
+        sysreq::readAwards(),
+    };
+    for (const QString &request : requests)
+        QVERIFY(client.send(request));
+    QVERIFY2(client.staysQuiet(1500), "a request was answered while school.mdb was away");
+    QVERIFY(run.serverRuns());
+
+    QVERIFY(QFile::rename(away, run.databasePath()));
+    const QStringList replies = client.takeTexts(3);
+    QCOMPARE(replies.size(), 3);
+    QCOMPARE(replies[0], User + u"##"_s);
+    QCOMPARE(sysreq::awardNames(replies[1]), (QStringList{u"旧奖励"_s, u"新奖励一"_s}));
+    QCOMPARE(sysreq::awardNames(replies[2]), (QStringList{u"新奖励一"_s, u"新奖励二"_s}));
+    QVERIFY(client.staysQuiet(300));
+    QCOMPARE(run.rows(u"select 奖励名称 from 绩效考核表 order by id"_s),
+             (QList<QStringList>{{u"新奖励一"_s}, {u"新奖励二"_s}}));
+}
+
+void TestFileFaults::servesWithoutFolder_data()
+{
+    QTest::addColumn<QStringList>("missing");
+    QTest::addColumn<QString>("awardsInCopy");
+    // With DB_BAK/ there, the first connection makes the day's copy, before any award exists.
+    QTest::newRow("log/") << QStringList{u"log"_s} << u"0"_s;
+    // Without it the first copy fails; the next connection after the folder is back makes it.
+    QTest::newRow("DB_BAK/") << QStringList{u"DB_BAK"_s} << u"1"_s;
+    QTest::newRow("both") << QStringList{u"log"_s, u"DB_BAK"_s} << u"1"_s;
+}
+
+void TestFileFaults::servesWithoutFolder()
+{
+    QFETCH(QStringList, missing);
+    QFETCH(QString, awardsInCopy);
+    SystemRun run;
+    QVERIFY2(run.setupError().isEmpty(), qPrintable(run.setupError()));
+    QVERIFY(run.addStaff(User, u"zs"_s));
+    for (const QString &folder : missing)
+        QVERIFY(QDir(run.filePath(u"server/"_s + folder)).removeRecursively());
+    const quint16 port = run.startServer();
+    QVERIFY2(port != 0, qPrintable(run.setupError()));
+
+    TestClient first;
+    QVERIFY(first.connectTo(port));
+    QCOMPARE(first.ask(sysreq::login(User, u"zs"_s)), sysreq::loginSuccess());
+    QVERIFY(first.send(sysreq::insertAward(User, u"奖励"_s)));
+    QCOMPARE(sysreq::awardNames(first.ask(sysreq::readAwards())), QStringList{u"奖励"_s});
+
+    for (const QString &folder : missing)
+        QVERIFY(QDir(run.filePath(u"server"_s)).mkdir(folder));
+    TestClient second;
+    QVERIFY(second.connectTo(port));
+    QVERIFY(second.ask(sysreq::workCategories()).startsWith(u"校长AA"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(dailyCopies(run).size(), 1, 10000);
+    const QString copy = run.filePath(u"server/DB_BAK/"_s + dailyCopies(run).first());
+    QCOMPARE(count(copy, u"绩效考核表"_s), awardsInCopy);
+    QCOMPARE(count(copy, u"教师名单表"_s), u"1"_s);
+    QVERIFY(run.serverRuns());
+}
+
+QTEST_GUILESS_MAIN(TestFileFaults)
+#include "tst_filefaults.moc"
