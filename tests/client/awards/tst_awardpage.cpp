@@ -70,6 +70,8 @@ private Q_SLOTS:
     void refusals_data();
     void refusals();
     void changeUpdatesSelectedRow();
+    void changeWithoutLevelSendsEmptyLevel();
+    void readWhileDisconnected();
     void deleteRemovesSelectedRowOnNextRead();
     void selectingRowWithUnknownLevel();
     void malformedIdIsNotSent();
@@ -263,6 +265,32 @@ void TestAwardPage::changeUpdatesSelectedRow()
                                             u"800"_s, u"2017A"_s, u"张三"_s}));
     QCOMPARE(f.awardRows()[0][3], u"优质课"_s);
     QCOMPARE(f.model().cell(1, 3), u"优质课"_s);
+}
+
+void TestAwardPage::changeWithoutLevelSendsEmptyLevel()
+{
+    LoggedIn f;
+    QVERIFY(f.ok);
+    f.addAwardRow(u"张三"_s, u"100"_s);
+    QVERIFY(f.readAwards());
+    f.selectRow(0);
+    f.edit().组合框_奖励等级->setCurrentIndex(-1);
+    f.awardPage().按钮_修改奖励_异步->click();
+    QTRY_COMPARE(f.awardRows()[0][4], QString());
+    QCOMPARE(f.awardRows()[0][5], u"100"_s);
+}
+
+void TestAwardPage::readWhileDisconnected()
+{
+    AwardFixture f;
+    Q_EMIT f.context().awardsArrived(gbk::encode(u"1$$张三$$教师$$奖$$一等奖$$100$$2017A$$张三$$"_s));
+    f.awardPage().分组框_添加修改_名单1->编辑框_姓名_奖励->setText(u"张三"_s);
+    QSignalSpy notices(&f.context(), &ClientContext::noticeShown);
+    f.awardPage().按钮_读取奖励全表->click();
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices[0][0].toString(), u"服务器断开，请按“重新连接”按钮"_s);
+    QCOMPARE(f.awardPage().model().rowCount(), 0);
+    QCOMPARE(f.awardPage().分组框_添加修改_名单1->编辑框_姓名_奖励->text(), QString());
 }
 
 void TestAwardPage::deleteRemovesSelectedRowOnNextRead()
