@@ -162,6 +162,15 @@ bool SystemRun::serverRuns() const
     return m_server && m_server->state() == QProcess::Running;
 }
 
+bool SystemRun::stopServer()
+{
+    if (!serverRuns())
+        return false;
+    m_server->terminate();
+    return m_server->waitForFinished(StartMilliseconds) && m_server->exitStatus() == QProcess::NormalExit &&
+           m_server->exitCode() == 0;
+}
+
 bool SystemRun::startWatchdog(quint16 port)
 {
     m_watchdog = std::make_unique<QProcess>();

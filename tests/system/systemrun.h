@@ -43,6 +43,8 @@ public:
     // The server program, headless, on a port it chooses; the port from its first line, or 0.
     quint16 startServer();
     bool serverRuns() const;
+    // Asks the server started above to stop (SIGTERM); true when it ended by itself, in order.
+    bool stopServer();
 
     // The start program, headless, which hands `port` to the servers it starts.
     bool startWatchdog(quint16 port);

@@ -17,6 +17,14 @@ const QString User = u"张三"_s;
 constexpr int LargeAwardCount = 100000;
 constexpr int ReplyTimeout = 30000;
 
+// How the client that asked for the large reply treats it.
+enum class Leaving
+{
+    ClosesAtOnce,
+    ResetsWhileItArrives,
+    StaysButNeverReads
+};
+
 // A connection that speaks the framing by hand, so it can stop anywhere in a frame.
 class RawPeer
 {
@@ -61,7 +69,9 @@ private:
 
 } // namespace
 
-// Clients that go away or stall in the middle of a message must not hold up anybody else.
+Q_DECLARE_METATYPE(Leaving)
+
+// Clients that abandon a large reply or stall in the middle of a message hold up nobody else.
 // One server serves all cases; it must still be there, and serving, after each.
 class TestClientFaults final : public QObject
 {
@@ -69,8 +79,8 @@ class TestClientFaults final : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void leavesBeforeLargeReply_data();
-    void leavesBeforeLargeReply();
+    void abandonedLargeReply_data();
+    void abandonedLargeReply();
     void stallsInHalfFrame_data();
     void stallsInHalfFrame();
     void cleanupTestCase();
@@ -99,32 +109,33 @@ void TestClientFaults::cleanupTestCase()
     m_run.reset();
 }
 
-void TestClientFaults::leavesBeforeLargeReply_data()
+void TestClientFaults::abandonedLargeReply_data()
 {
-    QTest::addColumn<bool>("waitsForFirstBytes");
-    QTest::newRow("closes right after asking") << false;
-    QTest::newRow("resets while the reply arrives") << true;
+    QTest::addColumn<Leaving>("leaving");
+    QTest::newRow("closes right after asking") << Leaving::ClosesAtOnce;
+    QTest::newRow("resets while the reply arrives") << Leaving::ResetsWhileItArrives;
+    QTest::newRow("stays but never reads") << Leaving::StaysButNeverReads;
 }
 
-void TestClientFaults::leavesBeforeLargeReply()
+void TestClientFaults::abandonedLargeReply()
 {
-    QFETCH(bool, waitsForFirstBytes);
+    QFETCH(Leaving, leaving);
     TestClient other;
     QVERIFY(other.connectTo(m_port));
     QCOMPARE(other.ask(sysreq::login(User, u"zs"_s)), sysreq::loginSuccess());
 
-    RawPeer leaving;
-    QVERIFY(leaving.connectTo(m_port));
-    leaving.write(framing::frame(gbk::encode(sysreq::login(User, u"zs"_s))));
+    RawPeer asker;
+    QVERIFY(asker.connectTo(m_port));
+    asker.write(framing::frame(gbk::encode(sysreq::login(User, u"zs"_s))));
     QString loginReply;
-    QVERIFY(leaving.takeMessage(&loginReply));
+    QVERIFY(asker.takeMessage(&loginReply));
     QCOMPARE(loginReply, sysreq::loginSuccess());
-    leaving.write(framing::frame(gbk::encode(sysreq::readAwards())));
-    if (waitsForFirstBytes) {
-        QVERIFY(leaving.receivesAnyByte());
-        leaving.abort();
-    } else {
-        leaving.close();
+    asker.write(framing::frame(gbk::encode(sysreq::readAwards())));
+    if (leaving == Leaving::ClosesAtOnce) {
+        asker.close();
+    } else if (leaving == Leaving::ResetsWhileItArrives) {
+        QVERIFY(asker.receivesAnyByte());
+        asker.abort();
     }
 
     QCOMPARE(other.ask(sysreq::nameList(), ReplyTimeout), User + u"##"_s);

@@ -1,3 +1,4 @@
+#include "gbk.h"
 #include "sqlitefile.h"
 #include "systemrequests.h"
 #include "systemrun.h"
@@ -16,6 +17,7 @@ class TestFileFaults final : public QObject
 
 private Q_SLOTS:
     void requestsWaitWhileDatabaseIsAway();
+    void stopsWhileDatabaseIsAway();
     void servesWithoutFolder_data();
     void servesWithoutFolder();
 };
@@ -27,6 +29,29 @@ const QString User = u"张三"_s;
 QStringList dailyCopies(const SystemRun &run)
 {
     return QDir(run.filePath(u"server/DB_BAK"_s)).entryList({u"*.mdb"_s}, QDir::Files);
+}
+
+QString lastLogLine(const SystemRun &run)
+{
+    const QDir folder(run.filePath(u"server/log"_s));
+    const QStringList files = folder.entryList({u"*.log"_s}, QDir::Files);
+    if (files.size() != 1)
+        return {};
+    QFile file(folder.filePath(files.first()));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines = gbk::decodeLenient(file.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    return lines.isEmpty() ? QString() : lines.constLast();
+}
+
+// Logs in and sends 22 name lists: the first 23 counted commands. The next counted command
+// closes and reopens the database.
+void countUpToReopen(TestClient &client)
+{
+    QCOMPARE(client.ask(sysreq::login(User, u"zs"_s)), sysreq::loginSuccess());
+    for (int i = 0; i < 22; ++i)
+        QVERIFY(client.send(sysreq::nameList()));
+    QCOMPARE(client.takeTexts(22), QStringList(22, User + u"##"_s));
 }
 
 QString count(const QString &file, const QString &table)
@@ -80,6 +105,27 @@ void TestFileFaults::requestsWaitWhileDatabaseIsAway()
     QVERIFY(client.staysQuiet(300));
     QCOMPARE(run.rows(u"select 奖励名称 from 绩效考核表 order by id"_s),
              (QList<QStringList>{{u"新奖励一"_s}, {u"新奖励二"_s}}));
+}
+
+// An operator who stops the server while it waits for the file is not kept waiting.
+void TestFileFaults::stopsWhileDatabaseIsAway()
+{
+    SystemRun run;
+    QVERIFY2(run.setupError().isEmpty(), qPrintable(run.setupError()));
+    QVERIFY(run.addStaff(User, u"zs"_s));
+    const quint16 port = run.startServer();
+    QVERIFY2(port != 0, qPrintable(run.setupError()));
+    TestClient client;
+    QVERIFY(client.connectTo(port));
+    countUpToReopen(client);
+    if (QTest::currentTestFailed())
+        return;
+
+    QVERIFY(QFile::rename(run.databasePath(), run.filePath(u"school.mdb.away"_s)));
+    QVERIFY(client.send(sysreq::nameList()));
+    QVERIFY(client.staysQuiet(500));
+    QVERIFY(run.stopServer());
+    QVERIFY2(lastLogLine(run).endsWith(u" ◆服务器退出"_s), qPrintable(lastLogLine(run)));
 }
 
 void TestFileFaults::servesWithoutFolder_data()
