@@ -1,5 +1,6 @@
 #include "systemrun.h"
 
+#include "gbk.h"
 #include "processlist.h"
 #include "serversettings.h"
 #include "sqlitefile.h"
@@ -134,6 +135,18 @@ bool SystemRun::addAwards(const QString &author, const QStringList &awardNames)
 QList<QStringList> SystemRun::rows(const QString &sql) const
 {
     return sqlitefile::select(databasePath(), sql).value_or(QList<QStringList>());
+}
+
+QStringList SystemRun::logLines() const
+{
+    const QDir folder(filePath(u"server/log"_s));
+    QStringList lines;
+    for (const QString &name : folder.entryList({u"*.log"_s}, QDir::Files, QDir::Name)) {
+        QFile file(folder.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            lines += gbk::decodeLenient(file.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    }
+    return lines;
 }
 
 quint16 SystemRun::startServer()

@@ -39,6 +39,8 @@ public:
     bool addAwards(const QString &author, const QStringList &awardNames);
     // Rows of school.mdb, every value as text; empty when the query failed.
     QList<QStringList> rows(const QString &sql) const;
+    // The lines of every monthly log file in server/log/.
+    QStringList logLines() const;
 
     // The server program, headless, on a port it chooses; the port from its first line, or 0.
     quint16 startServer();

@@ -1,4 +1,3 @@
-#include "gbk.h"
 #include "sqlitefile.h"
 #include "systemrequests.h"
 #include "systemrun.h"
@@ -29,19 +28,6 @@ const QString User = u"张三"_s;
 QStringList dailyCopies(const SystemRun &run)
 {
     return QDir(run.filePath(u"server/DB_BAK"_s)).entryList({u"*.mdb"_s}, QDir::Files);
-}
-
-QString lastLogLine(const SystemRun &run)
-{
-    const QDir folder(run.filePath(u"server/log"_s));
-    const QStringList files = folder.entryList({u"*.log"_s}, QDir::Files);
-    if (files.size() != 1)
-        return {};
-    QFile file(folder.filePath(files.first()));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QStringList lines = gbk::decodeLenient(file.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
-    return lines.isEmpty() ? QString() : lines.constLast();
 }
 
 // Logs in and sends 22 name lists: the first 23 counted commands. The next counted command
@@ -125,7 +111,9 @@ void TestFileFaults::stopsWhileDatabaseIsAway()
     QVERIFY(client.send(sysreq::nameList()));
     QVERIFY(client.staysQuiet(500));
     QVERIFY(run.stopServer());
-    QVERIFY2(lastLogLine(run).endsWith(u" ◆服务器退出"_s), qPrintable(lastLogLine(run)));
+    const QStringList log = run.logLines();
+    QVERIFY(!log.isEmpty());
+    QVERIFY2(log.constLast().endsWith(u" ◆服务器退出"_s), qPrintable(log.constLast()));
 }
 
 void TestFileFaults::servesWithoutFolder_data()

@@ -43,22 +43,16 @@ QStringList numbered(const QString &stem, int count)
     return names;
 }
 
-// Polled gently: every read holds off the server's next commit for a moment.
-bool waitForStoredAwardsAbove(const SystemRun &run, qsizetype count)
+qsizetype loggedWrites(const SystemRun &run, const QString &text)
 {
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        if (run.rows(u"select count(*) from 绩效考核表"_s).value(0).value(0).toLongLong() > count)
-            return true;
-        QTest::qWait(50);
-    }
-    return false;
+    return run.logLines().filter(text).size();
 }
 
 } // namespace
 
-// Awards that a later read on the same connection has shown are committed: after SIGKILL and
-// the restart they are all there, once each. Of the awards still in flight at the kill, a
-// leading part may have been written, each once and whole, none out of order.
+// Awards that a later read on the same connection has shown, or that the log records as written,
+// are committed: after SIGKILL and the restart they are all there, once each. Of the awards
+// still in flight at the kill, a leading part may have been written, each once, none out of order.
 void TestRestart::killedServerKeepsCommittedData()
 {
     SystemRun run(SystemRun::Programs::ServerAndStart);
@@ -81,8 +75,8 @@ void TestRestart::killedServerKeepsCommittedData()
     const QStringList inFlight = numbered(u"未确认"_s, 200);
     for (const QString &name : inFlight)
         QVERIFY(client.send(sysreq::insertAward(User, name)));
-    // The kill lands once the server has begun on them.
-    QVERIFY(waitForStoredAwardsAbove(run, acknowledged.size()));
+    // The kill lands once the server has logged the first of them as written.
+    QVERIFY(QTest::qWaitFor([&run] { return loggedWrites(run, u"未确认"_s) > 0; }, 10000));
     QCOMPARE(::kill(static_cast<pid_t>(first.first()), SIGKILL), 0);
     QTRY_VERIFY(!run.serverProcessIds().contains(first.first()));
 
@@ -97,6 +91,8 @@ void TestRestart::killedServerKeepsCommittedData()
     QCOMPARE(names.mid(0, acknowledged.size()), acknowledged);
     const QStringList written = names.mid(acknowledged.size());
     QCOMPARE(written, inFlight.mid(0, written.size()));
+    // A write the log records as done was committed before the log line was written.
+    QVERIFY(written.size() >= loggedWrites(run, u"未确认"_s));
     QCOMPARE(run.rows(u"pragma integrity_check"_s), QList<QStringList>{{u"ok"_s}});
     qInfo("%lld of %lld awards in flight were written before the kill", qint64(written.size()),
           qint64(inFlight.size()));
