@@ -15,6 +15,7 @@
 #include "widgetnames.h"
 
 #include <QDir>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>

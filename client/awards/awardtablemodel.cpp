@@ -45,9 +45,7 @@ QVariant AwardTableModel::data(const QModelIndex &index, int role) const
 
 QVariant AwardTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole)
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
         return {};
-    if (orientation == Qt::Vertical)
-        return section + 1;
     return awards::awardColumnTitles().value(section);
 }
