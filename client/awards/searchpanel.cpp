@@ -96,6 +96,9 @@ void SearchPanel::connectControls()
     connect(组合框_年度一年选择_搜索, &QComboBox::activated, this, &SearchPanel::chooseYear);
     connect(单选框_全部学年, &QRadioButton::clicked, this, &SearchPanel::allSemesters);
     connect(列表框_教师姓名选择, &QListWidget::currentRowChanged, this, &SearchPanel::pickTeacher);
+    // Every add empties the name box, so a click on the teacher already picked picks again.
+    connect(列表框_教师姓名选择, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { pickTeacher(列表框_教师姓名选择->row(item)); });
     connect(单选框_全部教师, &QRadioButton::clicked, this, [this] {
         resetTeacherChoice();
         m_awardPage.clearAwardFields();

@@ -1,0 +1,246 @@
+#include "clientapp.h"
+#include "clientcontext.h"
+#include "importpage.h"
+#include "mainwindow.h"
+#include "scripteddialogs.h"
+#include "settingsdocument.h"
+#include "sqlitefile.h"
+#include "systemrun.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// One school term through the real server program and the whole client window: set-up, roster,
+// login, awards, statistics, amounts, a server restart and the day's copy.
+class TestSchoolTerm final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void wholeTerm();
+    void cleanupTestCase();
+
+private:
+    template <typename Widget> Widget *find(const QString &name) const
+    {
+        auto *widget = m_client->window().findChild<Widget *>(name);
+        if (!widget)
+            qFatal("no control %s", qPrintable(name));
+        return widget;
+    }
+    void navigate(const QString &caption);
+    void click(const QString &button);
+    void pickInList(const QString &list, const QString &text);
+    void chooseInCombo(const QString &combo, const QString &text);
+    void addRosterEntry(const QString &name, const QString &post);
+    void addAward(const QString &awardName, const QString &amount);
+    void connectTo(quint16 port);
+    QString pageTitle() const;
+
+    std::unique_ptr<SystemRun> m_run;
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<ClientApp> m_client;
+    quint16 m_port = 0;
+};
+
+void TestSchoolTerm::initTestCase()
+{
+    m_run = std::make_unique<SystemRun>();
+    QVERIFY2(m_run->setupError().isEmpty(), qPrintable(m_run->setupError()));
+    m_port = m_run->startServer();
+    QVERIFY(m_port != 0);
+
+    QVERIFY(QDir().mkpath(m_run->filePath(u"user"_s)));
+    const QString settings = m_run->filePath(u"user/sys_setup.dgg"_s);
+    QVERIFY(QFile::copy(QStringLiteral(TAVRELO_RESOURCES) + u"/sys_setup.dgg"_s, settings));
+    QVERIFY(QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(writeSetting(settings, u"@1/@2/@2"_s, QString::number(m_port)));
+
+    m_client = std::make_unique<ClientApp>(m_run->filePath(QString()), m_dialogs);
+    ShellTimings &timings = m_client->context().timings();
+    timings.countdownTick = 20;
+    timings.buttonPause = 100;
+    timings.greetingFirst = 100;
+    timings.greetingSecond = 200;
+    timings.reconnectPause = 100;
+    timings.semesterWait = 300;
+    ImportPage::Timings &importTimings = m_client->window().findChild<ImportPage *>()->timings();
+    importTimings.betweenRows = 100;
+    m_client->start();
+    QTRY_COMPARE(find<QLabel>(u"透明标签_服务器关闭提示"_s)->text(), u"连接成功"_s);
+    QTRY_VERIFY(find<QPushButton>(u"按钮_初始化"_s)->isEnabled());
+}
+
+void TestSchoolTerm::cleanupTestCase()
+{
+    m_client.reset();
+    m_run.reset();
+}
+
+QString TestSchoolTerm::pageTitle() const
+{
+    const auto *tabs = m_client->window().findChild<QTabWidget *>(u"选择夹1"_s);
+    return tabs->tabText(tabs->currentIndex());
+}
+
+void TestSchoolTerm::navigate(const QString &caption)
+{
+    auto *list = find<QListWidget>(u"超级列表框1"_s);
+    const QList<QListWidgetItem *> items = list->findItems(caption, Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    list->scrollToItem(items.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
+}
+
+void TestSchoolTerm::click(const QString &button)
+{
+    auto *pushButton = find<QPushButton>(button);
+    QTRY_VERIFY(pushButton->isEnabled());
+    pushButton->click();
+}
+
+void TestSchoolTerm::pickInList(const QString &list, const QString &text)
+{
+    auto *listWidget = find<QListWidget>(list);
+    QTRY_COMPARE(listWidget->findItems(text, Qt::MatchExactly).size(), 1);
+    QListWidgetItem *item = listWidget->findItems(text, Qt::MatchExactly).first();
+    listWidget->scrollToItem(item);
+    QTest::mouseClick(listWidget->viewport(), Qt::LeftButton, {}, listWidget->visualItemRect(item).center());
+}
+
+void TestSchoolTerm::chooseInCombo(const QString &combo, const QString &text)
+{
+    auto *box = find<QComboBox>(combo);
+    const int index = box->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    box->setCurrentIndex(index);
+    Q_EMIT box->activated(index);
+}
+
+void TestSchoolTerm::addRosterEntry(const QString &name, const QString &post)
+{
+    find<QLineEdit>(u"编辑框_姓名"_s)->setText(name);
+    chooseInCombo(u"组合框_职务"_s, post);
+    click(u"按钮_添加信息_异步"_s);
+    QTRY_VERIFY(find<QPushButton>(u"按钮_添加信息_异步"_s)->isEnabled());
+}
+
+void TestSchoolTerm::addAward(const QString &awardName, const QString &amount)
+{
+    pickInList(u"列表框_教师姓名选择"_s, u"张三"_s);
+    find<QLineEdit>(u"编辑框_奖励名称"_s)->setText(awardName);
+    find<QLineEdit>(u"编辑框_奖励金额"_s)->setText(amount);
+    click(u"按钮_添加奖励_异步"_s);
+    QTRY_VERIFY(find<QPushButton>(u"按钮_添加奖励_异步"_s)->isEnabled());
+}
+
+void TestSchoolTerm::connectTo(quint16 port)
+{
+    find<QLineEdit>(u"编辑框_端口"_s)->setText(QString::number(port));
+    navigate(u"重新连接"_s);
+    QTRY_COMPARE(find<QLabel>(u"透明标签_服务器关闭提示"_s)->text(), u"连接服务器成功！"_s);
+}
+
+void TestSchoolTerm::wholeTerm()
+{
+    // Set-up with the installed initialization password, then a new semester for the server.
+    navigate(u"初始化名单"_s);
+    QCOMPARE(find<QLineEdit>(u"编辑框_初始化密码"_s)->text(), u"pelox"_s);
+    click(u"按钮_初始化"_s);
+    QTRY_VERIFY(find<QGroupBox>(u"分组框_修改初化密码"_s)->isVisible());
+    chooseInCombo(u"组合框_服务器学期"_s, find<QComboBox>(u"组合框_服务器学期"_s)->itemText(1));
+    const QString semester = find<QComboBox>(u"组合框_服务器学期"_s)->itemText(1);
+    QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>(u"透明标签_学年提示"_s)->text().endsWith(semester), 10000);
+    QTRY_COMPARE(find<QLabel>(u"透明标签_服务器关闭提示"_s)->text(), u"已经连接！"_s);
+
+    // Three entries by hand, two pasted from the template.
+    click(u"按钮_逐条输入名单"_s);
+    QCOMPARE(pageTitle(), u"人员名单"_s);
+    addRosterEntry(u"张三"_s, u"教导处主任"_s);
+    addRosterEntry(u"李四"_s, u"非职务教师"_s);
+    addRosterEntry(u"王五"_s, u"教导处主任"_s);
+    const QString header = u"姓名\t职务\t学科组\t兼任\t年度\t录入者\t权限\t密码\r\n"_s;
+    QGuiApplication::clipboard()->setText(header + u"赵六\t非职务教师\t综合组\t无\t%1\t录入者\t无\t赵六\r\n"
+                                                   u"孙七\t教导处主任\t数学组\t无\t%1\t录入者\t无\t孙七\r\n"_s.arg(semester));
+    navigate(u"初始化名单"_s);
+    click(u"按钮_批量导入名单"_s);
+    QCOMPARE(pageTitle(), u"教师名单导入"_s);
+    click(u"按钮_确定导入"_s);
+    QTRY_COMPARE(pageTitle(), u"人员名单"_s);
+    QTRY_COMPARE(m_run->rows(u"select count(*) from 教师名单表 where 年度='%1'"_s.arg(semester)),
+                 (QList<QStringList>{{u"5"_s}}));
+
+    // The names reach the lists with the next connection; 张三 logs in with his initials.
+    connectTo(m_port);
+    pickInList(u"列表框_教师姓名选择_登录"_s, u"张三"_s);
+    QCOMPARE(find<QLineEdit>(u"编辑框_登录用户名"_s)->text(), u"张三"_s);
+    find<QLineEdit>(u"编辑框_登录密码"_s)->setText(u"zs"_s);
+    click(u"按钮_登录"_s);
+    QTRY_COMPARE(pageTitle(), u"奖励列表"_s);
+
+    // Three awards, then the teacher's statistics line of the semester.
+    addAward(u"优秀班主任"_s, u"100"_s);
+    addAward(u"教学能手"_s, u"200"_s);
+    addAward(u"O'Brien杯"_s, u"50"_s);
+    pickInList(u"列表框_教师姓名选择"_s, u"张三"_s);
+    click(u"按钮_读取奖励全表"_s);
+    auto *awards = find<QTableView>(u"超级列表框_奖励全表"_s);
+    QTRY_COMPARE(awards->model()->rowCount(), 3);
+    QCOMPARE(awards->model()->index(2, 3).data().toString(), u"O'Brien杯"_s);
+    const QString statistics =
+        u"张三\t 在 \t%1\t 年度中共获得 \t3\t 个奖项，共计\t350\t 元。"_s.arg(semester);
+    QTRY_COMPARE(find<QLabel>(u"透明标签_个人获奖统计"_s)->text(), statistics);
+
+    // The first award level gets a new amount; after reconnecting it is proposed.
+    navigate(u"初始化名单"_s);
+    click(u"按钮_初始化"_s);
+    QTRY_VERIFY(find<QGroupBox>(u"分组框_修改奖励金额"_s)->isVisible());
+    click(u"按钮_修改奖励金额"_s);
+    auto *grid = find<QTableWidget>(u"高级表格_修改奖励金额"_s);
+    QTRY_VERIFY(grid->rowCount() > 1);
+    const QString level = grid->item(1, 1)->text();
+    grid->item(1, 2)->setText(u"888"_s);
+    click(u"按钮_奖励金额确定修改"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>(u"透明标签_异步发送提示"_s)->text() == u"过10秒钟后，请重新连接一次！"_s,
+                             10000);
+    connectTo(m_port);
+    auto *levels = find<QComboBox>(u"组合框_奖励等级"_s);
+    QTRY_COMPARE(levels->itemData(levels->findText(level)).toInt(), 888);
+
+    // The server restarts; everything is still there and the login is renewed silently.
+    m_run->endAll();
+    const quint16 restarted = m_run->startServer();
+    QVERIFY(restarted != 0);
+    connectTo(restarted);
+    navigate(u"添加修改信息"_s);
+    pickInList(u"列表框_教师姓名选择"_s, u"张三"_s);
+    click(u"按钮_读取奖励全表"_s);
+    QTRY_COMPARE(awards->model()->rowCount(), 3);
+    QTRY_COMPARE(find<QLabel>(u"透明标签_个人获奖统计"_s)->text(), statistics);
+
+    // The day's copy is a database SQLite reads.
+    const QStringList copies = QDir(m_run->filePath(u"server/DB_BAK"_s)).entryList({u"*.mdb"_s}, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    const auto copied = sqlitefile::select(m_run->filePath(u"server/DB_BAK/"_s + copies.first()),
+                                           u"select count(*) from 工作类别表"_s, {}, sqlitefile::Access::ReadOnly);
+    QVERIFY(copied.has_value());
+    QVERIFY(copied->first().first().toInt() > 0);
+}
+
+QTEST_MAIN(TestSchoolTerm)
+#include "tst_schoolterm.moc"
