@@ -1,0 +1,48 @@
+// The server program's resident memory with 1,000 idle connections, beside the same process with
+// none (the floor), as a ratio.
+#include "serverprocess.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpSocket>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int connections = argc > 1 ? QByteArray(argv[1]).toInt() : 1000;
+    ServerProcess server;
+    if (const QString error = server.start(); !error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    const qint64 idle = server.residentKib();
+
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    int greeted = 0;
+    for (int i = 0; i < connections; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        QObject::connect(socket.get(), &QTcpSocket::readyRead, socket.get(), [&greeted, s = socket.get()] {
+            s->readAll();
+            ++greeted;
+        });
+        socket->connectToHost(u"127.0.0.1"_s, server.port());
+        sockets.push_back(std::move(socket));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (greeted < connections && timer.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const qint64 loaded = server.residentKib();
+
+    std::printf("server memory, %d idle connections (greeted %d): %lld KiB; floor, no connection: %lld KiB; "
+                "ratio %.2f\n",
+                connections, greeted, static_cast<long long>(loaded), static_cast<long long>(idle),
+                idle > 0 ? double(loaded) / double(idle) : 0.0);
+    return greeted == connections ? 0 : 1;
+}

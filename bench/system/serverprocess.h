@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+// The real server program in a temporary run directory of its own, headless, on 127.0.0.1 and a
+// port it picks; for the benchmark tools, which measure the process from outside.
+class ServerProcess
+{
+public:
+    ServerProcess();
+    ~ServerProcess();
+    ServerProcess(const ServerProcess &) = delete;
+    ServerProcess &operator=(const ServerProcess &) = delete;
+
+    // Creates the database, starts the server; empty on success, else what went wrong.
+    QString start();
+    quint16 port() const { return m_port; }
+    QString databasePath() const;
+    // Resident and peak resident memory of the server process in KiB, from /proc.
+    qint64 residentKib() const;
+    qint64 peakResidentKib() const;
+
+private:
+    qint64 statusField(const char *name) const;
+
+    QTemporaryDir m_directory;
+    QProcess m_server;
+    quint16 m_port = 0;
+};
