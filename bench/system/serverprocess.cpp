@@ -1,5 +1,7 @@
 #include "serverprocess.h"
 
+#include "settingsdocument.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -22,7 +24,7 @@ QString ServerProcess::databasePath() const
     return m_directory.filePath(u"server/school.mdb"_s);
 }
 
-QString ServerProcess::start()
+QString ServerProcess::prepare(const QString &manualSemester)
 {
     const QString root = m_directory.path();
     for (const QString &folder : {u"server/log"_s, u"server/DB_BAK"_s}) {
@@ -37,6 +39,21 @@ QString ServerProcess::start()
     create.start(program, {u"--create-database"_s, u"--root"_s, root});
     if (!create.waitForFinished(30000) || create.exitCode() != 0)
         return u"cannot create the database"_s;
+    const QString settings = root + u"/server/server_setup.ini"_s;
+    if (!manualSemester.isEmpty() && !writeSetting(settings, u"@1/年度信息/年度"_s, manualSemester))
+        return u"cannot set the semester"_s;
+    m_prepared = true;
+    return {};
+}
+
+QString ServerProcess::start()
+{
+    if (!m_prepared) {
+        if (const QString error = prepare(); !error.isEmpty())
+            return error;
+    }
+    const QString root = m_directory.path();
+    const QString program = QStringLiteral(TAVRELO_SERVER_PROGRAM);
 
     m_server.start(program, {u"--headless"_s, u"--root"_s, root, u"--port"_s, u"0"_s});
     if (!m_server.waitForStarted() || !m_server.waitForReadyRead(10000))

@@ -13,7 +13,10 @@ public:
     ServerProcess(const ServerProcess &) = delete;
     ServerProcess &operator=(const ServerProcess &) = delete;
 
-    // Creates the database, starts the server; empty on success, else what went wrong.
+    // Lays out the run directory with a new database and, when given, a semester set by hand;
+    // empty on success, else what went wrong.
+    QString prepare(const QString &manualSemester = {});
+    // Prepares when that was not done yet and starts the server; empty on success.
     QString start();
     quint16 port() const { return m_port; }
     QString databasePath() const;
@@ -27,4 +30,5 @@ private:
     QTemporaryDir m_directory;
     QProcess m_server;
     quint16 m_port = 0;
+    bool m_prepared = false;
 };
