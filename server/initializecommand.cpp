@@ -60,9 +60,9 @@ public:
             if (const std::optional<QString> hashed = passwords::hash(typed))
                 context.database().execute({u"UPDATE \"系统设置表\" SET \"密码\" = ?"_s, {*hashed}});
         }
+        context.logLine(u"开始初始化系统……"_s);
         context.reply(request, proto::setupReply(typed, row->initializer));
         context.reply(request, proto::setupConnectedReply(row->initializer));
-        context.logLine(u"开始初始化系统……"_s);
     }
 };
 

@@ -100,14 +100,15 @@ private:
     {
         const QString &name = request.fields[3];
         request.connection.user = name;
+        // Everything is done before the reply, so a client that has it can rely on it.
         // A password brought in from elsewhere in clear is stored as a hash from its first use.
         if (!passwords::isHash(row.password)) {
             if (const std::optional<QString> hashed = passwords::hash(request.fields[4]))
                 context.database().execute({u"UPDATE \"教师名单表\" SET \"密码\" = ? WHERE \"id\" = ?"_s, {*hashed, row.id}});
         }
-        context.reply(request, proto::loginSuccessReply(row.post));
         context.showMessage(request, name, shown);
         context.logLine(u" ◆句柄："_s + QString::number(request.client) + u" ◆录入者："_s + name + u" ◆登陆系统。"_s);
+        context.reply(request, proto::loginSuccessReply(row.post));
     }
 };
 

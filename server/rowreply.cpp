@@ -3,6 +3,7 @@
 #include "boundsql.h"
 #include "commandcontext.h"
 #include "database.h"
+#include "gbkwriter.h"
 #include "protocol.h"
 #include "schema.h"
 
@@ -30,15 +31,6 @@ std::optional<QList<ResolvedColumn>> resolve(const QSqlRecord &record, const QLi
     return resolved;
 }
 
-std::optional<QString> valueText(const QVariant &value, ReplyColumn::Read read)
-{
-    if (read == ReplyColumn::Read::Converted)
-        return value.toString();
-    if (value.metaType().id() != QMetaType::QString)
-        return std::nullopt;
-    return value.toString();
-}
-
 } // namespace
 
 void sendRows(CommandContext &context, const Request &request, const BoundSql &sql, const QString &separator,
@@ -50,19 +42,19 @@ void sendRows(CommandContext &context, const Request &request, const BoundSql &s
     const std::optional<QList<ResolvedColumn>> resolved = resolve(query->record(), columns);
     if (!resolved)
         return;
-    proto::ReplyBuilder reply(separator);
+    const QByteArray &separatorBytes = proto::bytes(separator);
+    GbkWriter reply;
     while (query->next()) {
         for (const ResolvedColumn &column : *resolved) {
-            if (column.password) {
-                reply.append({});
-                continue;
+            if (!column.password) {
+                const QVariant value = query->value(column.index);
+                if (column.read == ReplyColumn::Read::Text && value.metaType().id() != QMetaType::QString)
+                    return;
+                reply.append(value.toString());
             }
-            const std::optional<QString> text = valueText(query->value(column.index), column.read);
-            if (!text)
-                return;
-            reply.append(*text);
+            reply.appendBytes(separatorBytes);
         }
     }
-    if (!reply.text().isEmpty())
-        context.reply(request, reply.text());
+    if (!reply.isEmpty())
+        context.reply(request, reply.take());
 }

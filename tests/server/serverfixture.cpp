@@ -8,6 +8,11 @@
 
 using namespace Qt::StringLiterals;
 
+SignalTexts::SignalTexts(ServerCore &core, void (ServerCore::*signal)(const QString &))
+{
+    connect(&core, signal, this, [this](const QString &text) { texts.append(text); }, Qt::QueuedConnection);
+}
+
 namespace fixture {
 
 QDateTime startTime()

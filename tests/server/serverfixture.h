@@ -6,6 +6,15 @@
 #include <QDateTime>
 #include <QStringList>
 
+// The texts a core signal carries, delivered queued to the test's thread (the core emits them
+// on its worker thread).
+class SignalTexts final : public QObject
+{
+public:
+    SignalTexts(ServerCore &core, void (ServerCore::*signal)(const QString &));
+    QStringList texts;
+};
+
 // Shared by the server tests: a school with two staff rows and their awards, and the requests a
 // real client sends.
 namespace fixture {

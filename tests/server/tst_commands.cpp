@@ -1,6 +1,5 @@
 #include "serverfixture.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -203,17 +202,14 @@ void TestCommands::logLinesAndLabel()
     TestClient client;
     QVERIFY(client.connectTo(server.port()));
     earn(client, holder);
-    QSignalSpy lines(&server.core(), &ServerCore::logLineAdded);
-    QSignalSpy labels(&server.core(), &ServerCore::messageLabelChanged);
+    SignalTexts lines(server.core(), &ServerCore::logLineAdded);
+    SignalTexts labels(server.core(), &ServerCore::messageLabelChanged);
     repliesTo(client, request);
 
     const QString expectedLine = u"2017年9月1日8时5分3秒"_s + line;
-    QTRY_COMPARE(lines.size(), 1);
-    QCOMPARE(lines.first().first().toString(), expectedLine);
+    QTRY_COMPARE(lines.texts, QStringList{expectedLine});
     QCOMPARE(logLines(server).last(), expectedLine);
-    QTRY_COMPARE(labels.size(), label.isEmpty() ? 0 : 1);
-    if (!label.isEmpty())
-        QCOMPARE(labels.first().first().toString(), label);
+    QTRY_COMPARE(labels.texts, label.isEmpty() ? QStringList{} : QStringList{label});
 }
 
 void TestCommands::writesChangeRows()

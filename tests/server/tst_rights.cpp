@@ -1,6 +1,5 @@
 #include "serverfixture.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -214,11 +213,11 @@ void TestRights::injections()
     QVERIFY(logIn(client, u"张三"_s, u"zs"_s));
     QVERIFY(initialize(client));
     const QList<QStringList> before = everything(*m_server);
-    QSignalSpy lines(&m_server->core(), &ServerCore::logLineAdded);
+    SignalTexts lines(m_server->core(), &ServerCore::logLineAdded);
     QVERIFY(refused(repliesTo(client, request)));
     QCOMPARE(everything(*m_server), before);
-    QCOMPARE(lines.size(), 1);
-    QVERIFY(lines.first().first().toString().startsWith(u"2017年9月1日8时5分3秒 ◆拒绝：1 "_s));
+    QTRY_COMPARE(lines.texts.size(), 1);
+    QVERIFY(lines.texts.first().startsWith(u"2017年9月1日8时5分3秒 ◆拒绝：1 "_s));
 }
 
 void TestRights::quotesAreStoredAsText()
@@ -233,8 +232,8 @@ void TestRights::quotesAreStoredAsText()
 
 void TestRights::noPasswordLeaves()
 {
-    QSignalSpy labels(&m_server->core(), &ServerCore::messageLabelChanged);
-    QSignalSpy lines(&m_server->core(), &ServerCore::logLineAdded);
+    SignalTexts labels(m_server->core(), &ServerCore::messageLabelChanged);
+    SignalTexts lines(m_server->core(), &ServerCore::logLineAdded);
     TestClient initializer;
     QVERIFY(initializer.connectTo(m_server->port()));
     QVERIFY(initialize(initializer));
@@ -253,12 +252,8 @@ void TestRights::noPasswordLeaves()
     replies += repliesTo(zhang, InitRequest);
     QCOMPARE(replies.last(), u"系统设置连接失败！"_s);
 
-    QStringList seen = replies + logLines(*m_server);
-    for (const QSignalSpy *spy : {&labels, &lines}) {
-        for (const QList<QVariant> &arguments : *spy)
-            seen.append(arguments.first().toString());
-    }
-    QVERIFY(labels.size() >= 3);
+    QTRY_VERIFY(labels.texts.size() >= 3);
+    const QStringList seen = replies + logLines(*m_server) + labels.texts + lines.texts;
     for (const QString &text : seen) {
         for (const QString &secret : {u"Init9Secret"_s, u"New5Secret"_s, u"Pw7Secret"_s, u"Mine3Secret"_s, u"$argon2"_s})
             QVERIFY2(!text.contains(secret), qPrintable(text));

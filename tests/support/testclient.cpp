@@ -2,7 +2,10 @@
 
 #include "gbk.h"
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -38,9 +41,17 @@ bool TestClient::sendBytes(const QByteArray &bytes)
     return m_client.send(bytes);
 }
 
+// An event loop rather than a polling wait: large replies flow without pauses.
 QList<QByteArray> TestClient::takeReplies(int count, int timeoutMs)
 {
-    [[maybe_unused]] const bool arrived = QTest::qWaitFor([this, count] { return m_replies.size() >= count; }, timeoutMs);
+    QDeadlineTimer deadline(timeoutMs);
+    while (m_replies.size() < count && m_client.isConnected() && !deadline.hasExpired()) {
+        QEventLoop loop;
+        QObject::connect(&m_client, &MessageClient::messageReceived, &loop, &QEventLoop::quit);
+        QObject::connect(&m_client, &MessageClient::connectionLost, &loop, &QEventLoop::quit);
+        QTimer::singleShot(deadline.remainingTime(), &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     const QList<QByteArray> taken = m_replies.mid(0, count);
     m_replies.remove(0, taken.size());
     return taken;

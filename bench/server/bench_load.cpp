@@ -1,0 +1,181 @@
+// Load on an in-process server core over loopback, each figure beside its floor from the same run:
+// the same statement run directly on the database file, and a bare echo over the same transport.
+#include "directsql.h"
+#include "loadrun.h"
+
+#include "gbk.h"
+#include "testclient.h"
+#include "testserver.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString WorkCategories = u"读工作类别@@工作类别表@@@@@@select * from 工作类别表"_s;
+const QString NameList =
+    u"查询名单列表@@教师名单表@@@@select distinct 姓名 from 教师名单表 where 年度 like '%2017%' order by 姓名 asc"_s;
+
+QString loginRequest(int client)
+{
+    return u"用户登录系统了@@教师名单表@@教师%1@@pw@@select * from 教师名单表 where 年度='2017A' and 姓名='教师%1' and 密码='pw' and 职务<>'非职务教师'"_s
+        .arg(client);
+}
+
+QString awardReadRequest(const QString &author)
+{
+    return u"查询奖励全表@@绩效考核表@@@@@@select * from 绩效考核表 where 年度<>'非全部年度' and 录入者='%1' and 姓名<>'非全部教师' order by id asc"_s
+        .arg(author);
+}
+
+QString awardInsertRequest(int client)
+{
+    return u"插入绩效奖励@@绩效考核表@@李四@@@@教师%1@@insert into 绩效考核表(姓名,职务,奖励名称,奖励等级,对应奖金,年度,录入者)values('李四','非职务教师','公开课','校级一等奖','60','2017A','教师%1')@@2017A"_s
+        .arg(client);
+}
+
+void fillStaff(TestServer &server, int count)
+{
+    // Clear passwords: the first login of each stores its hash.
+    for (int i = 0; i < count; ++i) {
+        server.exec(u"insert into 教师名单表(姓名,职务,年度,密码) values(?,?,?,?)"_s,
+                    {u"教师%1"_s.arg(i), u"教研组长"_s, u"2017A"_s, u"pw"_s});
+    }
+}
+
+void fillAwards(TestServer &server, int count, const QString &author)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"fill"_s);
+    db.setDatabaseName(server.databasePath());
+    db.open();
+    db.transaction();
+    QSqlQuery query(db);
+    query.prepare(u"insert into 绩效考核表(姓名,职务,奖励名称,奖励等级,对应奖金,年度,录入者) values(?,?,?,?,?,?,?)"_s);
+    for (int i = 0; i < count; ++i) {
+        for (const QString &value : {u"教师%1"_s.arg(i % 300), u"教研组长"_s, u"第%1届优质课评比"_s.arg(i),
+                                     u"区级二等奖"_s, u"100"_s, u"2017A"_s, author})
+            query.addBindValue(value);
+        query.exec();
+    }
+    db.commit();
+    query = QSqlQuery();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(u"fill"_s);
+}
+
+void print(const char *name, const LoadResult &result)
+{
+    std::printf("%-34s %9.0f req/s   p50 %7.3f ms   p99 %7.3f ms\n", name, result.perSecond(), result.percentile(0.5),
+                result.percentile(0.99));
+}
+
+void printFloor(const char *name, const DirectTiming &direct, double serverPerSecond)
+{
+    const double directPerSecond = 1000.0 / direct.milliseconds;
+    std::printf("%-34s %9.0f op/s   server/direct time ratio %.2f\n", name, directPerSecond,
+                directPerSecond / serverPerSecond);
+}
+
+void categoriesLoad(TestServer &server, int clients, int perClient)
+{
+    const QByteArray request = gbk::encode(WorkCategories);
+    const LoadResult load = runLoad(server.port(), clients, perClient, {}, [&](int, int) { return Operation{request}; });
+    print("读工作类别 round trips", load);
+    printFloor("  floor: same select, direct", timeDirectQuery(server.databasePath(), u"select * from 工作类别表"_s, u"AA"_s, 200),
+               load.perSecond());
+    const LoadResult echo = runEcho(clients, perClient, request);
+    print("  floor: bare echo, same transport", echo);
+    std::printf("%-34s %9.2f\n", "  echo/server time ratio", echo.perSecond() / load.perSecond());
+}
+
+void mixedLoad(TestServer &server, int clients, int perClient)
+{
+    const QByteArray categories = gbk::encode(WorkCategories);
+    const QByteArray names = gbk::encode(NameList);
+    const auto operation = [&](int client, int n) -> Operation {
+        switch (n % 10) {
+        case 0:
+            return {gbk::encode(awardInsertRequest(client)), names}; // a write, then a read that answers
+        case 1:
+        case 2:
+            return {gbk::encode(awardReadRequest(u"教师%1"_s.arg(client)))};
+        case 3:
+        case 4:
+        case 5:
+            return {names};
+        default:
+            return {categories};
+        }
+    };
+    const LoadResult load = runLoad(server.port(), clients, perClient,
+                                    [](int client) { return Operation{gbk::encode(loginRequest(client))}; }, operation);
+    print("mix (login first; 10% writes)", load);
+}
+
+void largeAwardRead(TestServer &server, int rows)
+{
+    fillAwards(server, rows, u"张三"_s);
+    TestClient client;
+    client.connectTo(server.port());
+    server.exec(u"insert into 教师名单表(姓名,职务,年度,密码) values('张三','教导处主任','2017A','zs')"_s);
+    client.ask(u"用户登录系统了@@教师名单表@@张三@@zs@@select * from 教师名单表 where 年度='2017A' and 姓名='张三' and 密码='zs' and 职务<>'非职务教师'"_s);
+    QList<double> times;
+    qsizetype bytes = 0;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        client.send(awardReadRequest(u"张三"_s));
+        const QList<QByteArray> reply = client.takeReplies(1, 120000);
+        times.append(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        bytes = reply.isEmpty() ? 0 : reply.first().size();
+    }
+    std::sort(times.begin(), times.end());
+    const DirectTiming direct = timeDirectQuery(
+        server.databasePath(),
+        u"select * from 绩效考核表 where 年度<>'非全部年度' and 录入者='张三' and 姓名<>'非全部教师' order by id asc"_s,
+        u"$$"_s, 5);
+    const double serverMs = times[times.size() / 2];
+    std::printf("查询奖励全表 of %d rows             server %8.1f ms   reply %lld bytes\n", rows, serverMs,
+                static_cast<long long>(bytes));
+    std::printf("  floor: same select, direct        %8.1f ms   server/direct ratio %.2f\n", direct.milliseconds,
+                serverMs / direct.milliseconds);
+    const double transport = timeBareReply(QByteArray(bytes, 'x'), 5);
+    std::printf("  floor: same-size reply, transport %8.1f ms   server/(direct+transport) ratio %.2f\n", transport,
+                serverMs / (direct.milliseconds + transport));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Load on the server core, beside its floors"_s);
+    parser.addHelpOption();
+    const QCommandLineOption clients(u"clients"_s, u"connections"_s, u"N"_s, u"50"_s);
+    const QCommandLineOption requests(u"requests"_s, u"operations per connection"_s, u"N"_s, u"200"_s);
+    const QCommandLineOption awards(u"awards"_s, u"rows of the large award read (0: skip)"_s, u"N"_s, u"100000"_s);
+    parser.addOptions({clients, requests, awards});
+    parser.process(app);
+    const int clientCount = parser.value(clients).toInt();
+    const int perClient = parser.value(requests).toInt();
+
+    TestServer server;
+    server.setNow(QDateTime(QDate(2017, 9, 1), QTime(8, 0)));
+    fillStaff(server, clientCount);
+    if (!server.start())
+        qFatal("server does not start: %s", qPrintable(server.core().errorString()));
+    std::printf("%d connections, %d operations each\n", clientCount, perClient);
+    categoriesLoad(server, clientCount, perClient);
+    mixedLoad(server, clientCount, perClient);
+    if (parser.value(awards).toInt() > 0)
+        largeAwardRead(server, parser.value(awards).toInt());
+    return 0;
+}
