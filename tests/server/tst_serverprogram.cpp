@@ -15,17 +15,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A run directory as it is installed: server/ with log/, DB_BAK/ and the settings file.
+// A run directory as it is installed: bin/server, and server/ with log/, DB_BAK/ and the settings
+// file. There is no start program beside the server, so the server's watch on it starts nothing.
 struct RunDirectory
 {
     QTemporaryDir directory;
 
     RunDirectory()
     {
+        QDir(directory.path()).mkpath(u"bin"_s);
         QDir(directory.path()).mkpath(u"server/log"_s);
         QDir(directory.path()).mkpath(u"server/DB_BAK"_s);
-        QFile::copy(QStringLiteral(TAVRELO_RESOURCES "/server_setup.ini"), database().replace(u"school.mdb"_s, u"server_setup.ini"_s));
+        QFile::copy(QStringLiteral(TAVRELO_SERVER_PROGRAM), program());
+        QFile::copy(QStringLiteral(TAVRELO_RESOURCES "/server_setup.ini"), directory.filePath(u"server/server_setup.ini"_s));
     }
+    QString program() const { return directory.filePath(u"bin/server"_s); }
     QString database() const { return directory.filePath(u"server/school.mdb"_s); }
 };
 
@@ -35,10 +39,11 @@ struct Run
     QString output;
 };
 
-Run runServer(const QStringList &arguments)
+// Without --root the program finds its run directory above bin/.
+Run runServer(const RunDirectory &run, const QStringList &arguments)
 {
     QProcess process;
-    process.start(QStringLiteral(TAVRELO_SERVER_PROGRAM), arguments);
+    process.start(run.program(), arguments);
     process.waitForFinished(30000);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())};
 }
@@ -89,13 +94,13 @@ private Q_SLOTS:
 void TestServerProgram::createsDatabaseOnce()
 {
     RunDirectory run;
-    const QStringList arguments{u"--create-database"_s, u"--root"_s, run.directory.path()};
-    QCOMPARE(runServer(arguments).exitCode, 0);
+    const QStringList arguments{u"--create-database"_s};
+    QCOMPARE(runServer(run, arguments).exitCode, 0);
     QVERIFY(QFile::exists(run.database()));
     QFile file(run.database());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();
-    const Run second = runServer(arguments);
+    const Run second = runServer(run, arguments);
     QVERIFY(second.exitCode != 0);
     QVERIFY2(second.output.contains(run.database()), qPrintable(second.output));
     file.seek(0);
@@ -105,7 +110,7 @@ void TestServerProgram::createsDatabaseOnce()
 void TestServerProgram::newDatabaseContents()
 {
     RunDirectory run;
-    QCOMPARE(runServer({u"--create-database"_s, u"--root"_s, run.directory.path()}).exitCode, 0);
+    QCOMPARE(runServer(run, {u"--create-database"_s}).exitCode, 0);
     for (const QString &table : {proto::table::Roster, proto::table::Awards, proto::table::WorkCategories,
                                  proto::table::Settings}) {
         QCOMPARE(column(query(run.database(), u"select cid, name from pragma_table_info('%1')"_s.arg(table)), 1),
@@ -135,7 +140,7 @@ void TestServerProgram::newDatabaseContents()
 void TestServerProgram::refusesToStartWithoutDatabase()
 {
     RunDirectory run;
-    const Run result = runServer({u"--headless"_s, u"--port"_s, u"0"_s, u"--root"_s, run.directory.path()});
+    const Run result = runServer(run, {u"--headless"_s, u"--port"_s, u"0"_s});
     QVERIFY(result.exitCode != 0);
     QVERIFY2(result.output.contains(run.database()), qPrintable(result.output));
     QVERIFY(!QFile::exists(run.database()));
@@ -145,10 +150,9 @@ void TestServerProgram::refusesToStartWithoutDatabase()
 void TestServerProgram::stopsInOrderOnTerminate()
 {
     RunDirectory run;
-    QCOMPARE(runServer({u"--create-database"_s, u"--root"_s, run.directory.path()}).exitCode, 0);
+    QCOMPARE(runServer(run, {u"--create-database"_s}).exitCode, 0);
     QProcess server;
-    server.start(QStringLiteral(TAVRELO_SERVER_PROGRAM),
-                 {u"--headless"_s, u"--port"_s, u"0"_s, u"--root"_s, run.directory.path()});
+    server.start(run.program(), {u"--headless"_s, u"--port"_s, u"0"_s});
     QVERIFY(server.waitForStarted());
     QByteArray output;
     QTRY_VERIFY_WITH_TIMEOUT((output += server.readAllStandardOutput()).contains("服务器已启动"), 10000);
