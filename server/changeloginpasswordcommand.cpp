@@ -41,7 +41,8 @@ public:
             context.refuse(request, u"只能修改本学期的登录密码"_s);
             return;
         }
-        context.database().countCommand();
+        if (!context.database().countCommand())
+            return;
         runWrite(context, *std::move(statement));
     }
 };

@@ -63,16 +63,20 @@ void Database::close()
         QSqlDatabase::database(m_connection, false).close();
 }
 
-void Database::countCommand()
+bool Database::countCommand()
 {
     if (m_counter < ReopenAfter) {
         ++m_counter;
-        return;
+        return true;
     }
     close();
     m_counter = 0;
-    while (!open() && !m_aborted)
+    while (!open()) {
+        if (m_aborted)
+            return false;
         QThread::msleep(RetryMilliseconds);
+    }
+    return true;
 }
 
 std::optional<QSqlQuery> Database::query(const BoundSql &sql)

@@ -24,8 +24,8 @@ public:
     QString path() const { return m_path; }
 
     // Every 24th counted command closes and reopens the connection, retrying every 10 ms until
-    // the file opens again or the server stops.
-    void countCommand();
+    // the file opens again. False only when the server stopped meanwhile: nothing may run then.
+    [[nodiscard]] bool countCommand();
     int counter() const { return m_counter; }
 
     // A forward-only result; nothing when the database rejects the statement.

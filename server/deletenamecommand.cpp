@@ -24,7 +24,8 @@ public:
         std::optional<Statement> statement = checkedStatement(context, request, 4);
         if (!statement)
             return;
-        context.database().countCommand();
+        if (!context.database().countCommand())
+            return;
         const QString shown = displayText(*statement);
         runLoggedWrite(context, request, user, *std::move(statement), shown, MessageLabel::Unchanged);
         context.setWatchdogPeriod(WatchdogPeriod);

@@ -45,7 +45,8 @@ public:
         }
         if (!passesThrottle(context, request))
             return;
-        context.database().countCommand();
+        if (!context.database().countCommand())
+            return;
         const std::optional<SettingsRow> row = firstSettingsRow(context.database());
         if (!row)
             return;

@@ -28,7 +28,8 @@ public:
         std::optional<Statement> statement = checkedStatement(context, request, 6);
         if (!statement)
             return;
-        context.database().countCommand();
+        if (!context.database().countCommand())
+            return;
         if (nameTaken(context.database(), request.fields[3], request.fields[7])) {
             context.reply(request, proto::bytes(proto::reply::Duplicate));
         } else {

@@ -65,7 +65,8 @@ public:
         const QString &name = request.fields[3];
         const QString &typed = request.fields[4];
         const bool sameTyped = takePasswordCondition(*statement) == typed;
-        context.database().countCommand();
+        if (!context.database().countCommand())
+            return;
         const std::optional<QList<StaffRow>> rows = staffRows(context.database(), *statement);
         if (!rows)
             return;

@@ -29,7 +29,8 @@ public:
         std::optional<Statement> statement = checkedStatement(context, request, 7);
         if (!statement)
             return;
-        context.database().countCommand();
+        if (!context.database().countCommand())
+            return;
         if (nameTakenByOther(context.database(), request.fields[5], request.fields[9], request.fields[4])) {
             context.reply(request, proto::bytes(proto::reply::Duplicate));
         } else {

@@ -22,7 +22,8 @@ public:
         const std::optional<Statement> statement = checkedStatement(context, request, 4);
         if (!statement)
             return;
-        context.database().countCommand();
+        if (!context.database().countCommand())
+            return;
         sendRows(context, request, toBoundSql(*statement), proto::sep::Amounts,
                  {{0, {}, ReplyColumn::Read::Converted},
                   {1, {}, ReplyColumn::Read::Text},

@@ -21,7 +21,8 @@ public:
         const std::optional<Statement> statement = checkedStatement(context, request, 4);
         if (!statement)
             return;
-        context.database().countCommand();
+        if (!context.database().countCommand())
+            return;
         sendRows(context, request, toBoundSql(*statement), proto::sep::NameList,
                  {{-1, schema::col::Name, ReplyColumn::Read::Converted}});
     }

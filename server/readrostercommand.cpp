@@ -23,7 +23,8 @@ public:
         const std::optional<Statement> statement = checkedStatement(context, request, 5);
         if (!statement)
             return;
-        context.database().countCommand();
+        if (!context.database().countCommand())
+            return;
         QList<ReplyColumn> columns{{0, {}, ReplyColumn::Read::Converted}};
         for (int position = 1; position <= 8; ++position)
             columns.append({position, {}, ReplyColumn::Read::Text});

@@ -23,7 +23,8 @@ public:
             context.refuse(request, u"不允许的表：%1"_s.arg(request.fields[2]));
             return;
         }
-        context.database().countCommand();
+        if (!context.database().countCommand())
+            return;
         const QList<ReplyColumn> columns{{1, {}, ReplyColumn::Read::Text},
                                          {2, {}, ReplyColumn::Read::Text},
                                          {3, {}, ReplyColumn::Read::Text},

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void dailyCopy();
     void failedCopyIsTriedAgain();
     void reopenEvery24thCountedCommand();
+    void stopWhileWaitingForTheDatabase();
     void unreadableRequestsAreDropped_data();
     void unreadableRequestsAreDropped();
     void failingStatementChangesNothing();
@@ -226,6 +227,24 @@ void TestServerCore::reopenEvery24thCountedCommand()
     QVERIFY(client.staysQuiet());
     QVERIFY(QFile::rename(away, path));
     QVERIFY(client.takeText().startsWith(u"校长AA"_s));
+}
+
+void TestServerCore::stopWhileWaitingForTheDatabase()
+{
+    TestServer server;
+    QVERIFY(startSchool(server));
+    TestClient client;
+    QVERIFY(client.connectTo(server.port()));
+    QVERIFY(logIn(client, u"张三"_s, u"zs"_s));
+    for (int i = 2; i <= 23; ++i)
+        QVERIFY(!client.ask(WorkCategories).isEmpty());
+    QVERIFY(QFile::rename(server.databasePath(), server.databasePath() + u".away"_s));
+    client.send(deleteAwardRequest(1, u"张三"_s)); // the 24th waits for the file
+    QVERIFY(client.staysQuiet());
+    server.stop();
+    const QStringList lines = logLines(server);
+    QCOMPARE(lines.last(), u"2017年9月1日8时5分3秒 ◆服务器退出"_s);
+    QVERIFY(!lines[lines.size() - 2].contains(u"删除"_s) && !lines[lines.size() - 2].contains(u"delete"_s));
 }
 
 void TestServerCore::unreadableRequestsAreDropped_data()
