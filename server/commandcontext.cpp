@@ -9,12 +9,8 @@ using namespace Qt::StringLiterals;
 
 CommandContext::CommandContext(Database &database, ServerLog &log, ServerSettings &settings, LoginThrottle &throttle,
                                ServerEvents &events, Clock clock)
-    : m_database(database)
-    , m_log(log)
-    , m_settings(settings)
-    , m_throttle(throttle)
-    , m_events(events)
-    , m_clock(std::move(clock))
+    : m_database(database), m_log(log), m_settings(settings), m_throttle(throttle), m_events(events),
+      m_clock(std::move(clock))
 {
 }
 
@@ -60,8 +56,8 @@ void CommandContext::logFailed(const Request &request, const QString &user, cons
 
 void CommandContext::showMessage(const Request &request, const QString &user, const QString &statement)
 {
-    m_events.showMessageLabel(u"编号："_s + QString::number(request.client) + u"   录入者："_s + user
-                                 + u" 发送过来消息："_s + statement);
+    m_events.showMessageLabel(u"编号："_s + QString::number(request.client) + u"   录入者："_s + user +
+                              u" 发送过来消息："_s + statement);
 }
 
 void CommandContext::setWatchdogPeriod(int milliseconds)

@@ -11,10 +11,7 @@
 using namespace Qt::StringLiterals;
 
 DailyCopy::DailyCopy(Database &database, ServerSettings &settings, const QString &backupDirectory, Clock clock)
-    : m_database(database)
-    , m_settings(settings)
-    , m_directory(backupDirectory)
-    , m_clock(std::move(clock))
+    : m_database(database), m_settings(settings), m_directory(backupDirectory), m_clock(std::move(clock))
 {
 }
 

@@ -23,11 +23,7 @@ constexpr int RetryMilliseconds = 10;
 
 } // namespace
 
-Database::Database(const QString &path)
-    : m_path(path)
-    , m_connection(nextConnectionName())
-{
-}
+Database::Database(const QString &path) : m_path(path), m_connection(nextConnectionName()) {}
 
 Database::~Database()
 {

@@ -21,12 +21,10 @@ public:
     bool open();
     void close(); // on the thread that opened it
     QString errorString() const { return m_error; }
-    QString path() const { return m_path; }
 
     // Every 24th counted command closes and reopens the connection, retrying every 10 ms until
     // the file opens again. False only when the server stopped meanwhile: nothing may run then.
     [[nodiscard]] bool countCommand();
-    int counter() const { return m_counter; }
 
     // A forward-only result; nothing when the database rejects the statement.
     std::optional<QSqlQuery> query(const BoundSql &sql);

@@ -72,8 +72,8 @@ public:
             return;
         bool passed = false;
         for (const StaffRow &row : *rows) {
-            if (sameTyped && row.name == name && row.post != proto::reserved::NoPost
-                && passwords::verify(row.password, typed)) {
+            if (sameTyped && row.name == name && row.post != proto::reserved::NoPost &&
+                passwords::verify(row.password, typed)) {
                 passed = true;
                 accept(context, request, row, shown);
             } else {
@@ -105,7 +105,8 @@ private:
         // A password brought in from elsewhere in clear is stored as a hash from its first use.
         if (!passwords::isHash(row.password)) {
             if (const std::optional<QString> hashed = passwords::hash(request.fields[4]))
-                context.database().execute({u"UPDATE \"教师名单表\" SET \"密码\" = ? WHERE \"id\" = ?"_s, {*hashed, row.id}});
+                context.database().execute(
+                    {u"UPDATE \"教师名单表\" SET \"密码\" = ? WHERE \"id\" = ?"_s, {*hashed, row.id}});
         }
         context.showMessage(request, name, shown);
         context.logLine(u" ◆句柄："_s + QString::number(request.client) + u" ◆录入者："_s + name + u" ◆登陆系统。"_s);

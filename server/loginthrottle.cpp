@@ -6,10 +6,7 @@ constexpr qint64 WindowSeconds = 10 * 60;
 constexpr qint64 BlockSeconds = 10 * 60;
 } // namespace
 
-LoginThrottle::LoginThrottle(Clock clock)
-    : m_clock(std::move(clock))
-{
-}
+LoginThrottle::LoginThrottle(Clock clock) : m_clock(std::move(clock)) {}
 
 bool LoginThrottle::isBlocked(const QString &address)
 {

@@ -57,8 +57,9 @@ std::optional<ProgramOptions> parseOptions(const QCoreApplication &app, QString 
     options.server.runDirectory =
         parser.isSet(root) ? parser.value(root) : runDirectory(QCoreApplication::applicationDirPath());
     options.createDatabase = parser.isSet(create);
-    options.startArguments = startProgramArguments(parser.value(root), parser.isSet(port) ? parser.value(port) : QString(),
-                                                   parser.isSet(headless) || !hasDisplay());
+    options.startArguments =
+        startProgramArguments(parser.value(root), parser.isSet(port) ? parser.value(port) : QString(),
+                              parser.isSet(headless) || !hasDisplay());
     return options;
 }
 
@@ -67,8 +68,8 @@ std::optional<ProgramOptions> parseOptions(const QCoreApplication &app, QString 
 int main(int argc, char *argv[])
 {
     const bool withWindow = windowed(argc, argv);
-    const std::unique_ptr<QCoreApplication> application = withWindow
-        ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    const std::unique_ptr<QCoreApplication> application =
+        withWindow ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication &app = *application;
     QTextStream err(stderr);
     QTextStream out(stdout);

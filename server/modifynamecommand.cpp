@@ -43,8 +43,8 @@ public:
 private:
     static bool nameTakenByOther(Database &database, const QString &name, const QString &semester, const QString &id)
     {
-        std::optional<QSqlQuery> query =
-            database.query({u"SELECT \"id\" FROM \"教师名单表\" WHERE \"年度\" = ? AND \"姓名\" = ?"_s, {semester, name}});
+        std::optional<QSqlQuery> query = database.query(
+            {u"SELECT \"id\" FROM \"教师名单表\" WHERE \"年度\" = ? AND \"姓名\" = ?"_s, {semester, name}});
         while (query && query->next()) {
             if (query->value(0).toString() != id)
                 return true;

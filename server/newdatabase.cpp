@@ -17,13 +17,13 @@ namespace {
 
 const QString Initializer = u"王丽华"_s;
 
-const QStringList Posts = {u"校长"_s,       u"副校长"_s,     u"书记"_s,       u"教导处主任"_s,
-                           u"教导处副主任"_s, u"德育处主任"_s,   u"总务处主任"_s,   u"办公室主任"_s,
-                           u"教研组长"_s,     u"年级组长"_s,     u"非职务教师"_s};
-const QStringList SubjectGroups = {u"语文组"_s, u"数学组"_s, u"英语组"_s, u"综合组"_s, u"科学组"_s,
+const QStringList Posts = {u"校长"_s,         u"副校长"_s,     u"书记"_s,       u"教导处主任"_s,
+                           u"教导处副主任"_s, u"德育处主任"_s, u"总务处主任"_s, u"办公室主任"_s,
+                           u"教研组长"_s,     u"年级组长"_s,   u"非职务教师"_s};
+const QStringList SubjectGroups = {u"语文组"_s, u"数学组"_s, u"英语组"_s, u"综合组"_s,    u"科学组"_s,
                                    u"体育组"_s, u"音乐组"_s, u"美术组"_s, u"信息技术组"_s};
-const QStringList Duties = {u"无"_s,     u"班主任"_s,   u"副班主任"_s, u"少先队辅导员"_s,
-                            u"工会主席"_s, u"教研员"_s,   u"安全员"_s,   u"图书管理员"_s};
+const QStringList Duties = {u"无"_s,       u"班主任"_s, u"副班主任"_s, u"少先队辅导员"_s,
+                            u"工会主席"_s, u"教研员"_s, u"安全员"_s,   u"图书管理员"_s};
 const QList<std::pair<QString, QString>> AwardLevels = {
     {u"国家级一等奖"_s, u"800"_s}, {u"国家级二等奖"_s, u"600"_s}, {u"国家级三等奖"_s, u"400"_s},
     {u"省级一等奖"_s, u"500"_s},   {u"省级二等奖"_s, u"400"_s},   {u"省级三等奖"_s, u"300"_s},
@@ -48,8 +48,8 @@ QString fillTables(QSqlDatabase &db, const QString &passwordHash)
     const qsizetype rows = std::max({Posts.size(), SubjectGroups.size(), Duties.size(), AwardLevels.size()});
     for (qsizetype row = 0; row < rows; ++row) {
         const auto level = row < AwardLevels.size() ? AwardLevels[row] : std::pair(u""_s, u""_s);
-        for (const QString &value : {entry(Posts, row), entry(SubjectGroups, row), entry(Duties, row), level.first,
-                                     level.second})
+        for (const QString &value :
+             {entry(Posts, row), entry(SubjectGroups, row), entry(Duties, row), level.first, level.second})
             query.addBindValue(value);
         if (!query.exec())
             return query.lastError().text();

@@ -27,8 +27,7 @@ std::optional<QString> hash(const QString &password)
         return std::nullopt;
     const QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()), OpsLimit, MemLimit)
-        != 0)
+    if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()), OpsLimit, MemLimit) != 0)
         return std::nullopt;
     return QString::fromLatin1(out);
 }
@@ -43,8 +42,8 @@ bool verify(const QString &stored, const QString &password)
     const QByteArray typed = password.toUtf8();
     if (!isHash(stored)) {
         const QByteArray plain = stored.toUtf8();
-        return plain.size() == typed.size() && sodium_memcmp(plain.constData(), typed.constData(),
-                                                             static_cast<size_t>(typed.size())) == 0;
+        return plain.size() == typed.size() &&
+               sodium_memcmp(plain.constData(), typed.constData(), static_cast<size_t>(typed.size())) == 0;
     }
     if (!ready())
         return false;

@@ -13,11 +13,16 @@
 // that client's requests.
 struct QueueEntry
 {
-    enum class Kind { Request, ConnectionOpened, ConnectionClosed };
+    enum class Kind
+    {
+        Request,
+        ConnectionOpened,
+        ConnectionClosed
+    };
     Kind kind = Kind::Request;
     quint64 client = 0;
-    QByteArray text;   // requests only
-    QString address;   // opened connections only
+    QByteArray text; // requests only
+    QString address; // opened connections only
 };
 
 // Filled by the transport's threads, emptied by the one worker in arrival order. The lock is held

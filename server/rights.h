@@ -7,10 +7,11 @@ class CommandContext;
 struct Request;
 
 // What a connection must have earned before a command runs on it.
-enum class Right {
+enum class Right
+{
     Anyone,
-    User,        // a login on this connection
-    Setup,       // the initialization password on this connection
+    User,  // a login on this connection
+    Setup, // the initialization password on this connection
     SetupOrUser,
 };
 

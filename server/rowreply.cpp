@@ -25,8 +25,8 @@ std::optional<QList<ResolvedColumn>> resolve(const QSqlRecord &record, const QLi
         const int index = column.name.isEmpty() ? column.position : record.indexOf(column.name);
         if (index < 0 || index >= record.count())
             return std::nullopt;
-        resolved.append({index, column.read, record.fieldName(index).compare(schema::col::Password,
-                                                                              Qt::CaseInsensitive) == 0});
+        resolved.append(
+            {index, column.read, record.fieldName(index).compare(schema::col::Password, Qt::CaseInsensitive) == 0});
     }
     return resolved;
 }

@@ -11,7 +11,11 @@ struct Request;
 // (a value that is not text makes the reply impossible) or converted to text.
 struct ReplyColumn
 {
-    enum class Read { Text, Converted };
+    enum class Read
+    {
+        Text,
+        Converted
+    };
     int position = -1;
     QString name;
     Read read = Read::Text;

@@ -45,12 +45,9 @@ private:
 };
 
 ServerCore::ServerCore(const ServerOptions &options, QObject *parent)
-    : QObject(parent)
-    , m_options(withClock(options))
-    , m_paths(options.runDirectory)
-    , m_log(m_paths.logDirectory, m_options.clock)
-    , m_settings(m_paths.settings)
-    , m_events(std::make_unique<CoreEvents>(*this))
+    : QObject(parent), m_options(withClock(options)), m_paths(options.runDirectory),
+      m_log(m_paths.logDirectory, m_options.clock), m_settings(m_paths.settings),
+      m_events(std::make_unique<CoreEvents>(*this))
 {
 }
 
@@ -99,21 +96,30 @@ void ServerCore::connectTransport()
 {
     MessageServer *transport = m_transport.get();
     // The transport's network thread calls these directly; they only queue and greet.
-    connect(transport, &MessageServer::clientConnected, this, [this, transport](quint64 client, const QString &address) {
-        m_queue.push({QueueEntry::Kind::ConnectionOpened, client, {}, address});
-        transport->sendToClient(client, proto::greetingReply(m_settings.serverSemester(m_options.clock())));
-        Q_EMIT clientConnected(client, address);
-        Q_EMIT clientCountChanged(transport->clientCount());
-    }, Qt::DirectConnection);
-    connect(transport, &MessageServer::clientDisconnected, this, [this, transport](quint64 client) {
-        m_queue.push({QueueEntry::Kind::ConnectionClosed, client, {}, {}});
-        Q_EMIT clientDisconnected(client, transport->clientList());
-        Q_EMIT clientCountChanged(transport->clientCount());
-    }, Qt::DirectConnection);
-    connect(transport, &MessageServer::messageReceived, this, [this, transport](quint64 client, const QByteArray &message) {
-        m_queue.push({QueueEntry::Kind::Request, client, QByteArray::number(client) + "@@" + message, {}});
-        Q_EMIT clientCountChanged(transport->clientCount());
-    }, Qt::DirectConnection);
+    connect(
+        transport, &MessageServer::clientConnected, this,
+        [this, transport](quint64 client, const QString &address) {
+            m_queue.push({QueueEntry::Kind::ConnectionOpened, client, {}, address});
+            transport->sendToClient(client, proto::greetingReply(m_settings.serverSemester(m_options.clock())));
+            Q_EMIT clientConnected(client, address);
+            Q_EMIT clientCountChanged(transport->clientCount());
+        },
+        Qt::DirectConnection);
+    connect(
+        transport, &MessageServer::clientDisconnected, this,
+        [this, transport](quint64 client) {
+            m_queue.push({QueueEntry::Kind::ConnectionClosed, client, {}, {}});
+            Q_EMIT clientDisconnected(client, transport->clientList());
+            Q_EMIT clientCountChanged(transport->clientCount());
+        },
+        Qt::DirectConnection);
+    connect(
+        transport, &MessageServer::messageReceived, this,
+        [this, transport](quint64 client, const QByteArray &message) {
+            m_queue.push({QueueEntry::Kind::Request, client, QByteArray::number(client) + "@@" + message, {}});
+            Q_EMIT clientCountChanged(transport->clientCount());
+        },
+        Qt::DirectConnection);
 }
 
 quint16 ServerCore::port() const

@@ -7,11 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-ServerLog::ServerLog(const QString &logDirectory, Clock clock)
-    : m_directory(logDirectory)
-    , m_clock(std::move(clock))
-{
-}
+ServerLog::ServerLog(const QString &logDirectory, Clock clock) : m_directory(logDirectory), m_clock(std::move(clock)) {}
 
 QString ServerLog::currentPath() const
 {

@@ -13,7 +13,6 @@ public:
     ServerLog(const QString &logDirectory, Clock clock);
 
     QString currentPath() const;
-    QString timeText() const;
 
     // Creates this month's file when missing, then appends the start line.
     void writeStartLine();
@@ -23,6 +22,7 @@ public:
     QString append(const QString &text);
 
 private:
+    QString timeText() const;
     bool appendLine(const QString &line, bool create);
 
     QString m_directory;

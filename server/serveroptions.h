@@ -6,7 +6,7 @@
 
 struct ServerOptions
 {
-    QString runDirectory;  // holds server/school.mdb, server_setup.ini, log/ and DB_BAK/
+    QString runDirectory; // holds server/school.mdb, server_setup.ini, log/ and DB_BAK/
     quint16 port = 7777;
-    Clock clock;           // the system clock when empty
+    Clock clock; // the system clock when empty
 };

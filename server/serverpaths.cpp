@@ -5,10 +5,8 @@
 using namespace Qt::StringLiterals;
 
 ServerPaths::ServerPaths(const QString &runDirectory)
-    : serverDirectory(QDir(runDirectory).absoluteFilePath(u"server"_s))
-    , database(serverDirectory + u"/school.mdb"_s)
-    , settings(serverDirectory + u"/server_setup.ini"_s)
-    , logDirectory(serverDirectory + u"/log"_s)
-    , backupDirectory(serverDirectory + u"/DB_BAK"_s)
+    : serverDirectory(QDir(runDirectory).absoluteFilePath(u"server"_s)), database(serverDirectory + u"/school.mdb"_s),
+      settings(serverDirectory + u"/server_setup.ini"_s), logDirectory(serverDirectory + u"/log"_s),
+      backupDirectory(serverDirectory + u"/DB_BAK"_s)
 {
 }

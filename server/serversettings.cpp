@@ -11,10 +11,7 @@ const QString CopyDatePath = u"@1/日期/年月日"_s;
 const QString InitialPasswordPath = u"@1/初始化/密码"_s;
 } // namespace
 
-ServerSettings::ServerSettings(const QString &file)
-    : m_file(file)
-{
-}
+ServerSettings::ServerSettings(const QString &file) : m_file(file) {}
 
 QString ServerSettings::manualSemester() const
 {

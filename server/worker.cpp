@@ -11,11 +11,9 @@ using namespace Qt::StringLiterals;
 
 Worker::Worker(const ServerPaths &paths, RequestQueue &queue, ServerLog &log, ServerSettings &settings,
                ServerEvents &events, Clock clock)
-    : m_queue(queue)
-    , m_database(paths.database)
-    , m_throttle(clock)
-    , m_context(m_database, log, settings, m_throttle, events, clock)
-    , m_dailyCopy(m_database, settings, paths.backupDirectory, clock)
+    : m_queue(queue), m_database(paths.database), m_throttle(clock),
+      m_context(m_database, log, settings, m_throttle, events, clock),
+      m_dailyCopy(m_database, settings, paths.backupDirectory, clock)
 {
 }
 

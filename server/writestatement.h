@@ -5,7 +5,11 @@
 class CommandContext;
 struct Request;
 
-enum class MessageLabel { Unchanged, Show };
+enum class MessageLabel
+{
+    Unchanged,
+    Show
+};
 
 // Runs a checked write statement with its passwords hashed, then shows it on the message label
 // (when asked) and logs the execute line. `shown` is the statement as the client sent it, with

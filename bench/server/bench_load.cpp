@@ -86,10 +86,11 @@ void printFloor(const char *name, const DirectTiming &direct, double serverPerSe
 void categoriesLoad(TestServer &server, int clients, int perClient)
 {
     const QByteArray request = gbk::encode(WorkCategories);
-    const LoadResult load = runLoad(server.port(), clients, perClient, {}, [&](int, int) { return Operation{request}; });
+    const LoadResult load =
+        runLoad(server.port(), clients, perClient, {}, [&](int, int) { return Operation{request}; });
     print("读工作类别 round trips", load);
-    printFloor("  floor: same select, direct", timeDirectQuery(server.databasePath(), u"select * from 工作类别表"_s, u"AA"_s, 200),
-               load.perSecond());
+    printFloor("  floor: same select, direct",
+               timeDirectQuery(server.databasePath(), u"select * from 工作类别表"_s, u"AA"_s, 200), load.perSecond());
     const LoadResult echo = runEcho(clients, perClient, request);
     print("  floor: bare echo, same transport", echo);
     std::printf("%-34s %9.2f\n", "  echo/server time ratio", echo.perSecond() / load.perSecond());
@@ -114,8 +115,9 @@ void mixedLoad(TestServer &server, int clients, int perClient)
             return {categories};
         }
     };
-    const LoadResult load = runLoad(server.port(), clients, perClient,
-                                    [](int client) { return Operation{gbk::encode(loginRequest(client))}; }, operation);
+    const LoadResult load = runLoad(
+        server.port(), clients, perClient, [](int client) { return Operation{gbk::encode(loginRequest(client))}; },
+        operation);
     print("mix (login first; 10% writes)", load);
 }
 
@@ -125,7 +127,8 @@ void largeAwardRead(TestServer &server, int rows)
     TestClient client;
     client.connectTo(server.port());
     server.exec(u"insert into 教师名单表(姓名,职务,年度,密码) values('张三','教导处主任','2017A','zs')"_s);
-    client.ask(u"用户登录系统了@@教师名单表@@张三@@zs@@select * from 教师名单表 where 年度='2017A' and 姓名='张三' and 密码='zs' and 职务<>'非职务教师'"_s);
+    client.ask(
+        u"用户登录系统了@@教师名单表@@张三@@zs@@select * from 教师名单表 where 年度='2017A' and 姓名='张三' and 密码='zs' and 职务<>'非职务教师'"_s);
     QList<double> times;
     qsizetype bytes = 0;
     for (int run = 0; run < 5; ++run) {

@@ -96,11 +96,13 @@ LoadResult runLoad(quint16 port, int clients, int perClient, const std::function
 LoadResult runEcho(int clients, int perClient, const QByteArray &request)
 {
     MessageServer echo;
-    QObject::connect(&echo, &MessageServer::clientConnected, &echo,
-                     [&echo](quint64 client) { echo.sendToClient(client, "hello"); }, Qt::DirectConnection);
-    QObject::connect(&echo, &MessageServer::messageReceived, &echo,
-                     [&echo](quint64 client, const QByteArray &message) { echo.sendToClient(client, message); },
-                     Qt::DirectConnection);
+    QObject::connect(
+        &echo, &MessageServer::clientConnected, &echo, [&echo](quint64 client) { echo.sendToClient(client, "hello"); },
+        Qt::DirectConnection);
+    QObject::connect(
+        &echo, &MessageServer::messageReceived, &echo,
+        [&echo](quint64 client, const QByteArray &message) { echo.sendToClient(client, message); },
+        Qt::DirectConnection);
     if (!echo.listen(QHostAddress::LocalHost, 0))
         qFatal("echo server cannot listen");
     return runLoad(echo.serverPort(), clients, perClient, {}, [&request](int, int) { return Operation{request}; });
@@ -109,8 +111,9 @@ LoadResult runEcho(int clients, int perClient, const QByteArray &request)
 double timeBareReply(const QByteArray &reply, int runs)
 {
     MessageServer server;
-    QObject::connect(&server, &MessageServer::messageReceived, &server,
-                     [&server, &reply](quint64 client) { server.sendToClient(client, reply); }, Qt::DirectConnection);
+    QObject::connect(
+        &server, &MessageServer::messageReceived, &server,
+        [&server, &reply](quint64 client) { server.sendToClient(client, reply); }, Qt::DirectConnection);
     if (!server.listen(QHostAddress::LocalHost, 0))
         qFatal("reply server cannot listen");
     MessageClient client;

@@ -10,7 +10,8 @@ using namespace Qt::StringLiterals;
 
 SignalTexts::SignalTexts(ServerCore &core, void (ServerCore::*signal)(const QString &))
 {
-    connect(&core, signal, this, [this](const QString &text) { texts.append(text); }, Qt::QueuedConnection);
+    connect(
+        &core, signal, this, [this](const QString &text) { texts.append(text); }, Qt::QueuedConnection);
 }
 
 namespace fixture {
@@ -22,7 +23,8 @@ QDateTime startTime()
 
 void fillSchool(TestServer &server)
 {
-    const QString roster = u"insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码) values(?,?,?,?,?,?,?,?)"_s;
+    const QString roster =
+        u"insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码) values(?,?,?,?,?,?,?,?)"_s;
     server.exec(roster, {u"张三"_s, u"教导处主任"_s, u"数学组"_s, u"班主任"_s, u"2017A"_s, u"王丽华"_s, u"有"_s,
                          *passwords::hash(u"zs"_s)});
     server.exec(roster, {u"李四"_s, u"非职务教师"_s, u"语文组"_s, u"无"_s, u"2017A"_s, u"王丽华"_s, u"无"_s,
@@ -31,7 +33,8 @@ void fillSchool(TestServer &server)
     server.exec(roster, {u"王五"_s, u"教研组长"_s, u"综合组"_s, u"无"_s, u"2017A"_s, u"王丽华"_s, u"无"_s, u"ww"_s});
     server.exec(roster, {u"张三"_s, u"教导处主任"_s, u"数学组"_s, u"班主任"_s, u"2016B"_s, u"王丽华"_s, u"有"_s,
                          *passwords::hash(u"zs"_s)});
-    const QString award = u"insert into 绩效考核表(姓名,职务,奖励名称,奖励等级,对应奖金,年度,录入者) values(?,?,?,?,?,?,?)"_s;
+    const QString award =
+        u"insert into 绩效考核表(姓名,职务,奖励名称,奖励等级,对应奖金,年度,录入者) values(?,?,?,?,?,?,?)"_s;
     server.exec(award, {u"李四"_s, u"非职务教师"_s, u"优秀教案"_s, u"校级一等奖"_s, u"60"_s, u"2017A"_s, u"张三"_s});
     server.exec(award, {u"李四"_s, u"非职务教师"_s, u"公开课"_s, u"区级二等奖"_s, u"100"_s, u"2017A"_s, u"张三"_s});
     server.exec(award, {u"张三"_s, u"教导处主任"_s, u"论文"_s, u"市级三等奖"_s, u"150"_s, u"2017A"_s, u"王五"_s});
@@ -53,7 +56,8 @@ QStringList repliesTo(TestClient &client, const QString &request)
 QStringList pendingReplies(TestClient &client)
 {
     const QString sentinel = u"张三##"_s;
-    client.send(u"查询名单列表@@教师名单表@@@@select distinct 姓名 from 教师名单表 where 年度 like '%2016%' order by 姓名 asc"_s);
+    client.send(
+        u"查询名单列表@@教师名单表@@@@select distinct 姓名 from 教师名单表 where 年度 like '%2016%' order by 姓名 asc"_s);
     QStringList replies;
     for (;;) {
         const QString reply = client.takeText();
@@ -70,7 +74,8 @@ bool logIn(TestClient &client, const QString &name, const QString &password)
 
 bool initialize(TestClient &client)
 {
-    const QStringList replies = repliesTo(client, u"初始化本系统@@系统设置表@@pelox@@select * from 系统设置表 where 密码='pelox'"_s);
+    const QStringList replies =
+        repliesTo(client, u"初始化本系统@@系统设置表@@pelox@@select * from 系统设置表 where 密码='pelox'"_s);
     return replies.size() == 2 && replies[1].endsWith(u"系统设置连接中！"_s);
 }
 

@@ -7,7 +7,12 @@ using namespace fixture;
 
 namespace {
 
-enum class Holder { Nobody, Zhang, Initializer };
+enum class Holder
+{
+    Nobody,
+    Zhang,
+    Initializer
+};
 
 void earn(TestClient &client, Holder holder)
 {
@@ -60,8 +65,10 @@ void TestCommands::replies_data()
                                 u"3◆◆王五◆◆教研组长◆◆综合组◆◆无◆◆2017A◆◆王丽华◆◆无◆◆◆◆"_s;
     const QString awardsByZhang = u"1$$李四$$非职务教师$$优秀教案$$校级一等奖$$60$$2017A$$张三$$"
                                   u"2$$李四$$非职务教师$$公开课$$区级二等奖$$100$$2017A$$张三$$"_s;
-    QTest::newRow("roster of a semester, passwords empty") << Holder::Initializer << rosterReadRequest() << QStringList{roster2017A};
-    QTest::newRow("roster of a semester without rows") << Holder::Initializer << rosterReadRequest(u"2018A"_s) << QStringList{};
+    QTest::newRow("roster of a semester, passwords empty")
+        << Holder::Initializer << rosterReadRequest() << QStringList{roster2017A};
+    QTest::newRow("roster of a semester without rows")
+        << Holder::Initializer << rosterReadRequest(u"2018A"_s) << QStringList{};
     QTest::newRow("awards, two rows") << Holder::Zhang << awardReadRequest(u"张三"_s) << QStringList{awardsByZhang};
     QTest::newRow("name list, distinct and ordered")
         << Holder::Nobody
@@ -69,9 +76,10 @@ void TestCommands::replies_data()
         << QStringList{u"张三##李四##王五##"_s};
     QTest::newRow("login passes") << Holder::Nobody << loginRequest(u"张三"_s, u"zs"_s)
                                   << QStringList{u"教导处主任用户登录_成功"_s};
-    QTest::newRow("login with a wrong password") << Holder::Nobody << loginRequest(u"张三"_s, u"zz"_s)
-                                                  << QStringList{u"用户登录_失败"_s};
-    QTest::newRow("login of staff without a post") << Holder::Nobody << loginRequest(u"李四"_s, u"ls"_s) << QStringList{};
+    QTest::newRow("login with a wrong password")
+        << Holder::Nobody << loginRequest(u"张三"_s, u"zz"_s) << QStringList{u"用户登录_失败"_s};
+    QTest::newRow("login of staff without a post")
+        << Holder::Nobody << loginRequest(u"李四"_s, u"ls"_s) << QStringList{};
     QTest::newRow("login of an unknown name") << Holder::Nobody << loginRequest(u"赵六"_s, u"zl"_s) << QStringList{};
     QTest::newRow("initialization accepted")
         << Holder::Nobody << u"初始化本系统@@系统设置表@@pelox@@select * from 系统设置表 where 密码='pelox'"_s
@@ -82,15 +90,19 @@ void TestCommands::replies_data()
     QTest::newRow("roster insert of a name taken this semester")
         << Holder::Initializer << insertNameRequest(u"张三"_s, u"2017A"_s) << QStringList{u"本学期姓名重复了！"_s};
     QTest::newRow("roster insert") << Holder::Initializer << insertNameRequest(u"赵六"_s, u"2017A"_s) << QStringList{};
-    QTest::newRow("roster change") << Holder::Initializer << modifyNameRequest(2, u"李四"_s, u"2017A"_s) << QStringList{};
+    QTest::newRow("roster change") << Holder::Initializer << modifyNameRequest(2, u"李四"_s, u"2017A"_s)
+                                   << QStringList{};
     QTest::newRow("roster delete") << Holder::Initializer << deleteNameRequest(2) << QStringList{};
-    QTest::newRow("award insert") << Holder::Zhang << insertAwardRequest(u"李四"_s, u"张三"_s, u"张三"_s) << QStringList{};
+    QTest::newRow("award insert") << Holder::Zhang << insertAwardRequest(u"李四"_s, u"张三"_s, u"张三"_s)
+                                  << QStringList{};
     QTest::newRow("award change") << Holder::Zhang << modifyAwardRequest(1, u"80"_s, u"张三"_s) << QStringList{};
     QTest::newRow("award delete") << Holder::Zhang << deleteAwardRequest(1, u"张三"_s) << QStringList{};
     QTest::newRow("initialization password change")
-        << Holder::Initializer << u"修改初始密码@@系统设置表@@update 系统设置表 set 密码='xyz',录入者姓名='刘洋'"_s << QStringList{};
+        << Holder::Initializer << u"修改初始密码@@系统设置表@@update 系统设置表 set 密码='xyz',录入者姓名='刘洋'"_s
+        << QStringList{};
     QTest::newRow("amount change") << Holder::Initializer
-                                   << u"修改奖励金额@@工作类别表@@update 工作类别表 set 对应奖金='900' where ID=1"_s << QStringList{};
+                                   << u"修改奖励金额@@工作类别表@@update 工作类别表 set 对应奖金='900' where ID=1"_s
+                                   << QStringList{};
     QTest::newRow("login password change")
         << Holder::Zhang << u"用户修改登录密码@@update 教师名单表 set 密码='zs2' where 姓名='张三' and 年度='2017A'"_s
         << QStringList{};
@@ -121,8 +133,9 @@ void TestCommands::wholeTableReplies()
              joined(server.rows(u"select 职务类别,学科组类别,兼任类别,奖励等级,对应奖金 from 工作类别表"_s), u"AA"_s));
     QCOMPARE(server.rows(u"select count(*) from 教师名单表"_s), (QList<QStringList>{{u"4"_s}}));
     QVERIFY(initialize(client));
-    QCOMPARE(client.ask(u"读取奖励金额@@工作类别表@@id,奖励等级,对应奖金@@select id,奖励等级,对应奖金 from 工作类别表"_s),
-             joined(server.rows(u"select id,奖励等级,对应奖金 from 工作类别表"_s), u"$奖励金额$"_s));
+    QCOMPARE(
+        client.ask(u"读取奖励金额@@工作类别表@@id,奖励等级,对应奖金@@select id,奖励等级,对应奖金 from 工作类别表"_s),
+        joined(server.rows(u"select id,奖励等级,对应奖金 from 工作类别表"_s), u"$奖励金额$"_s));
 }
 
 void TestCommands::duplicates_data()
@@ -169,8 +182,10 @@ void TestCommands::logLinesAndLabel_data()
     QTest::addColumn<QString>("label"); // empty: unchanged
 
     const QString client = u"编号：1   录入者："_s;
-    QTest::newRow("login") << Holder::Nobody << loginRequest(u"张三"_s, u"zs"_s) << u" ◆句柄：1 ◆录入者：张三 ◆登陆系统。"_s
-                           << client + u"张三 发送过来消息：select * from 教师名单表 where 年度='2017A' and 姓名='张三' and 密码='******' and 职务<>'非职务教师'"_s;
+    QTest::newRow("login")
+        << Holder::Nobody << loginRequest(u"张三"_s, u"zs"_s) << u" ◆句柄：1 ◆录入者：张三 ◆登陆系统。"_s
+        << client +
+               u"张三 发送过来消息：select * from 教师名单表 where 年度='2017A' and 姓名='张三' and 密码='******' and 职务<>'非职务教师'"_s;
     QTest::newRow("initialization") << Holder::Nobody
                                     << u"初始化本系统@@系统设置表@@pelox@@select * from 系统设置表 where 密码='pelox'"_s
                                     << u"开始初始化系统……"_s << QString();
@@ -180,13 +195,15 @@ void TestCommands::logLinesAndLabel_data()
     QTest::newRow("roster insert")
         << Holder::Initializer << insertNameRequest(u"赵六"_s, u"2017A"_s)
         << u" ◆句柄：1 ◆录入者： ◆执行：insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码)values('赵六','非职务教师','综合组','无','2017A','王丽华','无','******')"_s
-        << client + u" 发送过来消息：insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码)values('赵六','非职务教师','综合组','无','2017A','王丽华','无','******')"_s;
+        << client +
+               u" 发送过来消息：insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码)values('赵六','非职务教师','综合组','无','2017A','王丽华','无','******')"_s;
     QTest::newRow("roster delete") << Holder::Initializer << deleteNameRequest(2)
                                    << u" ◆句柄：1 ◆录入者： ◆执行：delete from 教师名单表 where id=2"_s << QString();
     QTest::newRow("award change")
         << Holder::Zhang << modifyAwardRequest(1, u"80"_s, u"张三"_s)
         << u" ◆句柄：1 ◆录入者：张三 ◆执行：update 绩效考核表 set 姓名='李四',职务='非职务教师',奖励名称='公开课',奖励等级='区级一等奖',对应奖金='80',年度='2017A' where id=1"_s
-        << client + u"张三 发送过来消息：update 绩效考核表 set 姓名='李四',职务='非职务教师',奖励名称='公开课',奖励等级='区级一等奖',对应奖金='80',年度='2017A' where id=1"_s;
+        << client +
+               u"张三 发送过来消息：update 绩效考核表 set 姓名='李四',职务='非职务教师',奖励名称='公开课',奖励等级='区级一等奖',对应奖金='80',年度='2017A' where id=1"_s;
     QTest::newRow("award delete") << Holder::Zhang << deleteAwardRequest(2, u"张三"_s)
                                   << u" ◆句柄：1 ◆录入者：张三 ◆执行：delete from 绩效考核表 where id=2"_s << QString();
 }
@@ -224,7 +241,8 @@ void TestCommands::writesChangeRows()
     repliesTo(initializer, deleteNameRequest(3));
     repliesTo(initializer, u"修改奖励金额@@工作类别表@@update 工作类别表 set 对应奖金='900' where ID=1"_s);
     QCOMPARE(server.rows(u"select id,姓名,年度 from 教师名单表 where 年度='2017A' order by id"_s),
-             (QList<QStringList>{{u"1"_s, u"张三"_s, u"2017A"_s}, {u"2"_s, u"李小四"_s, u"2017A"_s}, {u"5"_s, u"赵六"_s, u"2017A"_s}}));
+             (QList<QStringList>{
+                 {u"1"_s, u"张三"_s, u"2017A"_s}, {u"2"_s, u"李小四"_s, u"2017A"_s}, {u"5"_s, u"赵六"_s, u"2017A"_s}}));
     QCOMPARE(server.rows(u"select 对应奖金 from 工作类别表 where id=1"_s), (QList<QStringList>{{u"900"_s}}));
 
     TestClient zhang;
@@ -254,7 +272,8 @@ void TestCommands::clearPasswordIsRehashedOnFirstLogin()
     TestClient client;
     QVERIFY(client.connectTo(server.port()));
     QVERIFY(logIn(client, u"王五"_s, u"ww"_s));
-    QVERIFY(server.rows(u"select 密码 from 教师名单表 where 姓名='王五'"_s).first().first().startsWith(u"$argon2id$"_s));
+    QVERIFY(
+        server.rows(u"select 密码 from 教师名单表 where 姓名='王五'"_s).first().first().startsWith(u"$argon2id$"_s));
     QVERIFY(logIn(client, u"王五"_s, u"ww"_s));
     QCOMPARE(client.ask(loginRequest(u"王五"_s, u"$argon2"_s)), u"用户登录_失败"_s);
 }

@@ -60,17 +60,18 @@ void TestRights::rights_data()
     QTest::newRow("插入绩效奖励") << insertAwardRequest(u"李四"_s, u"张三"_s, u"张三"_s) << true << false;
     QTest::newRow("修改绩效奖励") << modifyAwardRequest(1, u"80"_s, u"张三"_s) << true << false;
     QTest::newRow("删除奖励") << deleteAwardRequest(1, u"张三"_s) << true << false;
-    QTest::newRow("用户修改登录密码") << u"用户修改登录密码@@update 教师名单表 set 密码='n' where 姓名='张三' and 年度='2017A'"_s
-                              << true << false;
+    QTest::newRow("用户修改登录密码")
+        << u"用户修改登录密码@@update 教师名单表 set 密码='n' where 姓名='张三' and 年度='2017A'"_s << true << false;
     QTest::newRow("插入姓名") << insertNameRequest(u"赵六"_s, u"2017A"_s) << false << true;
     QTest::newRow("修改姓名") << modifyNameRequest(2, u"李小四"_s, u"2017A"_s) << false << true;
     QTest::newRow("删除姓名") << deleteNameRequest(2) << false << true;
     QTest::newRow("读取奖励金额")
-        << u"读取奖励金额@@工作类别表@@id,奖励等级,对应奖金@@select id,奖励等级,对应奖金 from 工作类别表"_s << false << true;
-    QTest::newRow("修改奖励金额") << u"修改奖励金额@@工作类别表@@update 工作类别表 set 对应奖金='900' where ID=1"_s << false
-                            << true;
-    QTest::newRow("修改初始密码") << u"修改初始密码@@系统设置表@@update 系统设置表 set 密码='q',录入者姓名='刘洋'"_s << false
-                            << true;
+        << u"读取奖励金额@@工作类别表@@id,奖励等级,对应奖金@@select id,奖励等级,对应奖金 from 工作类别表"_s << false
+        << true;
+    QTest::newRow("修改奖励金额") << u"修改奖励金额@@工作类别表@@update 工作类别表 set 对应奖金='900' where ID=1"_s
+                                  << false << true;
+    QTest::newRow("修改初始密码") << u"修改初始密码@@系统设置表@@update 系统设置表 set 密码='q',录入者姓名='刘洋'"_s
+                                  << false << true;
     QTest::newRow("手工设置学期") << u"手工设置学期@@2018B"_s << false << true;
     QTest::newRow("查询名单全表") << rosterReadRequest() << true << true;
 }
@@ -103,18 +104,20 @@ void TestRights::namedUserMustBeOwn_data()
     QTest::addColumn<QString>("request");
     QTest::addColumn<bool>("accepted");
 
-    QTest::newRow("award for another user field") << false << insertAwardRequest(u"李四"_s, u"张三"_s, u"王五"_s) << false;
-    QTest::newRow("award entered in another's name") << false << insertAwardRequest(u"李四"_s, u"王五"_s, u"张三"_s) << false;
+    QTest::newRow("award for another user field")
+        << false << insertAwardRequest(u"李四"_s, u"张三"_s, u"王五"_s) << false;
+    QTest::newRow("award entered in another's name")
+        << false << insertAwardRequest(u"李四"_s, u"王五"_s, u"张三"_s) << false;
     QTest::newRow("award change for another user field") << false << modifyAwardRequest(1, u"80"_s, u"王五"_s) << false;
     QTest::newRow("award delete for another user field") << false << deleteAwardRequest(1, u"王五"_s) << false;
     QTest::newRow("another's login password")
         << false << u"用户修改登录密码@@update 教师名单表 set 密码='n' where 姓名='王五' and 年度='2017A'"_s << false;
     QTest::newRow("own login password of another semester")
         << false << u"用户修改登录密码@@update 教师名单表 set 密码='n' where 姓名='张三' and 年度='2016B'"_s << false;
-    QTest::newRow("roster insert naming the logged-in user") << true << insertNameRequest(u"赵六"_s, u"2017A"_s, u"张三"_s)
-                                                             << true;
-    QTest::newRow("roster insert naming someone else") << true << insertNameRequest(u"赵六"_s, u"2017A"_s, u"王五"_s)
-                                                       << false;
+    QTest::newRow("roster insert naming the logged-in user")
+        << true << insertNameRequest(u"赵六"_s, u"2017A"_s, u"张三"_s) << true;
+    QTest::newRow("roster insert naming someone else")
+        << true << insertNameRequest(u"赵六"_s, u"2017A"_s, u"王五"_s) << false;
 }
 
 void TestRights::namedUserMustBeOwn()
@@ -170,7 +173,8 @@ void TestRights::throttle()
     QVERIFY(client.connectTo(m_server->port()));
     for (int i = 0; i < 4; ++i)
         QCOMPARE(repliesTo(client, loginRequest(u"张三"_s, u"wrong"_s)), QStringList{u"用户登录_失败"_s});
-    QCOMPARE(repliesTo(client, QString(InitRequest).replace(u"pelox"_s, u"wrong"_s)), QStringList{u"系统设置连接失败！"_s});
+    QCOMPARE(repliesTo(client, QString(InitRequest).replace(u"pelox"_s, u"wrong"_s)),
+             QStringList{u"系统设置连接失败！"_s});
     // Shut out: the right password does not help, on this connection or another from the same address.
     QVERIFY(refused(repliesTo(client, loginRequest(u"张三"_s, u"zs"_s))));
     TestClient second;
@@ -187,22 +191,27 @@ void TestRights::injections_data()
 {
     QTest::addColumn<QString>("request");
 
-    QTest::newRow("or 1=1 in a read") << u"查询名单全表@@教师名单表@@@@@@select * from 教师名单表 where 年度='' or '1'='1'"_s;
+    QTest::newRow("or 1=1 in a read")
+        << u"查询名单全表@@教师名单表@@@@@@select * from 教师名单表 where 年度='' or '1'='1'"_s;
     QTest::newRow("or 1=1 in a login") << loginRequest(u"张三"_s, u"' or '1'='1"_s);
     QTest::newRow("or in a delete") << u"删除奖励@@绩效考核表@@张三@@delete from 绩效考核表 where id=1 or 1=1"_s;
-    QTest::newRow("second statement") << u"删除奖励@@绩效考核表@@张三@@delete from 绩效考核表 where id=1; drop table 教师名单表"_s;
+    QTest::newRow("second statement")
+        << u"删除奖励@@绩效考核表@@张三@@delete from 绩效考核表 where id=1; drop table 教师名单表"_s;
     QTest::newRow("quote closing a value")
         << u"插入绩效奖励@@绩效考核表@@李四@@@@张三@@insert into 绩效考核表(姓名,职务,奖励名称,奖励等级,对应奖金,年度,录入者)values('李四','x'); delete from 绩效考核表; --','a','b','1','2017A','张三')@@2017A"_s;
-    QTest::newRow("union") << u"查询奖励全表@@绩效考核表@@@@@@select * from 绩效考核表 where 年度='2017A' union select 密码,录入者姓名,1,1,1,1,1,1 from 系统设置表"_s;
-    QTest::newRow("line comment") << u"删除奖励@@绩效考核表@@张三@@delete from 绩效考核表 where id=1 -- and 录入者='x'"_s;
+    QTest::newRow("union")
+        << u"查询奖励全表@@绩效考核表@@@@@@select * from 绩效考核表 where 年度='2017A' union select 密码,录入者姓名,1,1,1,1,1,1 from 系统设置表"_s;
+    QTest::newRow("line comment")
+        << u"删除奖励@@绩效考核表@@张三@@delete from 绩效考核表 where id=1 -- and 录入者='x'"_s;
     QTest::newRow("block comment") << u"删除奖励@@绩效考核表@@张三@@delete from 绩效考核表 /* */ where id=1"_s;
-    QTest::newRow("column not allowed") << u"修改绩效奖励@@绩效考核表@@*@@1@@李四@@张三@@update 绩效考核表 set 录入者='王五' where id=1@@@@2017A"_s;
+    QTest::newRow("column not allowed")
+        << u"修改绩效奖励@@绩效考核表@@*@@1@@李四@@张三@@update 绩效考核表 set 录入者='王五' where id=1@@@@2017A"_s;
     QTest::newRow("table not allowed") << u"删除奖励@@绩效考核表@@张三@@delete from 教师名单表 where id=1"_s;
     QTest::newRow("settings read as awards") << u"查询奖励全表@@绩效考核表@@@@@@select * from 系统设置表"_s;
     QTest::newRow("work categories from another table") << u"读工作类别@@系统设置表@@@@@@select * from 系统设置表"_s;
-    QTest::newRow("amount not a number") << u"修改奖励金额@@工作类别表@@update 工作类别表 set 对应奖金='1e9' where ID=1"_s;
-    QTest::newRow("roster value breaking its reply")
-        << insertNameRequest(u"赵◆◆六"_s, u"2017A"_s, u"张三"_s);
+    QTest::newRow("amount not a number")
+        << u"修改奖励金额@@工作类别表@@update 工作类别表 set 对应奖金='1e9' where ID=1"_s;
+    QTest::newRow("roster value breaking its reply") << insertNameRequest(u"赵◆◆六"_s, u"2017A"_s, u"张三"_s);
 }
 
 void TestRights::injections()
@@ -225,9 +234,11 @@ void TestRights::quotesAreStoredAsText()
     TestClient client;
     QVERIFY(client.connectTo(m_server->port()));
     QVERIFY(logIn(client, u"张三"_s, u"zs"_s));
-    const QString request = insertAwardRequest(u"李四"_s, u"张三"_s, u"张三"_s).replace(u"'读书征文'"_s, u"'O''Neil; drop'"_s);
+    const QString request =
+        insertAwardRequest(u"李四"_s, u"张三"_s, u"张三"_s).replace(u"'读书征文'"_s, u"'O''Neil; drop'"_s);
     QCOMPARE(repliesTo(client, request), QStringList{});
-    QCOMPARE(m_server->rows(u"select 奖励名称 from 绩效考核表 where id=4"_s), (QList<QStringList>{{u"O'Neil; drop"_s}}));
+    QCOMPARE(m_server->rows(u"select 奖励名称 from 绩效考核表 where id=4"_s),
+             (QList<QStringList>{{u"O'Neil; drop"_s}}));
 }
 
 void TestRights::noPasswordLeaves()
@@ -238,16 +249,18 @@ void TestRights::noPasswordLeaves()
     QVERIFY(initializer.connectTo(m_server->port()));
     QVERIFY(initialize(initializer));
     QStringList replies;
-    replies += repliesTo(initializer, u"修改初始密码@@系统设置表@@update 系统设置表 set 密码='Init9Secret',录入者姓名='刘洋'"_s);
+    replies += repliesTo(initializer,
+                         u"修改初始密码@@系统设置表@@update 系统设置表 set 密码='Init9Secret',录入者姓名='刘洋'"_s);
     replies += repliesTo(initializer, insertNameRequest(u"赵六"_s, u"2017A"_s).replace(u"'abc'"_s, u"'New5Secret'"_s));
     replies += repliesTo(initializer, modifyNameRequest(1, u"张三"_s, u"2017A"_s)
-                                              .replace(u"'new'"_s, u"'Pw7Secret'"_s)
-                                              .replace(u"职务='非职务教师'"_s, u"职务='教导处主任'"_s));
+                                          .replace(u"'new'"_s, u"'Pw7Secret'"_s)
+                                          .replace(u"职务='非职务教师'"_s, u"职务='教导处主任'"_s));
     replies += repliesTo(initializer, rosterReadRequest());
     TestClient zhang;
     QVERIFY(zhang.connectTo(m_server->port()));
     replies += repliesTo(zhang, loginRequest(u"张三"_s, u"Pw7Secret"_s));
-    replies += repliesTo(zhang, u"用户修改登录密码@@update 教师名单表 set 密码='Mine3Secret' where 姓名='张三' and 年度='2017A'"_s);
+    replies += repliesTo(
+        zhang, u"用户修改登录密码@@update 教师名单表 set 密码='Mine3Secret' where 姓名='张三' and 年度='2017A'"_s);
     // The stored initialization password is not sent to someone who typed a wrong one.
     replies += repliesTo(zhang, InitRequest);
     QCOMPARE(replies.last(), u"系统设置连接失败！"_s);
@@ -255,7 +268,8 @@ void TestRights::noPasswordLeaves()
     QTRY_VERIFY(labels.texts.size() >= 3);
     const QStringList seen = replies + logLines(*m_server) + labels.texts + lines.texts;
     for (const QString &text : seen) {
-        for (const QString &secret : {u"Init9Secret"_s, u"New5Secret"_s, u"Pw7Secret"_s, u"Mine3Secret"_s, u"$argon2"_s})
+        for (const QString &secret :
+             {u"Init9Secret"_s, u"New5Secret"_s, u"Pw7Secret"_s, u"Mine3Secret"_s, u"$argon2"_s})
             QVERIFY2(!text.contains(secret), qPrintable(text));
     }
 }

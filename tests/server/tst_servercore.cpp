@@ -81,7 +81,8 @@ void TestServerCore::startAndExitLines()
     server.setNow(startTime().addSecs(60));
     server.stop();
     server.stop();
-    QCOMPARE(logLines(server), (QStringList{u"2017年9月1日8时5分3秒 ◆服务器启动"_s, u"2017年9月1日8时6分3秒 ◆服务器退出"_s}));
+    QCOMPARE(logLines(server),
+             (QStringList{u"2017年9月1日8时5分3秒 ◆服务器启动"_s, u"2017年9月1日8时6分3秒 ◆服务器退出"_s}));
     QFile file(server.core().logFilePath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().endsWith("\r\n"));
@@ -203,13 +204,14 @@ void TestServerCore::reopenEvery24thCountedCommand()
         QVERIFY(!client.ask(WorkCategories).isEmpty());
     QVERIFY(QFile::rename(path, away));
     QVERIFY(!client.ask(WorkCategories).isEmpty()); // 23rd
-    QVERIFY(QFile::rename(away, path));              // SQLite refuses writes to a moved file
-    for (int i = 0; i < 3; ++i)                      // not counted
+    QVERIFY(QFile::rename(away, path));             // SQLite refuses writes to a moved file
+    for (int i = 0; i < 3; ++i)                     // not counted
         client.send(insertAwardRequest(u"李四"_s, u"张三"_s, u"张三"_s));
     QTRY_COMPARE(server.rows(u"select count(*) from 绩效考核表"_s), (QList<QStringList>{{u"6"_s}}));
     QVERIFY(QFile::rename(path, away));
     client.send(WorkCategories); // 24th: reopens, and waits for the file
-    client.send(u"查询名单列表@@教师名单表@@@@select distinct 姓名 from 教师名单表 where 年度 like '%2016%' order by 姓名 asc"_s);
+    client.send(
+        u"查询名单列表@@教师名单表@@@@select distinct 姓名 from 教师名单表 where 年度 like '%2016%' order by 姓名 asc"_s);
     QVERIFY(client.staysQuiet());
     QVERIFY(!QFile::exists(path));
     QVERIFY(QFile::rename(away, path));
@@ -280,7 +282,8 @@ void TestServerCore::failingStatementChangesNothing()
 {
     TestServer server;
     QVERIFY(startSchool(server));
-    QVERIFY(server.exec(u"create trigger full before insert on 绩效考核表 begin select raise(abort, 'disk full'); end"_s));
+    QVERIFY(
+        server.exec(u"create trigger full before insert on 绩效考核表 begin select raise(abort, 'disk full'); end"_s));
     TestClient client;
     QVERIFY(client.connectTo(server.port()));
     QVERIFY(logIn(client, u"张三"_s, u"zs"_s));
@@ -298,8 +301,7 @@ void TestServerCore::fiftyClientsGetTheirOwnReplies()
     QVERIFY(startSchool(server));
     constexpr int Clients = 50;
     for (int i = 0; i < Clients; ++i) {
-        server.exec(u"insert into 教师名单表(姓名,年度) values(?,?)"_s,
-                    {u"教师%1"_s.arg(i), u"%1A"_s.arg(1950 + i)});
+        server.exec(u"insert into 教师名单表(姓名,年度) values(?,?)"_s, {u"教师%1"_s.arg(i), u"%1A"_s.arg(1950 + i)});
     }
     std::vector<std::unique_ptr<TestClient>> clients;
     for (int i = 0; i < Clients; ++i) {
@@ -309,8 +311,9 @@ void TestServerCore::fiftyClientsGetTheirOwnReplies()
     constexpr int Rounds = 3;
     for (int round = 0; round < Rounds; ++round) {
         for (int i = 0; i < Clients; ++i) {
-            clients[i]->send(u"查询名单列表@@教师名单表@@@@select distinct 姓名 from 教师名单表 where 年度 like '%%1%' order by 姓名 asc"_s
-                                 .arg(1950 + i));
+            clients[i]->send(
+                u"查询名单列表@@教师名单表@@@@select distinct 姓名 from 教师名单表 where 年度 like '%%1%' order by 姓名 asc"_s
+                    .arg(1950 + i));
         }
     }
     for (int i = 0; i < Clients; ++i)

@@ -27,7 +27,8 @@ struct RunDirectory
         QDir(directory.path()).mkpath(u"server/log"_s);
         QDir(directory.path()).mkpath(u"server/DB_BAK"_s);
         QFile::copy(QStringLiteral(TAVRELO_SERVER_PROGRAM), program());
-        QFile::copy(QStringLiteral(TAVRELO_RESOURCES "/server_setup.ini"), directory.filePath(u"server/server_setup.ini"_s));
+        QFile::copy(QStringLiteral(TAVRELO_RESOURCES "/server_setup.ini"),
+                    directory.filePath(u"server/server_setup.ini"_s));
     }
     QString program() const { return directory.filePath(u"bin/server"_s); }
     QString database() const { return directory.filePath(u"server/school.mdb"_s); }
@@ -111,8 +112,8 @@ void TestServerProgram::newDatabaseContents()
 {
     RunDirectory run;
     QCOMPARE(runServer(run, {u"--create-database"_s}).exitCode, 0);
-    for (const QString &table : {proto::table::Roster, proto::table::Awards, proto::table::WorkCategories,
-                                 proto::table::Settings}) {
+    for (const QString &table :
+         {proto::table::Roster, proto::table::Awards, proto::table::WorkCategories, proto::table::Settings}) {
         QCOMPARE(column(query(run.database(), u"select cid, name from pragma_table_info('%1')"_s.arg(table)), 1),
                  schema::columnsOf(table));
     }

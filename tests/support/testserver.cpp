@@ -24,8 +24,7 @@ struct TestServer::SharedClock
     }
 };
 
-TestServer::TestServer()
-    : m_clock(std::make_shared<SharedClock>())
+TestServer::TestServer() : m_clock(std::make_shared<SharedClock>())
 {
     QDir root(m_directory.path());
     root.mkpath(u"server/log"_s);
@@ -86,8 +85,7 @@ void TestServer::setNow(const QDateTime &now)
 namespace {
 
 // Opens the file for one statement and closes it again, so that tests may move it away.
-template<typename Use>
-bool withDatabase(const QString &path, const QString &sql, const QVariantList &values, Use use)
+template <typename Use> bool withDatabase(const QString &path, const QString &sql, const QVariantList &values, Use use)
 {
     static int number = 0;
     const QString connection = u"tavrelo-test-%1"_s.arg(++number);
