@@ -1,8 +1,4 @@
-#include "boundsql.h"
-#include "checkedstatement.h"
-#include "commandcontext.h"
 #include "commands.h"
-#include "database.h"
 #include "protocol.h"
 #include "rights.h"
 #include "rowreply.h"
@@ -19,15 +15,7 @@ public:
     {
         if (!holdsRight(context, request, Right::Setup))
             return;
-        const std::optional<Statement> statement = checkedStatement(context, request, 4);
-        if (!statement)
-            return;
-        if (!context.database().countCommand())
-            return;
-        sendRows(context, request, toBoundSql(*statement), proto::sep::Amounts,
-                 {{0, {}, ReplyColumn::Read::Converted},
-                  {1, {}, ReplyColumn::Read::Text},
-                  {2, {}, ReplyColumn::Read::Text}});
+        sendStatementRows(context, request, 4, proto::sep::Amounts, idAndTextColumns(2));
     }
 };
 

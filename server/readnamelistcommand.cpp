@@ -1,8 +1,4 @@
-#include "boundsql.h"
-#include "checkedstatement.h"
-#include "commandcontext.h"
 #include "commands.h"
-#include "database.h"
 #include "protocol.h"
 #include "rights.h"
 #include "rowreply.h"
@@ -18,13 +14,8 @@ public:
 
     void run(CommandContext &context, const Request &request) const override
     {
-        const std::optional<Statement> statement = checkedStatement(context, request, 4);
-        if (!statement)
-            return;
-        if (!context.database().countCommand())
-            return;
-        sendRows(context, request, toBoundSql(*statement), proto::sep::NameList,
-                 {{-1, schema::col::Name, ReplyColumn::Read::Converted}});
+        sendStatementRows(context, request, 4, proto::sep::NameList,
+                          {{-1, schema::col::Name, ReplyColumn::Read::Converted}});
     }
 };
 

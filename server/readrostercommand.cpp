@@ -1,8 +1,4 @@
-#include "boundsql.h"
-#include "checkedstatement.h"
-#include "commandcontext.h"
 #include "commands.h"
-#include "database.h"
 #include "protocol.h"
 #include "rights.h"
 #include "rowreply.h"
@@ -20,15 +16,7 @@ public:
     {
         if (!holdsRight(context, request, Right::SetupOrUser))
             return;
-        const std::optional<Statement> statement = checkedStatement(context, request, 5);
-        if (!statement)
-            return;
-        if (!context.database().countCommand())
-            return;
-        QList<ReplyColumn> columns{{0, {}, ReplyColumn::Read::Converted}};
-        for (int position = 1; position <= 8; ++position)
-            columns.append({position, {}, ReplyColumn::Read::Text});
-        sendRows(context, request, toBoundSql(*statement), proto::sep::Roster, columns);
+        sendStatementRows(context, request, 5, proto::sep::Roster, idAndTextColumns(8));
     }
 };
 

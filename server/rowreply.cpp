@@ -1,6 +1,7 @@
 #include "rowreply.h"
 
 #include "boundsql.h"
+#include "checkedstatement.h"
 #include "commandcontext.h"
 #include "database.h"
 #include "gbkwriter.h"
@@ -57,4 +58,23 @@ void sendRows(CommandContext &context, const Request &request, const BoundSql &s
     }
     if (!reply.isEmpty())
         context.reply(request, reply.take());
+}
+
+void sendStatementRows(CommandContext &context, const Request &request, qsizetype field, const QString &separator,
+                       const QList<ReplyColumn> &columns)
+{
+    const std::optional<Statement> statement = checkedStatement(context, request, field);
+    if (!statement)
+        return;
+    if (!context.database().countCommand())
+        return;
+    sendRows(context, request, toBoundSql(*statement), separator, columns);
+}
+
+QList<ReplyColumn> idAndTextColumns(int textColumns)
+{
+    QList<ReplyColumn> columns{{0, {}, ReplyColumn::Read::Converted}};
+    for (int position = 1; position <= textColumns; ++position)
+        columns.append({position, {}, ReplyColumn::Read::Text});
+    return columns;
 }
