@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QTextStream>
 
 #include <memory>
@@ -20,6 +21,7 @@ namespace {
 struct ProgramOptions
 {
     ServerOptions server;
+    QHostAddress listenAddress = QHostAddress::Any;
     bool createDatabase = false;
     QStringList startArguments; // handed to the start program the server keeps running
 };
@@ -42,8 +44,9 @@ std::optional<ProgramOptions> parseOptions(const QCoreApplication &app, QString 
     const QCommandLineOption headless(u"headless"_s, u"不显示窗口运行"_s);
     const QCommandLineOption port(u"port"_s, u"监听的端口（默认 7777）"_s, u"N"_s, u"7777"_s);
     const QCommandLineOption root(u"root"_s, u"运行目录（默认为程序所在目录的上一级）"_s, u"DIR"_s);
+    const QCommandLineOption listen(u"listen"_s, u"监听的地址（默认所有地址）"_s, u"ADDRESS"_s);
     const QCommandLineOption create(u"create-database"_s, u"创建新的 server/school.mdb 后退出"_s);
-    parser.addOptions({headless, port, root, create});
+    parser.addOptions({headless, port, root, listen, create});
     parser.process(app);
 
     ProgramOptions options;
@@ -54,12 +57,16 @@ std::optional<ProgramOptions> parseOptions(const QCoreApplication &app, QString 
         return std::nullopt;
     }
     options.server.port = static_cast<quint16>(portNumber);
+    if (parser.isSet(listen) && !options.listenAddress.setAddress(parser.value(listen))) {
+        error = u"地址不对：%1"_s.arg(parser.value(listen));
+        return std::nullopt;
+    }
     options.server.runDirectory =
         parser.isSet(root) ? parser.value(root) : runDirectory(QCoreApplication::applicationDirPath());
     options.createDatabase = parser.isSet(create);
     options.startArguments =
         startProgramArguments(parser.value(root), parser.isSet(port) ? parser.value(port) : QString(),
-                              parser.isSet(headless) || !hasDisplay());
+                              parser.value(listen), parser.isSet(headless) || !hasDisplay());
     return options;
 }
 
@@ -86,7 +93,7 @@ int main(int argc, char *argv[])
     }
 
     ServerCore core(options->server);
-    const bool started = core.start();
+    const bool started = core.start(options->listenAddress);
     std::unique_ptr<ConsoleWindow> window = withWindow ? std::make_unique<ConsoleWindow>(core) : nullptr;
     if (!started) {
         err << core.errorString() << Qt::endl;

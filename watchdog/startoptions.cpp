@@ -1,6 +1,7 @@
 #include "startoptions.h"
 
 #include <QCommandLineParser>
+#include <QHostAddress>
 
 using namespace Qt::StringLiterals;
 
@@ -9,8 +10,9 @@ StartOptions parseStartOptions(const QStringList &arguments, bool displayAvailab
     QCommandLineParser parser;
     const QCommandLineOption root(u"root"_s, u"Run directory handed to the server."_s, u"dir"_s);
     const QCommandLineOption port(u"port"_s, u"TCP port handed to the server."_s, u"port"_s);
+    const QCommandLineOption listen(u"listen"_s, u"Address the server listens on."_s, u"address"_s);
     const QCommandLineOption headless(u"headless"_s, u"No window; the server is started headless."_s);
-    parser.addOptions({root, port, headless});
+    parser.addOptions({root, port, listen, headless});
 
     StartOptions options;
     if (!parser.parse(arguments)) {
@@ -29,11 +31,17 @@ StartOptions parseStartOptions(const QStringList &arguments, bool displayAvailab
             return options;
         }
     }
+    if (parser.isSet(listen) && QHostAddress(parser.value(listen)).isNull()) {
+        options.error = u"Not an address: %1"_s.arg(parser.value(listen));
+        return options;
+    }
     options.headless = parser.isSet(headless) || !displayAvailable;
     if (parser.isSet(root))
         options.serverArguments << u"--root"_s << parser.value(root);
     if (parser.isSet(port))
         options.serverArguments << u"--port"_s << parser.value(port);
+    if (parser.isSet(listen))
+        options.serverArguments << u"--listen"_s << parser.value(listen);
     if (options.headless)
         options.serverArguments << u"--headless"_s;
     return options;

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-// The start program's command line. --root and --port are handed on to the server it starts,
+// The start program's command line. --root, --port and --listen are handed on to the server it starts,
 // so a pair started for another run directory or port stays together; --headless runs
 // without a window and starts the server headless too.
 struct StartOptions

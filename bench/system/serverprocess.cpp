@@ -55,7 +55,7 @@ QString ServerProcess::start()
     const QString root = m_directory.path();
     const QString program = QStringLiteral(TAVRELO_SERVER_PROGRAM);
 
-    m_server.start(program, {u"--headless"_s, u"--root"_s, root, u"--port"_s, u"0"_s});
+    m_server.start(program, {u"--headless"_s, u"--root"_s, root, u"--port"_s, u"0"_s, u"--listen"_s, u"127.0.0.1"_s});
     if (!m_server.waitForStarted() || !m_server.waitForReadyRead(10000))
         return u"the server did not start"_s;
     // Its first line names the port: "…端口 N…".

@@ -8,7 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
-QStringList startProgramArguments(const QString &rootOption, const QString &portOption, bool headless)
+QStringList startProgramArguments(const QString &rootOption, const QString &portOption, const QString &listenOption,
+                                  bool headless)
 {
     QStringList arguments;
     // The start program runs in its own directory: a relative run directory must not move.
@@ -16,6 +17,8 @@ QStringList startProgramArguments(const QString &rootOption, const QString &port
         arguments << u"--root"_s << QDir(rootOption).absolutePath();
     if (!portOption.isEmpty())
         arguments << u"--port"_s << portOption;
+    if (!listenOption.isEmpty())
+        arguments << u"--listen"_s << listenOption;
     if (headless)
         arguments << u"--headless"_s;
     return arguments;

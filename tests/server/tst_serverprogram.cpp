@@ -141,7 +141,7 @@ void TestServerProgram::newDatabaseContents()
 void TestServerProgram::refusesToStartWithoutDatabase()
 {
     RunDirectory run;
-    const Run result = runServer(run, {u"--headless"_s, u"--port"_s, u"0"_s});
+    const Run result = runServer(run, {u"--headless"_s, u"--port"_s, u"0"_s, u"--listen"_s, u"127.0.0.1"_s});
     QVERIFY(result.exitCode != 0);
     QVERIFY2(result.output.contains(run.database()), qPrintable(result.output));
     QVERIFY(!QFile::exists(run.database()));
@@ -153,7 +153,7 @@ void TestServerProgram::stopsInOrderOnTerminate()
     RunDirectory run;
     QCOMPARE(runServer(run, {u"--create-database"_s}).exitCode, 0);
     QProcess server;
-    server.start(run.program(), {u"--headless"_s, u"--port"_s, u"0"_s});
+    server.start(run.program(), {u"--headless"_s, u"--port"_s, u"0"_s, u"--listen"_s, u"127.0.0.1"_s});
     QVERIFY(server.waitForStarted());
     QByteArray output;
     QTRY_VERIFY_WITH_TIMEOUT((output += server.readAllStandardOutput()).contains("服务器已启动"), 10000);

@@ -153,7 +153,7 @@ quint16 SystemRun::startServer()
 {
     m_server = std::make_unique<QProcess>();
     m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_server->start(programPath(u"server"_s), {u"--headless"_s, u"--port"_s, u"0"_s});
+    m_server->start(programPath(u"server"_s), {u"--headless"_s, u"--port"_s, u"0"_s, u"--listen"_s, u"127.0.0.1"_s});
     static const QRegularExpression portLine(u"端口 (\\d+)"_s);
     QByteArray output;
     const QDeadlineTimer deadline(StartMilliseconds);
@@ -190,7 +190,8 @@ bool SystemRun::startWatchdog(quint16 port)
     // The servers it starts inherit these channels.
     m_watchdog->setStandardOutputFile(QProcess::nullDevice());
     m_watchdog->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_watchdog->start(programPath(u"start"_s), {u"--headless"_s, u"--port"_s, QString::number(port)});
+    m_watchdog->start(programPath(u"start"_s),
+                      {u"--headless"_s, u"--port"_s, QString::number(port), u"--listen"_s, u"127.0.0.1"_s});
     return m_watchdog->waitForStarted(StartMilliseconds);
 }
 

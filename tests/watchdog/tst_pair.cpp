@@ -142,7 +142,7 @@ void tst_Pair::keepEachOtherRunning()
     const QString server = path(u"bin/server"_s);
     const quint16 port = freeLocalPort();
     QVERIFY(port != 0);
-    QStringList arguments{u"--port"_s, QString::number(port)};
+    QStringList arguments{u"--port"_s, QString::number(port), u"--listen"_s, u"127.0.0.1"_s};
     if (headless)
         arguments << u"--headless"_s;
 

@@ -50,6 +50,10 @@ void tst_WatchdogWindow::options_data()
     QTest::newRow("root and port handed on")
         << QStringList{u"--root"_s, u"/srv/school"_s, u"--port=7001"_s} << true << false
         << QStringList{u"--root"_s, u"/srv/school"_s, u"--port"_s, u"7001"_s} << false;
+    QTest::newRow("listen address handed on")
+        << QStringList{u"--listen"_s, u"127.0.0.1"_s} << true << false
+        << QStringList{u"--listen"_s, u"127.0.0.1"_s} << false;
+    QTest::newRow("listen not an address") << QStringList{u"--listen"_s, u"school"_s} << true << false << none << true;
     QTest::newRow("port not a number") << QStringList{u"--port"_s, u"x"_s} << true << false << none << true;
     QTest::newRow("port out of range") << QStringList{u"--port"_s, u"70000"_s} << true << false << none << true;
     QTest::newRow("unknown option") << QStringList{u"--create-database"_s} << true << false << none << true;

@@ -92,15 +92,18 @@ void tst_ConsoleLogic::startProgramArguments_data()
 {
     QTest::addColumn<QString>("root");
     QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("listen");
     QTest::addColumn<bool>("headless");
     QTest::addColumn<QStringList>("arguments");
 
-    QTest::newRow("defaults") << QString() << QString() << false << QStringList();
-    QTest::newRow("headless") << QString() << QString() << true << QStringList{u"--headless"_s};
-    QTest::newRow("absolute root and port") << u"/srv/school"_s << u"7001"_s << false
+    QTest::newRow("defaults") << QString() << QString() << QString() << false << QStringList();
+    QTest::newRow("headless") << QString() << QString() << QString() << true << QStringList{u"--headless"_s};
+    QTest::newRow("absolute root and port") << u"/srv/school"_s << u"7001"_s << QString() << false
                                             << QStringList{u"--root"_s, u"/srv/school"_s, u"--port"_s, u"7001"_s};
+    QTest::newRow("listen address") << QString() << QString() << u"127.0.0.1"_s << false
+                                    << QStringList{u"--listen"_s, u"127.0.0.1"_s};
     // The start program runs in its own directory, so a relative run directory is fixed first.
-    QTest::newRow("relative root") << u"run"_s << QString() << true
+    QTest::newRow("relative root") << u"run"_s << QString() << QString() << true
                                    << QStringList{u"--root"_s, QDir::current().absoluteFilePath(u"run"_s),
                                                   u"--headless"_s};
 }
@@ -109,8 +112,9 @@ void tst_ConsoleLogic::startProgramArguments()
 {
     QFETCH(QString, root);
     QFETCH(QString, port);
+    QFETCH(QString, listen);
     QFETCH(bool, headless);
-    QTEST(::startProgramArguments(root, port, headless), "arguments");
+    QTEST(::startProgramArguments(root, port, listen, headless), "arguments");
 }
 
 QTEST_GUILESS_MAIN(tst_ConsoleLogic)
