@@ -23,6 +23,14 @@ std::optional<Statement> checkedStatement(CommandContext &context, const Request
     return parsed.statement;
 }
 
+std::optional<Statement> checkedOwnStatement(CommandContext &context, const Request &request, Right right,
+                                             const QString &user, qsizetype field)
+{
+    if (!holdsRight(context, request, right) || !namesOwnUser(context, request, right, user))
+        return std::nullopt;
+    return checkedStatement(context, request, field);
+}
+
 bool hashWrittenPasswords(Statement &statement)
 {
     const auto hashIfPassword = [](const QString &column, SqlValue &value) {

@@ -4,7 +4,6 @@
 #include "commands.h"
 #include "connections.h"
 #include "database.h"
-#include "rights.h"
 #include "schema.h"
 #include "writestatement.h"
 
@@ -19,9 +18,7 @@ public:
     void run(CommandContext &context, const Request &request) const override
     {
         const QString &user = request.fields[3];
-        if (!holdsRight(context, request, Right::User) || !namesOwnUser(context, request, Right::User, user))
-            return;
-        std::optional<Statement> statement = checkedStatement(context, request, 4);
+        std::optional<Statement> statement = checkedOwnStatement(context, request, Right::User, user, 4);
         if (!statement)
             return;
         if (!context.database().countCommand())

@@ -1,9 +1,7 @@
-#include "boundsql.h"
 #include "checkedstatement.h"
 #include "commandcontext.h"
 #include "commands.h"
 #include "database.h"
-#include "rights.h"
 #include "writestatement.h"
 
 namespace {
@@ -19,15 +17,12 @@ public:
     void run(CommandContext &context, const Request &request) const override
     {
         const QString &user = request.fields[3];
-        if (!holdsRight(context, request, Right::Setup) || !namesOwnUser(context, request, Right::Setup, user))
-            return;
-        std::optional<Statement> statement = checkedStatement(context, request, 4);
+        std::optional<Statement> statement = checkedOwnStatement(context, request, Right::Setup, user, 4);
         if (!statement)
             return;
         if (!context.database().countCommand())
             return;
-        const QString shown = displayText(*statement);
-        runLoggedWrite(context, request, user, *std::move(statement), shown, MessageLabel::Unchanged);
+        runLoggedWrite(context, request, user, *std::move(statement), MessageLabel::Unchanged);
         context.setWatchdogPeriod(WatchdogPeriod);
     }
 };

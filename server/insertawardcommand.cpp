@@ -1,9 +1,7 @@
-#include "boundsql.h"
 #include "checkedstatement.h"
 #include "commandcontext.h"
 #include "commands.h"
 #include "connections.h"
-#include "rights.h"
 #include "schema.h"
 #include "writestatement.h"
 
@@ -20,17 +18,14 @@ public:
     void run(CommandContext &context, const Request &request) const override
     {
         const QString &user = request.fields[5];
-        if (!holdsRight(context, request, Right::User) || !namesOwnUser(context, request, Right::User, user))
-            return;
-        std::optional<Statement> statement = checkedStatement(context, request, 6);
+        std::optional<Statement> statement = checkedOwnStatement(context, request, Right::User, user, 6);
         if (!statement)
             return;
         if (writtenValue(*statement, schema::col::Author) != request.connection.user) {
             context.refuse(request, u"录入者必须是登录的用户"_s);
             return;
         }
-        const QString shown = displayText(*statement);
-        runLoggedWrite(context, request, user, *std::move(statement), shown, MessageLabel::Show);
+        runLoggedWrite(context, request, user, *std::move(statement), MessageLabel::Show);
     }
 };
 

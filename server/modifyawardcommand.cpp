@@ -3,7 +3,6 @@
 #include "commandcontext.h"
 #include "commands.h"
 #include "connections.h"
-#include "rights.h"
 #include "schema.h"
 #include "writestatement.h"
 
@@ -18,9 +17,7 @@ public:
     void run(CommandContext &context, const Request &request) const override
     {
         const QString &user = request.fields[6];
-        if (!holdsRight(context, request, Right::User) || !namesOwnUser(context, request, Right::User, user))
-            return;
-        std::optional<Statement> statement = checkedStatement(context, request, 7);
+        std::optional<Statement> statement = checkedOwnStatement(context, request, Right::User, user, 7);
         if (!statement)
             return;
         const QString shown = displayText(*statement);

@@ -1,13 +1,8 @@
-#include "boundsql.h"
 #include "checkedstatement.h"
 #include "commandcontext.h"
 #include "commands.h"
 #include "database.h"
-#include "protocol.h"
-#include "rights.h"
-#include "writestatement.h"
-
-using namespace Qt::StringLiterals;
+#include "namewrite.h"
 
 namespace {
 
@@ -24,32 +19,14 @@ public:
     void run(CommandContext &context, const Request &request) const override
     {
         const QString &user = request.fields[6];
-        if (!holdsRight(context, request, Right::Setup) || !namesOwnUser(context, request, Right::Setup, user))
-            return;
-        std::optional<Statement> statement = checkedStatement(context, request, 7);
+        std::optional<Statement> statement = checkedOwnStatement(context, request, Right::Setup, user, 7);
         if (!statement)
             return;
         if (!context.database().countCommand())
             return;
-        if (nameTakenByOther(context.database(), request.fields[5], request.fields[9], request.fields[4])) {
-            context.reply(request, proto::bytes(proto::reply::Duplicate));
-        } else {
-            const QString shown = displayText(*statement);
-            runLoggedWrite(context, request, user, *std::move(statement), shown, MessageLabel::Show);
-        }
+        writeUniqueName(context, request, user, *std::move(statement),
+                        {request.fields[5], request.fields[9], request.fields[4]});
         context.setWatchdogPeriod(WatchdogPeriod);
-    }
-
-private:
-    static bool nameTakenByOther(Database &database, const QString &name, const QString &semester, const QString &id)
-    {
-        std::optional<QSqlQuery> query = database.query(
-            {u"SELECT \"id\" FROM \"教师名单表\" WHERE \"年度\" = ? AND \"姓名\" = ?"_s, {semester, name}});
-        while (query && query->next()) {
-            if (query->value(0).toString() != id)
-                return true;
-        }
-        return false;
     }
 };
 

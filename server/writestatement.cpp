@@ -22,3 +22,10 @@ bool runLoggedWrite(CommandContext &context, const Request &request, const QStri
         context.logFailed(request, user, shown);
     return ran;
 }
+
+bool runLoggedWrite(CommandContext &context, const Request &request, const QString &user, Statement statement,
+                    MessageLabel label)
+{
+    const QString shown = displayText(statement);
+    return runLoggedWrite(context, request, user, std::move(statement), shown, label);
+}

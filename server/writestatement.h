@@ -17,5 +17,9 @@ enum class MessageLabel
 bool runLoggedWrite(CommandContext &context, const Request &request, const QString &user, Statement statement,
                     const QString &shown, MessageLabel label);
 
+// The same, shown and logged as the statement itself reads.
+bool runLoggedWrite(CommandContext &context, const Request &request, const QString &user, Statement statement,
+                    MessageLabel label);
+
 // The same without label and log line; false when it did not run.
 bool runWrite(CommandContext &context, Statement statement);
