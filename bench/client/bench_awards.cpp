@@ -4,10 +4,10 @@
 
 #include "awardpage.h"
 #include "clientcontext.h"
-#include "dialogs.h"
 #include "fields.h"
 #include "gbk.h"
 #include "protocol.h"
+#include "silentdialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -36,14 +36,6 @@ QByteArray awardReply()
     }
     return gbk::encode(text);
 }
-
-class SilentDialogs final : public Dialogs
-{
-public:
-    void inform(QWidget *, const QString &) override {}
-    bool confirm(QWidget *, const QString &) override { return false; }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-};
 
 double medianMilliseconds(const std::function<void()> &work)
 {

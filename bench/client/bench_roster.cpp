@@ -3,12 +3,12 @@
 // initials call starts with, and cutting the reply into fields.
 
 #include "clientcontext.h"
-#include "dialogs.h"
 #include "fields.h"
 #include "gbk.h"
 #include "pinyin.h"
 #include "protocol.h"
 #include "rosterpage.h"
+#include "silentdialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -51,14 +51,6 @@ QByteArray rosterReply()
     }
     return gbk::encode(text);
 }
-
-class SilentDialogs final : public Dialogs
-{
-public:
-    void inform(QWidget *, const QString &) override {}
-    bool confirm(QWidget *, const QString &) override { return false; }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-};
 
 void pinyinInitialsOfName(benchmark::State &state)
 {
