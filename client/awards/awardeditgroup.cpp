@@ -1,6 +1,8 @@
 #include "awardeditgroup.h"
 
 #include "awardreply.h"
+#include "captionedgrid.h"
+#include "combos.h"
 #include "widgetnames.h"
 
 #include <QComboBox>
@@ -10,22 +12,6 @@
 #include <QRegularExpressionValidator>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// Selects the first entry with exactly this text; without one the combo keeps its selection.
-void selectText(QComboBox *combo, const QString &text)
-{
-    if (const int index = combo->findText(text, Qt::MatchExactly); index >= 0)
-        combo->setCurrentIndex(index);
-}
-
-void selectFirst(QComboBox *combo)
-{
-    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
-}
-
-} // namespace
 
 AwardEditGroup::AwardEditGroup(QWidget *parent)
     : QGroupBox(u"教师基本信息录入、修改或删除（注：录入信息时，姓名从左边列表中选择）"_s, parent),
@@ -51,13 +37,8 @@ AwardEditGroup::AwardEditGroup(QWidget *parent)
     const QList<std::pair<QString, QWidget *>> fields{
         {u"姓名"_s, 编辑框_姓名_奖励},    {u"职务"_s, 组合框_职务_奖励},    {u"奖励名称"_s, 编辑框_奖励名称},
         {u"奖励等级"_s, 组合框_奖励等级}, {u"奖励金额"_s, 编辑框_奖励金额}, {u"年度"_s, 编辑框_年度固定_奖励}};
-    constexpr int PerRow = 3;
-    for (int at = 0; at < fields.size(); ++at) {
-        const int row = at / PerRow;
-        const int column = (at % PerRow) * 3;
-        layout->addWidget(new QLabel(fields[at].first, this), row, column, Qt::AlignRight);
-        layout->addWidget(fields[at].second, row, column + 1);
-    }
+    // Three to a row, a column left after each for a unit.
+    addCaptioned(layout, fields, 3, 3);
     layout->addWidget(new QLabel(u"元"_s, this), 1, 5);
 
     connect(组合框_奖励等级, &QComboBox::activated, this, &AwardEditGroup::levelChosen);
@@ -67,8 +48,7 @@ void AwardEditGroup::fillWorkCategories(const roster::WorkCategories &categories
 {
     if (categories.rowCount == 0)
         return;
-    组合框_职务_奖励->clear();
-    组合框_职务_奖励->addItems(categories.posts);
+    refill(组合框_职务_奖励, categories.posts);
     组合框_奖励等级->clear();
     for (const roster::AwardLevel &level : categories.levels)
         组合框_奖励等级->addItem(level.name, level.amount);

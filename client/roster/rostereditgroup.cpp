@@ -1,31 +1,14 @@
 #include "rostereditgroup.h"
 
+#include "captionedgrid.h"
+#include "combos.h"
 #include "widgetnames.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// Selects the first entry with exactly this text; without one the combo keeps its selection.
-void selectText(QComboBox *combo, const QString &text)
-{
-    if (const int index = combo->findText(text, Qt::MatchExactly); index >= 0)
-        combo->setCurrentIndex(index);
-}
-
-void refill(QComboBox *combo, const QStringList &entries)
-{
-    combo->clear();
-    combo->addItems(entries);
-}
-
-} // namespace
 
 RosterEditGroup::RosterEditGroup(QWidget *parent)
     : QGroupBox(u"教师基本信息录入、修改或删除（注：录入信息时，密码空白，默认 姓名首字母）"_s, parent),
@@ -46,13 +29,7 @@ RosterEditGroup::RosterEditGroup(QWidget *parent)
                                                       {u"学科组"_s, 组合框_学科组}, {u"兼任工作"_s, 组合框_兼任},
                                                       {u"年度"_s, 编辑框_年度固定}, {u"权限"_s, 组合框_权限},
                                                       {u"管理密码"_s, 编辑框_密码}};
-    constexpr int PerRow = 4;
-    for (int at = 0; at < fields.size(); ++at) {
-        const int row = at / PerRow;
-        const int column = (at % PerRow) * 2;
-        layout->addWidget(new QLabel(fields[at].first, this), row, column, Qt::AlignRight);
-        layout->addWidget(fields[at].second, row, column + 1);
-    }
+    addCaptioned(layout, fields, 4, 2);
 }
 
 void RosterEditGroup::fillWorkCategories(const roster::WorkCategories &categories)
@@ -72,7 +49,7 @@ void RosterEditGroup::showLine(const roster::RosterLine *line)
         编辑框_姓名->clear();
         编辑框_年度固定->clear();
         for (QComboBox *combo : {组合框_职务, 组合框_兼任, 组合框_学科组})
-            combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+            selectFirst(combo);
         return;
     }
     编辑框_姓名->setText((*line)[Name]);
@@ -86,5 +63,5 @@ void RosterEditGroup::showLine(const roster::RosterLine *line)
 void RosterEditGroup::selectFirstEntries()
 {
     for (QComboBox *combo : {组合框_权限, 组合框_兼任, 组合框_职务, 组合框_学科组})
-        combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+        selectFirst(combo);
 }

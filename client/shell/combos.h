@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+
+class QComboBox;
+
+// Replaces every entry by `entries`.
+void refill(QComboBox *combo, const QStringList &entries);
+
+// Selects the first entry with exactly this text; without one the combo keeps its selection.
+void selectText(QComboBox *combo, const QString &text);
+
+// Selects the first entry; an empty combo selects none.
+void selectFirst(QComboBox *combo);
