@@ -7,7 +7,7 @@
 #include "fields.h"
 #include "gbk.h"
 #include "protocol.h"
-#include "silentdialogs.h"
+#include "scripteddialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -59,7 +59,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
 
     const QByteArray reply = awardReply();
-    SilentDialogs dialogs;
+    ScriptedDialogs dialogs;
     ClientContext context(QString(), dialogs);
     AwardPage page(context);
     page.resize(1000, 700);

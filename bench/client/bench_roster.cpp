@@ -8,7 +8,7 @@
 #include "pinyin.h"
 #include "protocol.h"
 #include "rosterpage.h"
-#include "silentdialogs.h"
+#include "scripteddialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -74,7 +74,7 @@ BENCHMARK(floorGbkEncodeOfName);
 void showRosterReply(benchmark::State &state)
 {
     const QByteArray reply = rosterReply();
-    SilentDialogs dialogs;
+    ScriptedDialogs dialogs;
     ClientContext context(QString(), dialogs);
     RosterPage page(context);
     page.resize(1000, 700);
