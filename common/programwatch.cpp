@@ -12,8 +12,5 @@ ProgramWatch::ProgramWatch(const QString &programFilePath, const QStringList &ar
 
 bool ProgramWatch::check()
 {
-    if (!startProgramUnlessRunning(m_programFilePath, m_arguments))
-        return false;
-    emit programStarted();
-    return true;
+    return startProgramUnlessRunning(m_programFilePath, m_arguments);
 }

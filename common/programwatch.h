@@ -20,9 +20,6 @@ public:
     // One check; true when the program was missing and has been started.
     bool check();
 
-signals:
-    void programStarted();
-
 private:
     QString m_programFilePath;
     QStringList m_arguments;

@@ -43,15 +43,4 @@ QByteArray refusedReply(QStringView reason)
     return bytes(reply::Refused) + gbk::encode(reason);
 }
 
-ReplyBuilder::ReplyBuilder(const QString &separator)
-    : m_separator(bytes(separator))
-{
-}
-
-void ReplyBuilder::append(QStringView value)
-{
-    m_text += QByteArray(m_encoder.encode(value));
-    m_text += m_separator;
-}
-
 } // namespace proto

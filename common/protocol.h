@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringEncoder>
 
 // The commands, tables, separators, markers and fixed replies that client and server share.
 // Texts are held as QString; markers that are scanned in GBK bytes also exist as bytes.
@@ -78,19 +77,5 @@ QByteArray loginSuccessReply(QStringView post);
 QByteArray setupReply(QStringView password, QStringView initializer);
 QByteArray setupConnectedReply(QStringView initializer);
 QByteArray refusedReply(QStringView reason);
-
-// Appends values, each followed by the reply's separator.
-class ReplyBuilder
-{
-public:
-    explicit ReplyBuilder(const QString &separator);
-    void append(QStringView value);
-    const QByteArray &text() const { return m_text; }
-
-private:
-    QStringEncoder m_encoder{"GBK"};
-    QByteArray m_separator;
-    QByteArray m_text;
-};
 
 } // namespace proto

@@ -18,7 +18,6 @@ public:
     void appendLine(const QString &line);
     // Inserts what is pending now; the batching timer calls it too.
     void flush();
-    int pendingCount() const { return static_cast<int>(m_pending.size()); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
