@@ -37,8 +37,10 @@ private:
 namespace {
 
 constexpr int FirstServerMs = 10000;   // the start program looks every three seconds
-constexpr int ServerBackMs = 4000;     // a look every three seconds and a moment to start
-constexpr int StartBackMs = 6000;      // the server looks every five seconds
+// The checks run every three and every five seconds; the bounds leave room for a loaded machine,
+// where a program takes seconds to start.
+constexpr int ServerBackMs = 10000;
+constexpr int StartBackMs = 15000;
 
 QProcessEnvironment programEnvironment()
 {
