@@ -1,6 +1,7 @@
 #include "awardreply.h"
 
 #include "fields.h"
+#include "gbk.h"
 #include "protocol.h"
 #include "wholenumbers.h"
 
@@ -22,12 +23,16 @@ QList<QByteArray> awardReplyFields(QByteArrayView reply)
     return fields;
 }
 
-AwardTotals totalsOf(const QList<QByteArray> &fields)
+AwardTotals totalsOf(const QList<QByteArray> &fields, const QString &teacher)
 {
+    const QByteArray name = gbk::encode(teacher);
     AwardTotals totals;
-    totals.count = fields.size() / AwardColumnCount;
-    for (qsizetype at = AmountColumn; at < fields.size(); at += AwardColumnCount)
-        totals.sum += leadingInteger(fields[at]);
+    for (qsizetype row = 0; row + AwardColumnCount <= fields.size(); row += AwardColumnCount) {
+        if (fields[row + NameColumn] != name)
+            continue;
+        ++totals.count;
+        totals.sum += leadingInteger(fields[row + AmountColumn]);
+    }
     return totals;
 }
 

@@ -33,6 +33,7 @@ struct AwardTotals
     qint64 sum = 0; // the integer values of the 对应奖金 fields
 };
 
-AwardTotals totalsOf(const QList<QByteArray> &fields);
+// Only the rows of that teacher: the statistics line names one person, whatever the read selected.
+AwardTotals totalsOf(const QList<QByteArray> &fields, const QString &teacher);
 
 } // namespace awards
