@@ -133,13 +133,15 @@ void RosterPage::modifyRosterEntry()
     if (!key)
         return;
     const ClientState &state = m_context.state();
-    // 权限 is not part of a change, and an empty password box keeps the stored password.
+    // 权限 is not part of a change, and an empty password box keeps the stored password. The
+    // line keeps the 录入者 it was entered with; one stored without any gets the initializer's.
+    const QString storedAuthor = m_model->line(超级列表框_名单全表->currentIndex().row())[roster::field::Author];
     const roster::RosterEntry entry{removeNameCharacters(edit.编辑框_姓名->text(), NameCharacters::Full),
                                     edit.组合框_职务->currentText(),
                                     edit.组合框_学科组->currentText(),
                                     edit.组合框_兼任->currentText(),
                                     state.currentSemester,
-                                    state.全_当前用户,
+                                    storedAuthor.isEmpty() ? m_context.initializerName() : storedAuthor,
                                     {},
                                     edit.编辑框_密码->text()};
     m_context.send(roster::modifyRosterRequest(*key, entry, state));
@@ -184,10 +186,10 @@ std::optional<QString> RosterPage::currentKey(const QString &noticeWithoutLine)
     return m_model->line(current.row())[roster::field::Id];
 }
 
+// The name stays in view during the pause, so the user sees what was sent.
 void RosterPage::finishSend(QPushButton *button)
 {
-    m_context.pauseButton(button);
-    m_context.clearNameBoxes();
+    m_context.pauseButton(button, [this] { m_context.clearNameBoxes(); });
 }
 
 void RosterPage::clearTable()

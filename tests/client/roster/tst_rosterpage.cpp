@@ -28,6 +28,8 @@ private Q_SLOTS:
     void cleanup();
     void refusals_data();
     void refusals();
+    void nameStaysDuringThePause_data();
+    void nameStaysDuringThePause();
     void rosterReplyAppendsLines();
     void selectingALineFillsTheGroup();
     void workCategoriesFillTheCombos();
@@ -138,6 +140,33 @@ void TestRosterPage::refusals()
     QCOMPARE(shown, expectedNotices);
     QCOMPARE(m_dialogs.shown(), messageBox.isEmpty() ? QStringList() : QStringList{messageBox});
     QVERIFY2(pressed->isEnabled(), "a refused action does not pause its button");
+}
+
+void TestRosterPage::nameStaysDuringThePause_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("duringPause");
+
+    QTest::newRow("add shows the cleaned name") << u"按钮_添加信息_异步"_s << u"张三"_s;
+    QTest::newRow("modify keeps the typed name") << u"按钮_修改信息_异步"_s << u"张三1"_s;
+    QTest::newRow("delete") << u"按钮_删除信息_异步"_s << u"张三1"_s;
+}
+
+void TestRosterPage::nameStaysDuringThePause()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, duringPause);
+
+    m_context->timings().buttonPause = 100;
+    m_page->showRosterReply(twoLines());
+    selectRow(0);
+    edit().编辑框_姓名->setText(u"张三1"_s);
+    auto *pressed = m_page->findChild<QPushButton *>(button);
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    QVERIFY(!pressed->isEnabled());
+    QCOMPARE(edit().编辑框_姓名->text(), duringPause);
+    QTRY_VERIFY(pressed->isEnabled());
+    QCOMPARE(edit().编辑框_姓名->text(), QString());
 }
 
 void TestRosterPage::rosterReplyAppendsLines()

@@ -120,7 +120,7 @@ void TestRosterServer::handEnteredEntry()
     const QStringList added = roster().at(0);
     QCOMPARE(added.mid(1), (QStringList{u"张三"_s, post, edit().组合框_学科组->itemText(0),
                                         edit().组合框_兼任->itemText(0), u"2017A"_s, u"王五"_s, u"无"_s}));
-    QVERIFY(edit().编辑框_姓名->text().isEmpty());
+    QTRY_VERIFY(edit().编辑框_姓名->text().isEmpty());
     QVERIFY(logsIn(u"张三"_s, u"zs"_s));
 
     // The same name again in this semester: the server's refusal is shown.
@@ -139,12 +139,15 @@ void TestRosterServer::handEnteredEntry()
     QCOMPARE(edit().编辑框_姓名->text(), u"张三"_s);
     QVERIFY(edit().编辑框_密码->text().isEmpty());
 
-    // Changed with an empty password box: the stored password and 权限 stay.
+    // Changed with an empty password box: the stored password, 权限 and 录入者 stay, although
+    // nobody is logged in and the initializer's name box now holds another name.
+    m_context->setInitializerName(u"赵六"_s);
     edit().组合框_职务->setCurrentIndex(2);
     edit().组合框_权限->setCurrentIndex(1);
     QTest::mouseClick(m_page->按钮_修改信息_异步, Qt::LeftButton);
     QTRY_COMPARE(roster().at(0).at(2), edit().组合框_职务->itemText(2));
     QCOMPARE(roster().at(0).at(7), u"无"_s);
+    QCOMPARE(roster().at(0).at(6), u"王五"_s);
     QVERIFY(logsIn(u"张三"_s, u"zs"_s));
 
     // Changed with a typed password: that password is stored.
