@@ -71,10 +71,14 @@ void ClientContext::waitKeepingEvents(int milliseconds)
     loop.exec();
 }
 
-void ClientContext::pauseButton(QWidget *button)
+void ClientContext::pauseButton(QWidget *button, const std::function<void()> &then)
 {
     button->setEnabled(false);
-    QTimer::singleShot(m_timings.buttonPause, button, [button] { button->setEnabled(true); });
+    QTimer::singleShot(m_timings.buttonPause, button, [button, then] {
+        button->setEnabled(true);
+        if (then)
+            then();
+    });
 }
 
 void ClientContext::connectAtStartup(const QString &address, quint16 port)
@@ -107,10 +111,10 @@ void ClientContext::disconnectFromServer()
     m_transport->disconnectFromServer();
 }
 
-void ClientContext::sendLogin(const QString &request)
+void ClientContext::sendLogin()
 {
-    m_router->loginSent(request);
-    send(request);
+    m_router->loginSent();
+    send(loginRequest(m_state.全_当前用户, m_state.loginPassword, m_state.semesterFilter));
 }
 
 void ClientContext::sendInitialization(const QString &password)

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class MessageClient;
 class Dialogs;
 class ReplyRouter;
@@ -44,8 +46,9 @@ public:
     bool warnIfOtherSemester(const QString &semesterBoxText);
     // Waits while the window keeps processing events.
     static void waitKeepingEvents(int milliseconds);
-    // Disables the button for timings().buttonPause; the window stays live meanwhile.
-    void pauseButton(QWidget *button);
+    // Disables the button for timings().buttonPause, then enables it and runs `then`; the window
+    // stays live meanwhile.
+    void pauseButton(QWidget *button, const std::function<void()> &then = {});
 
     ShellTimings &timings() { return m_timings; }
     // The window message boxes are centred on.
@@ -61,8 +64,9 @@ public:
     // Window close: closes the connection without a status text.
     void disconnectFromServer();
 
-    // Sends a login; the request is re-sent silently after each new connection while logged in.
-    void sendLogin(const QString &request);
+    // Sends the login of 全_当前用户 with loginPassword and semesterFilter; it is renewed silently,
+    // for the semester the server then greets with, after each new connection while logged in.
+    void sendLogin();
     // Sends the initialization request; once accepted it is re-sent silently after each new connection.
     void sendInitialization(const QString &password);
     // The stored initialization password was changed to this text.
@@ -91,6 +95,7 @@ Q_SIGNALS:
     void awardsArrived(const QByteArray &reply);
     void amountsArrived(const QByteArray &reply);
     void duplicateNameArrived();                  // "本学期姓名重复了！": the roster page shows it
+    void refusalArrived(const QString &text);     // "操作被拒绝：…", already shown as a notice
     void rosterReadSent();                        // readRoster: 透明标签_个人获奖统计 is emptied
 
     // Steps of the semester greeting that belong to other pages.

@@ -83,7 +83,7 @@ void LoginPage::login()
     state.loginPassword = 编辑框_登录密码->text();
     state.semesterFilter = semesterFilterFor(state.currentSemester);
     state.authorFilter = authorFilterFor(state.全_当前用户);
-    m_context.sendLogin(loginRequest(state.全_当前用户, state.loginPassword, state.semesterFilter));
+    m_context.sendLogin();
     m_context.pauseButton(按钮_登录);
 }
 

@@ -75,6 +75,7 @@ MainWindow::MainWindow(ClientContext &context, QWidget *parent)
     QSizePolicy keepRoom = 透明标签_异步发送提示->sizePolicy();
     keepRoom.setRetainSizeWhenHidden(true);
     透明标签_异步发送提示->setSizePolicy(keepRoom);
+    透明标签_异步发送提示->setTextFormat(Qt::PlainText); // notices may carry the server's words
     透明标签_异步发送提示->hide();
 
     setPage(Page::Login, m_loginPage);

@@ -3,6 +3,7 @@
 #include "clientcontext.h"
 #include "fields.h"
 #include "gbk.h"
+#include "noticetext.h"
 #include "protocol.h"
 #include "replykinds.h"
 #include "shellrequests.h"
@@ -31,9 +32,10 @@ void ReplyRouter::connectionLost()
     enqueue({true, {}});
 }
 
-void ReplyRouter::loginSent(const QString &request)
+void ReplyRouter::loginSent()
 {
-    m_lastLogin = request;
+    m_loginSent = true;
+    m_loginSemester = m_context.state().currentSemester;
     m_silentLogin = false; // the answer the user waits for is shown
 }
 
@@ -114,7 +116,8 @@ void ReplyRouter::route(const QByteArray &reply)
         Q_EMIT m_context.duplicateNameArrived();
         break;
     case ReplyKind::Refused:
-        m_context.showNotice(gbk::decodeLenient(reply));
+        m_context.showNotice(noticeText(reply));
+        Q_EMIT m_context.refusalArrived(noticeText(reply));
         break;
     case ReplyKind::Unknown:
         break;
@@ -157,9 +160,16 @@ void ReplyRouter::greetingStep()
 // A new connection starts without rights on the server; earn them back before anything else is asked.
 void ReplyRouter::renewRights()
 {
-    if (m_context.state().loggedIn == 1 && !m_lastLogin.isEmpty()) {
+    ClientState &state = m_context.state();
+    if (state.loggedIn == 1 && m_loginSent) {
+        // Rights hold for the semester they were granted in; in a new one they are earned anew,
+        // from the new roster, and a teacher missing there writes nothing from now on.
+        if (state.currentSemester != m_loginSemester) {
+            state.loggedIn = 0;
+            m_loginSemester = state.currentSemester;
+        }
         m_silentLogin = true;
-        m_context.send(m_lastLogin);
+        m_context.send(loginRequest(state.全_当前用户, state.loginPassword, semesterFilterFor(state.currentSemester)));
     }
     if (!m_acceptedSetupPassword.isEmpty()) {
         m_silentSetup = true;
@@ -175,7 +185,7 @@ void ReplyRouter::login(const QByteArray &reply, bool success)
         state.loggedIn = success ? 1 : 0;
         return;
     }
-    m_context.showNotice(gbk::decodeLenient(reply));
+    m_context.showNotice(noticeText(reply));
     if (success) {
         Q_EMIT m_context.searchGroupsShown(true);
         state.loggedIn = 1;

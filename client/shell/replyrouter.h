@@ -22,7 +22,7 @@ public:
     void messageReceived(const QByteArray &reply);
     void connectionLost();
 
-    void loginSent(const QString &request);
+    void loginSent();
     void initializationSent(const QString &password);
     void setupPasswordChanged(const QString &password);
 
@@ -51,7 +51,8 @@ private:
     int m_greetingStep = 0;
     QTimer m_greetingTimer;
 
-    QString m_lastLogin;             // the last login request sent
+    bool m_loginSent = false;        // a login was sent in this run
+    QString m_loginSemester;         // the semester the login's rights hold for
     QString m_lastSetupPassword;     // the password of the last initialization request sent
     QString m_acceptedSetupPassword; // empty until an initialization was accepted in this run
     bool m_silentLogin = false;      // the next login reply answers a renewal

@@ -1,4 +1,5 @@
 #include "amountsreply.h"
+#include "amountssaving.h"
 #include "awardreply.h"
 #include "awardtablemodel.h"
 #include "gbk.h"
@@ -49,6 +50,8 @@ private Q_SLOTS:
     void amountsReply();
     void amountRequests_data();
     void amountRequests();
+    void amountsSavedNotice_data();
+    void amountsSavedNotice();
 };
 
 void TestAwardLogic::leadingInteger_data()
@@ -84,7 +87,10 @@ void TestAwardLogic::wholeNumbersAndIds_data()
 
     QTest::newRow("digits") << u"300"_s << true << true;
     QTest::newRow("zero") << u"0"_s << true << true;
-    QTest::newRow("negative") << u"-5"_s << true << false;
+    QTest::newRow("nine digits") << u"123456789"_s << true << true;
+    QTest::newRow("ten digits") << u"1234567890"_s << false << true;
+    QTest::newRow("negative") << u"-5"_s << false << false;
+    QTest::newRow("plus sign") << u"+5"_s << false << false;
     QTest::newRow("empty") << QString() << false << false;
     QTest::newRow("minus only") << u"-"_s << false << false;
     QTest::newRow("decimal") << u"1.5"_s << false << false;
@@ -164,25 +170,36 @@ void TestAwardLogic::awardReplyRows()
 
 void TestAwardLogic::totals_data()
 {
+    QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("amounts");
+    QTest::addColumn<qint64>("count");
     QTest::addColumn<qint64>("sum");
 
-    QTest::newRow("100 + 200 + 50") << QStringList{u"100"_s, u"200"_s, u"50"_s} << qint64(350);
-    QTest::newRow("decimal part ignored") << QStringList{u"150.5"_s, u"10"_s} << qint64(160);
-    QTest::newRow("empty adds 0") << QStringList{QString(), u"10"_s} << qint64(10);
-    QTest::newRow("non-numeric adds 0") << QStringList{u"一百"_s, u"10"_s} << qint64(10);
+    const QStringList three{u"张三"_s, u"张三"_s, u"张三"_s};
+    QTest::newRow("100 + 200 + 50") << three << QStringList{u"100"_s, u"200"_s, u"50"_s} << qint64(3) << qint64(350);
+    QTest::newRow("decimal part ignored") << three.first(2) << QStringList{u"150.5"_s, u"10"_s} << qint64(2)
+                                          << qint64(160);
+    QTest::newRow("empty adds 0") << three.first(2) << QStringList{QString(), u"10"_s} << qint64(2) << qint64(10);
+    QTest::newRow("non-numeric adds 0") << three.first(2) << QStringList{u"一百"_s, u"10"_s} << qint64(2)
+                                        << qint64(10);
+    QTest::newRow("other teachers left out") << QStringList{u"张三"_s, u"李四"_s, u"张三"_s}
+                                             << QStringList{u"100"_s, u"1000"_s, u"50"_s} << qint64(2) << qint64(150);
+    QTest::newRow("a name that only begins alike") << QStringList{u"张三丰"_s, u"张三"_s}
+                                                   << QStringList{u"7"_s, u"5"_s} << qint64(1) << qint64(5);
 }
 
 void TestAwardLogic::totals()
 {
+    QFETCH(QStringList, names);
     QFETCH(QStringList, amounts);
+    QFETCH(qint64, count);
     QFETCH(qint64, sum);
 
     QStringList values;
-    for (const QString &amount : amounts)
-        values += awardRow(u"1"_s, u"张三"_s, amount);
-    const awards::AwardTotals totals = awards::totalsOf(awards::awardReplyFields(awardReply(values)));
-    QCOMPARE(totals.count, amounts.size());
+    for (qsizetype i = 0; i < amounts.size(); ++i)
+        values += awardRow(u"1"_s, names[i], amounts[i]);
+    const awards::AwardTotals totals = awards::totalsOf(awards::awardReplyFields(awardReply(values)), u"张三"_s);
+    QCOMPARE(totals.count, count);
     QCOMPARE(totals.sum, sum);
 }
 
@@ -227,6 +244,8 @@ void TestAwardLogic::amountRequests_data()
     QTest::newRow("decimal refused") << u"3"_s << u"25.5"_s << QString();
     QTest::newRow("apostrophe refused") << u"3"_s << u"1',对应奖金='9"_s << QString();
     QTest::newRow("empty refused") << u"3"_s << QString() << QString();
+    QTest::newRow("negative refused") << u"3"_s << u"-5"_s << QString();
+    QTest::newRow("ten digits refused") << u"3"_s << u"1000000000"_s << QString();
     QTest::newRow("id with a condition refused") << u"3 or 1=1"_s << u"250"_s << QString();
 }
 
@@ -239,6 +258,35 @@ void TestAwardLogic::amountRequests()
     QCOMPARE(awards::amountUpdateRequest(id, amount).value_or(QString()), request);
     QCOMPARE(awards::amountsReadRequest(),
              u"读取奖励金额@@工作类别表@@id,奖励等级,对应奖金@@select id,奖励等级,对应奖金 from 工作类别表"_s);
+}
+
+void TestAwardLogic::amountsSavedNotice_data()
+{
+    QTest::addColumn<int>("sent");
+    QTest::addColumn<int>("refused");
+    QTest::addColumn<QStringList>("unsaved");
+    QTest::addColumn<QString>("notice");
+
+    const QString reconnect = u"。过10秒钟后，请重新连接一次！"_s;
+    QTest::newRow("all saved") << 3 << 0 << QStringList() << u"已保存 3 个奖励等级的金额"_s + reconnect;
+    QTest::newRow("rows not sent are named")
+        << 1 << 0
+        << QStringList{u"一等奖（%1）"_s.arg(awards::unsavedReason(u"1"_s, u"-5"_s)),
+                       u"二等奖（%1）"_s.arg(awards::unsavedReason(u"x"_s, u"5"_s))}
+        << u"已保存 1 个奖励等级的金额；未保存：一等奖（金额“-5”不是1至9位的整数）、二等奖（ID无效）"_s + reconnect;
+    QTest::newRow("server refusals are not counted as saved")
+        << 3 << 2 << QStringList() << u"已保存 1 个奖励等级的金额；服务器拒绝了 2 个"_s + reconnect;
+    QTest::newRow("nothing to save") << 0 << 0 << QStringList() << u"已保存 0 个奖励等级的金额"_s + reconnect;
+}
+
+void TestAwardLogic::amountsSavedNotice()
+{
+    QFETCH(int, sent);
+    QFETCH(int, refused);
+    QFETCH(QStringList, unsaved);
+    QFETCH(QString, notice);
+    QCOMPARE(awards::amountsSavedNotice({sent, refused, unsaved}), notice);
+    QVERIFY(awards::unsavedReason(u"1"_s, u"5"_s).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestAwardLogic)

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void reconnectKeepsLoginRights();
     void reconnectKeepsSetupRights();
     void semesterChoiceReconnects();
+    void renewalFollowsTheSemester_data();
+    void renewalFollowsTheSemester();
 
 private:
     MainWindow &startConnected();
@@ -307,6 +309,58 @@ void TestShellServer::semesterChoiceReconnects()
     QCOMPARE(context.state().currentSemester, chosen);
     QCOMPARE(window.透明标签_学年提示->text(), u"本学年\n"_s + chosen);
     QTRY_COMPARE(window.透明标签_服务器关闭提示->text(), u"已经连接！"_s);
+}
+
+void TestShellServer::renewalFollowsTheSemester_data()
+{
+    QTest::addColumn<bool>("onNewRoster");
+    QTest::newRow("on the new roster") << true;
+    QTest::newRow("missing from the new roster") << false;
+}
+
+// The renewed login asks for the semester the server greets with after the change.
+void TestShellServer::renewalFollowsTheSemester()
+{
+    QFETCH(bool, onNewRoster);
+    MainWindow &window = startConnected();
+    ClientContext &context = *m_fixture->context;
+    InitializationPage &page = window.initializationPage();
+    waitForGreeting();
+    logIn(u"abc"_s);
+    QTRY_COMPARE(context.state().loggedIn, 1);
+    QSignalSpy accepted(&context, &ClientContext::setupAccepted);
+    initialize(u"pelox"_s);
+    QTRY_COMPARE(accepted.count(), 1);
+
+    const QString chosen = page.组合框_服务器学期->itemText(0);
+    QVERIFY(chosen != u"2018B"_s);
+    if (onNewRoster) {
+        QVERIFY(m_server->exec(u"insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码) "
+                               "values('张三','教导处主任','语文','无',?,'管理员','无','abc')"_s,
+                               {chosen}));
+    }
+    page.组合框_服务器学期->setCurrentIndex(0);
+    Q_EMIT page.组合框_服务器学期->activated(0);
+    waitForGreeting(2);
+    QCOMPARE(context.state().currentSemester, chosen);
+    QTRY_COMPARE(context.state().loggedIn, onNewRoster ? 1 : 0);
+
+    const QString insert = buildInsertRequest(u"插入绩效奖励"_s, u"绩效考核表"_s, u"张三"_s, {},
+                                              u"姓名,职务,奖励名称,奖励等级,对应奖金,年度,录入者"_s,
+                                              u"'张三','教师','说课','一等奖','10','"_s + chosen + u"','张三'"_s,
+                                              chosen, u"张三"_s);
+    const int notices = m_notices->count();
+    context.send(insert);
+    const auto stored = [&] {
+        return m_server->rows(u"select count(*) from 绩效考核表 where 年度=?"_s, {chosen}).value(0).value(0);
+    };
+    if (onNewRoster) {
+        QTRY_COMPARE(stored(), u"1"_s);
+    } else {
+        QTRY_COMPARE(m_notices->count(), notices + 1);
+        QVERIFY(m_notices->last().at(0).toString().startsWith(u"操作被拒绝："_s));
+        QCOMPARE(stored(), u"0"_s);
+    }
 }
 
 QTEST_MAIN(TestShellServer)

@@ -1,5 +1,6 @@
 #include "gbk.h"
 #include "namecleaning.h"
+#include "noticetext.h"
 #include "replykinds.h"
 #include "requests.h"
 #include "semesterchoices.h"
@@ -25,6 +26,8 @@ private Q_SLOTS:
     void nameCleaning();
     void replyKinds_data();
     void replyKinds();
+    void noticeTexts_data();
+    void noticeTexts();
     void semesterLists();
 };
 
@@ -149,6 +152,7 @@ void TestShellTexts::replyKinds_data()
     row("setup refused", u"系统设置连接失败！"_s, ReplyKind::SetupRefused);
     row("duplicate name", u"本学期姓名重复了！"_s, ReplyKind::DuplicateName);
     row("server refusal", u"操作被拒绝：没有登录$$"_s, ReplyKind::Refused);
+    row("refused change of another's award", u"操作被拒绝：只能修改或删除自己录入的奖励"_s, ReplyKind::Refused);
     row("anything else", u"你好"_s, ReplyKind::Unknown);
     row("empty", QString(), ReplyKind::Unknown);
 }
@@ -158,6 +162,28 @@ void TestShellTexts::replyKinds()
     QFETCH(QByteArray, reply);
     QFETCH(ReplyKind, kind);
     QCOMPARE(classifyReply(reply), kind);
+}
+
+void TestShellTexts::noticeTexts_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("shown");
+
+    const QString refusal = u"操作被拒绝：只能修改或删除自己录入的奖励"_s;
+    QTest::newRow("refusal as it is") << gbk::encode(refusal) << refusal;
+    QTest::newRow("login answer as it is") << gbk::encode(u"教导处主任用户登录_成功"_s) << u"教导处主任用户登录_成功"_s;
+    QTest::newRow("line breaks and tabs become spaces")
+        << gbk::encode(u"操作被拒绝：a\r\nb\tc"_s) << u"操作被拒绝：a  b c"_s;
+    QTest::newRow("markup stays text") << gbk::encode(u"操作被拒绝：<b>x</b>"_s) << u"操作被拒绝：<b>x</b>"_s;
+    QTest::newRow("a megabyte is cut") << gbk::encode(u"操作被拒绝："_s + QString(1 << 20, u'x'))
+                                       << u"操作被拒绝："_s + QString(113, u'x') + u"…"_s;
+}
+
+void TestShellTexts::noticeTexts()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, shown);
+    QCOMPARE(noticeText(reply), shown);
 }
 
 void TestShellTexts::semesterLists()

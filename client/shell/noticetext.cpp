@@ -1,0 +1,23 @@
+#include "noticetext.h"
+
+#include "gbk.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qsizetype MaxNoticeLength = 120;
+
+}
+
+QString noticeText(QByteArrayView reply)
+{
+    QString text = gbk::decodeLenient(reply);
+    for (QChar &c : text) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    if (text.size() > MaxNoticeLength)
+        text = text.first(MaxNoticeLength - 1) + u'…';
+    return text;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+// A reply from the server as the notice label may show it: decoded, every control character
+// (line breaks included) turned into a space, and cut to a length that fits one line.
+QString noticeText(QByteArrayView reply);
