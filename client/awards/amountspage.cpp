@@ -1,8 +1,8 @@
 #include "amountspage.h"
 
+#include "amountdelegate.h"
 #include "amountsreply.h"
 #include "clientcontext.h"
-#include "wholenumbers.h"
 #include "widgetnames.h"
 
 #include <QHBoxLayout>
@@ -46,6 +46,7 @@ AmountsPage::AmountsPage(ClientContext &context, QWidget *parent)
     // Row 0 of the grid is its header row, as the levels are numbered from row 1.
     高级表格_修改奖励金额->horizontalHeader()->hide();
     高级表格_修改奖励金额->verticalHeader()->hide();
+    高级表格_修改奖励金额->setItemDelegateForColumn(AmountColumn, new AmountDelegate(高级表格_修改奖励金额));
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(高级表格_修改奖励金额, 1);
     layout->addWidget(按钮_奖励金额确定修改, 0, Qt::AlignTop);
@@ -53,6 +54,10 @@ AmountsPage::AmountsPage(ClientContext &context, QWidget *parent)
     connect(&m_context, &ClientContext::amountsWanted, this, &AmountsPage::readAmounts);
     connect(&m_context, &ClientContext::amountsArrived, this, &AmountsPage::showAmountsReply);
     connect(按钮_奖励金额确定修改, &QPushButton::clicked, this, &AmountsPage::saveAmounts);
+    connect(&m_context, &ClientContext::refusalArrived, this, [this] {
+        if (m_saving)
+            ++m_saved.refusedByServer;
+    });
 }
 
 void AmountsPage::readAmounts()
@@ -86,20 +91,24 @@ void AmountsPage::showAmountsReply(const QByteArray &reply)
 }
 
 // Every row is sent whether changed or not; a row is read only when its turn comes, since the
-// user may go on editing while the updates are spaced out.
+// user may go on editing while the updates are spaced out. One notice at the end tells what was
+// saved: a refusal shown during the spacing would be hidden by it.
 void AmountsPage::saveAmounts()
 {
     按钮_奖励金额确定修改->setEnabled(false);
-    int firstRefused = -1;
+    m_saving = true;
+    m_saved = {};
+    int firstUnsaved = -1;
     for (int row = 1; row < 高级表格_修改奖励金额->rowCount(); ++row) {
-        if (!saveRow(row) && firstRefused < 0)
-            firstRefused = row;
+        if (!saveRow(row) && firstUnsaved < 0)
+            firstUnsaved = row;
         ClientContext::waitKeepingEvents(UpdatePause);
     }
+    m_saving = false;
     按钮_奖励金额确定修改->setEnabled(true);
-    m_context.showNotice(u"过10秒钟后，请重新连接一次！"_s);
-    if (firstRefused >= 0)
-        高级表格_修改奖励金额->setCurrentCell(firstRefused, AmountColumn);
+    m_context.showNotice(awards::amountsSavedNotice(m_saved));
+    if (firstUnsaved >= 0)
+        高级表格_修改奖励金额->setCurrentCell(firstUnsaved, AmountColumn);
 }
 
 bool AmountsPage::saveRow(int row)
@@ -108,10 +117,10 @@ bool AmountsPage::saveRow(int row)
     const QString amount = cellText(高级表格_修改奖励金额, row, AmountColumn);
     if (const std::optional<QString> request = awards::amountUpdateRequest(id, amount)) {
         m_context.send(*request);
+        ++m_saved.sent;
         return true;
     }
     const QString level = cellText(高级表格_修改奖励金额, row, LevelColumn);
-    m_context.showNotice(awards::isWholeNumber(amount) ? u"“%1”的ID无效，未保存"_s.arg(level)
-                                                       : u"“%1”的奖励金额“%2”不是整数，未保存"_s.arg(level, amount));
+    m_saved.unsaved.append(u"%1（%2）"_s.arg(level, awards::unsavedReason(id, amount)));
     return false;
 }

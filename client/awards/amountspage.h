@@ -1,5 +1,7 @@
 #pragma once
 
+#include "amountssaving.h"
+
 #include <QWidget>
 
 class ClientContext;
@@ -26,8 +28,10 @@ private:
     void readAmounts();
     void showAmountsReply(const QByteArray &reply);
     void saveAmounts();
-    // Sends the update of one grid row; false after a notice when the row cannot be sent.
+    // Sends the update of one grid row, or notes why it cannot be sent; false when not sent.
     bool saveRow(int row);
 
     ClientContext &m_context;
+    bool m_saving = false;
+    awards::AmountsSaved m_saved;
 };

@@ -1,5 +1,6 @@
 #include "awardeditgroup.h"
 
+#include "amountvalidator.h"
 #include "awardreply.h"
 #include "captionedgrid.h"
 #include "combos.h"
@@ -9,7 +10,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
 using namespace Qt::StringLiterals;
 
@@ -27,9 +27,7 @@ AwardEditGroup::AwardEditGroup(QWidget *parent)
         box->setReadOnly(true);
         box->setEnabled(false);
     }
-    // Whole yuan only; nine digits stay within what the database adds up.
-    编辑框_奖励金额->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(u"-?[0-9]{0,9}"_s), 编辑框_奖励金额));
+    编辑框_奖励金额->setValidator(awards::newAmountValidator(编辑框_奖励金额));
     for (QComboBox *combo : {组合框_职务_奖励, 组合框_奖励等级})
         combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -79,9 +80,11 @@ void SearchPanel::buildLayout()
     search->addWidget(分组框3, 1);
     search->addWidget(分组框2);
 
-    auto *sort = new QVBoxLayout(分组框_排序条件);
-    for (QRadioButton *button : {单选框_排序姓名, 单选框_排序年度, 单选框_排序奖励等级, 单选框_排序id})
-        sort->addWidget(button);
+    // Two to a row, in reading order: in one column the side area would outgrow the default window.
+    auto *sort = new QGridLayout(分组框_排序条件);
+    const QList<QRadioButton *> sorts{单选框_排序姓名, 单选框_排序年度, 单选框_排序奖励等级, 单选框_排序id};
+    for (int i = 0; i < sorts.size(); ++i)
+        sort->addWidget(sorts[i], i / 2, i % 2);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -119,8 +122,11 @@ void SearchPanel::connectContext()
     connect(&m_context, &ClientContext::searchSemestersFilled, this, &SearchPanel::fillSearchSemesters);
     connect(&m_context, &ClientContext::nameListArrived, this, &SearchPanel::fillTeacherList);
     connect(&m_context, &ClientContext::teacherChoiceReset, this, &SearchPanel::resetTeacherChoice);
-    connect(&m_context, &ClientContext::loginPageShownWhileLoggedIn, this,
-            [this] { 单选框_负责录入者->setChecked(true); });
+    // The edit buttons come back with it, and they may only ever act on the user's own records.
+    connect(&m_context, &ClientContext::loginPageShownWhileLoggedIn, this, [this] {
+        单选框_负责录入者->setChecked(true);
+        m_context.state().authorFilter = authorFilterFor(m_context.state().全_当前用户);
+    });
 }
 
 void SearchPanel::chooseSemester(int index)
@@ -195,6 +201,7 @@ void SearchPanel::fillSearchSemesters()
     组合框_年度学期选择_搜索->addItems(searchSemesterCodes(current));
     组合框_年度一年选择_搜索->clear();
     组合框_年度一年选择_搜索->addItems(searchYears(current));
+    组合框_年度一年选择_搜索->setCurrentIndex(-1); // the semester filter applies, not a year
     // searchSemester already holds the current semester; the combo nevertheless shows its first entry.
     组合框_年度学期选择_搜索->setCurrentIndex(组合框_年度学期选择_搜索->count() > 0 ? 0 : -1);
     for (QRadioButton *on : {单选框_全部教师, 单选框_负责录入者, 单选框_排序id})

@@ -42,7 +42,12 @@ qint64 leadingInteger(QByteArrayView text)
 
 bool isWholeNumber(QStringView text)
 {
-    return allDigits(text.startsWith(u'-') ? text.sliced(1) : text);
+    return text.size() <= MaxAmountDigits && allDigits(text);
+}
+
+QString amountTypingPattern()
+{
+    return QStringLiteral("[0-9]{0,%1}").arg(MaxAmountDigits);
 }
 
 bool isRowId(QStringView text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QString>
 #include <QStringView>
 
 namespace awards {
@@ -10,8 +11,14 @@ namespace awards {
 // Saturates instead of overflowing.
 qint64 leadingInteger(QByteArrayView text);
 
-// Only an optional minus sign and digits: what may go into a stored amount.
+// The most digits an amount may have: what the server stores and adds up.
+constexpr int MaxAmountDigits = 9;
+
+// An amount as the server accepts it: one to nine ASCII digits, no sign. The one rule for the
+// award amount box, the amounts grid and every amount sent.
 bool isWholeNumber(QStringView text);
+// What an amount box lets the user type on the way to a whole number (empty included).
+QString amountTypingPattern();
 
 // An id as the server writes it: decimal digits only, safe to put into a statement unquoted.
 bool isRowId(QStringView text);

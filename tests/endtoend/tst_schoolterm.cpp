@@ -216,8 +216,8 @@ void TestSchoolTerm::wholeTerm()
     const QString level = grid->item(1, 1)->text();
     grid->item(1, 2)->setText(u"888"_s);
     click(u"按钮_奖励金额确定修改"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>(u"透明标签_异步发送提示"_s)->text() == u"过10秒钟后，请重新连接一次！"_s,
-                             10000);
+    const QString saved = u"已保存 %1 个奖励等级的金额。过10秒钟后，请重新连接一次！"_s.arg(grid->rowCount() - 1);
+    QTRY_COMPARE_WITH_TIMEOUT(find<QLabel>(u"透明标签_异步发送提示"_s)->text(), saved, 10000);
     connectTo(m_port);
     auto *levels = find<QComboBox>(u"组合框_奖励等级"_s);
     QTRY_COMPARE(levels->itemData(levels->findText(level)).toInt(), 888);

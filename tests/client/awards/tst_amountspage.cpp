@@ -3,6 +3,7 @@
 #include "clientcontext.h"
 #include "gbk.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void gridForThreeLevelsThenTwo();
     void readShowsThePage();
     void saveSendsEveryRowInGridOrder();
+    void gridTakesWholeNumbersOnly();
 };
 
 void TestAmountsPage::gridForThreeLevelsThenTwo()
@@ -93,21 +95,38 @@ void TestAmountsPage::saveSendsEveryRowInGridOrder()
     QCOMPARE(grid->rowCount(), 4);
     grid->item(1, 2)->setText(u"850"_s);
     grid->item(2, 2)->setText(u"12.5"_s);
+    grid->item(3, 2)->setText(u"-5"_s);
     // A later row for the same level overwrites an earlier one only when rows go out in grid order.
     grid->insertRow(4);
     grid->setItem(4, 0, new QTableWidgetItem(u"1"_s));
     grid->setItem(4, 1, new QTableWidgetItem(u"国家级一等奖"_s));
     grid->setItem(4, 2, new QTableWidgetItem(u"870"_s));
 
+    // The last notice, the one left in view, says what was saved and what was not.
     QSignalSpy notices(&f.context(), &ClientContext::noticeShown);
     f.amountsPage().按钮_奖励金额确定修改->click();
-    QCOMPARE(notices.size(), 2);
-    QCOMPARE(notices[0][0].toString(), u"“国家级二等奖”的奖励金额“12.5”不是整数，未保存"_s);
-    QCOMPARE(notices[1][0].toString(), u"过10秒钟后，请重新连接一次！"_s);
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices[0][0].toString(), u"已保存 2 个奖励等级的金额；未保存：国家级二等奖（金额“12.5”不是1至9位的整数）、"
+                                       "国家级三等奖（金额“-5”不是1至9位的整数）。过10秒钟后，请重新连接一次！"_s);
     QCOMPARE(grid->currentRow(), 2);
 
     QTRY_COMPARE(f.server.rows(u"select id,对应奖金 from 工作类别表 order by id"_s),
                  (QList<QStringList>{{u"1"_s, u"870"_s}, {u"2"_s, u"600"_s}, {u"3"_s, u"400"_s}}));
+}
+
+void TestAmountsPage::gridTakesWholeNumbersOnly()
+{
+    AwardFixture f;
+    QTableWidget *grid = f.amountsPage().高级表格_修改奖励金额;
+    Q_EMIT f.context().amountsArrived(amountsReply({{u"1"_s, u"一等奖"_s, u"300"_s}}));
+    f.app->window().show();
+    grid->setCurrentCell(1, 2);
+    grid->editItem(grid->item(1, 2));
+    auto *editor = grid->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    editor->clear();
+    QTest::keyClicks(editor, u"-1234567890.5"_s);
+    QCOMPARE(editor->text(), u"123456789"_s);
 }
 
 QTEST_MAIN(TestAmountsPage)

@@ -188,6 +188,7 @@ void TestSearchPanel::semesterCombos()
     QCOMPARE(codes, (QStringList{u"2017A"_s, u"2017B"_s, u"2016A"_s, u"2016B"_s, u"2015A"_s, u"2015B"_s}));
     QCOMPARE(years->count(), 3);
     QCOMPARE(years->itemText(2), u"2015"_s);
+    QCOMPARE(years->currentIndex(), -1); // the semester filter applies, not a year
     QCOMPARE(semesters->currentText(), u"2017A"_s);
     QCOMPARE(fixture.context.state().searchSemester, u"2017B"_s);
     QCOMPARE(fixture.context.state().semesterFilter, u" where 年度='2017B'"_s);
@@ -315,6 +316,7 @@ void TestSearchPanel::visibilityAndLoginPage()
     QVERIFY(fixture.panel.单选框_负责录入者->isChecked());
     QVERIFY(!fixture.panel.单选框_所有录入者->isChecked());
     QVERIFY(!fixture.page.按钮_删除奖励_异步->isHidden());
+    QCOMPARE(fixture.context.state().authorFilter, authorFilterFor(fixture.context.state().全_当前用户));
     QCOMPARE(fixture.page.model().rowCount(), 0);
 }
 
