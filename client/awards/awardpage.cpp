@@ -6,21 +6,25 @@
 #include "awardtablemodel.h"
 #include "awardworkbook.h"
 #include "clientcontext.h"
+#include "clientsettings.h"
 #include "dialogs.h"
 #include "namecleaning.h"
 #include "pinyin.h"
 #include "protocol.h"
 #include "rosterreplies.h"
 #include "statisticsgroup.h"
+#include "wholenumbers.h"
 #include "widgetnames.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -44,10 +48,12 @@ AwardPage::AwardPage(ClientContext &context, QWidget *parent)
     // Fixed row heights keep a reply of any length cheap to lay out.
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->hide();
-    const QList<int> widths{40, 70, 90, 220, 80, 70, 60, 70};
+    // The award name takes the room that is left, so every column fits the window from the first
+    // read on, with ID and 姓名 in view.
+    const QList<int> widths{40, 64, 84, 0, 96, 64, 56, 64};
     for (int column = 0; column < widths.size(); ++column)
         table->setColumnWidth(column, widths[column]);
-    table->horizontalHeader()->setStretchLastSection(true);
+    table->horizontalHeader()->setSectionResizeMode(awards::AwardNameColumn, QHeaderView::Stretch);
 
     auto *editRow = new QHBoxLayout;
     editRow->addWidget(分组框_添加修改_名单1, 1);
@@ -135,7 +141,8 @@ void AwardPage::showAwardReply(const QByteArray &reply)
 {
     m_model->showReply(reply);
     超级列表框_奖励全表->scrollToBottom();
-    分组框4->updateStatistics(awards::totalsOf(m_model->fields()), m_context.state());
+    超级列表框_奖励全表->horizontalScrollBar()->setValue(0);
+    分组框4->updateStatistics(awards::totalsOf(m_model->fields(), m_context.state().selectedTeacher), m_context.state());
 }
 
 void AwardPage::fillWorkCategories(const QByteArray &reply)
@@ -183,6 +190,15 @@ bool AwardPage::awardNameAcceptable()
     return false;
 }
 
+// The server stores whole yuan of at most nine digits; anything else would be refused unseen.
+bool AwardPage::amountAcceptable()
+{
+    if (awards::isWholeNumber(分组框_添加修改_名单1->编辑框_奖励金额->text()))
+        return true;
+    m_context.showNotice(u"奖励金额须为1至9位的整数"_s);
+    return false;
+}
+
 void AwardPage::sendWrite(const std::optional<QString> &request, QPushButton *button)
 {
     if (!request) {
@@ -207,7 +223,7 @@ void AwardPage::addAward()
         m_context.showNotice(u"选择获奖等级"_s);
         return;
     }
-    if (!awardNameAcceptable())
+    if (!awardNameAcceptable() || !amountAcceptable())
         return;
     sendWrite(awards::addAwardRequest(m_context.state(), 分组框_添加修改_名单1->input()), 按钮_添加奖励_异步);
 }
@@ -222,7 +238,7 @@ void AwardPage::changeAward()
         m_context.showNotice(u"先选中要修改的条目"_s);
         return;
     }
-    if (!awardNameAcceptable())
+    if (!awardNameAcceptable() || !amountAcceptable())
         return;
     awards::AwardInput input = 分组框_添加修改_名单1->input();
     input.name = removeNameCharacters(input.name, NameCharacters::Full);
@@ -245,10 +261,13 @@ void AwardPage::deleteAward()
 
 void AwardPage::exportTable()
 {
-    QString path =
-        m_context.dialogs().saveFileName(this, u"导出表格"_s, u"奖励列表.xlsx"_s, u"Excel 工作簿 (*.xlsx)"_s);
+    const QString settings = m_context.settingsPath();
+    QString path = m_context.dialogs().saveFileName(
+        this, u"导出表格"_s, QDir(clientsettings::exportFolder(settings)).filePath(u"奖励列表.xlsx"_s),
+        u"Excel 工作簿 (*.xlsx)"_s);
     if (path.isEmpty())
         return;
+    clientsettings::rememberExportFolder(settings, QFileInfo(path).absolutePath());
     if (!path.endsWith(u".xlsx"_s, Qt::CaseInsensitive))
         path += u".xlsx"_s;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);

@@ -55,6 +55,7 @@ private:
     // The name checks of add and change; false after a notice.
     bool nameAcceptable();
     bool awardNameAcceptable();
+    bool amountAcceptable();
     void sendWrite(const std::optional<QString> &request, QPushButton *button);
 
     ClientContext &m_context;

@@ -22,6 +22,8 @@ StatisticsGroup::StatisticsGroup(QWidget *parent)
     透明标签_个人获奖统计->setAttribute(Qt::WA_TranslucentBackground);
     透明标签_个人获奖统计->setTextFormat(Qt::PlainText);
     透明标签_个人获奖统计->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long line wraps instead of widening the window.
+    透明标签_个人获奖统计->setWordWrap(true);
     按钮_复制统计文本->hide();
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(透明标签_个人获奖统计, 1);

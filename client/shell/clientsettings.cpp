@@ -2,7 +2,10 @@
 
 #include "settingsdocument.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
@@ -97,6 +100,23 @@ void writeChosenSemester(const QString &file, const QString &semester)
 QString readInitializationPassword(const QString &file)
 {
     return readSetting(file, u"@1/初始化/密码"_s);
+}
+
+// Found by name: it stands after every element the client addresses by position.
+const QString ExportFolderPath = u"@1/导出/目录"_s;
+
+QString exportFolder(const QString &file)
+{
+    const QString remembered = readSetting(file, ExportFolderPath);
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
+        return remembered;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+void rememberExportFolder(const QString &file, const QString &folder)
+{
+    writeSetting(file, ExportFolderPath, QDir::toNativeSeparators(folder));
 }
 
 } // namespace clientsettings

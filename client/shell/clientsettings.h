@@ -44,4 +44,10 @@ void writeChosenSemester(const QString &file, const QString &semester);
 // The text 编辑框_初始化密码 starts with.
 QString readInitializationPassword(const QString &file);
 
+// Where an export's file dialog opens: the folder last used when it still exists, else the
+// user's documents folder.
+QString exportFolder(const QString &file);
+// Remembers the folder of an export; a file without the element keeps nothing.
+void rememberExportFolder(const QString &file, const QString &folder);
+
 } // namespace clientsettings

@@ -4,7 +4,10 @@
 #include "awardtablemodel.h"
 #include "clientcontext.h"
 #include "gbk.h"
+#include "messageclient.h"
+#include "navigationlist.h"
 #include "searchpanel.h"
+#include "settingsdocument.h"
 #include "statisticsgroup.h"
 #include "xlsxsheet.h"
 
@@ -17,7 +20,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -75,10 +80,12 @@ private Q_SLOTS:
     void deleteRemovesSelectedRowOnNextRead();
     void selectingRowWithUnknownLevel();
     void malformedIdIsNotSent();
+    void editButtonsOnlyWithOwnRecords();
     void statistics_data();
     void statistics();
     void statisticsHiddenOutsideTheSemester();
     void exportWritesShownRows();
+    void tableFitsTheDefaultWindow();
 };
 
 void TestAwardPage::readShowsTheSearchedRows()
@@ -138,8 +145,11 @@ void TestAwardPage::levelChoiceAndAmountBox()
 
     QLineEdit *amount = f.edit().编辑框_奖励金额;
     amount->clear();
-    QTest::keyClicks(amount, u"12.5a"_s);
+    QTest::keyClicks(amount, u"-12.5a"_s);
     QCOMPARE(amount->text(), u"125"_s);
+    amount->clear();
+    QTest::keyClicks(amount, u"1234567890"_s);
+    QCOMPARE(amount->text(), u"123456789"_s);
     QVERIFY(f.edit().编辑框_姓名_奖励->isReadOnly() && !f.edit().编辑框_姓名_奖励->isEnabled());
     QVERIFY(f.edit().编辑框_年度固定_奖励->isReadOnly() && !f.edit().编辑框_年度固定_奖励->isEnabled());
 }
@@ -175,33 +185,39 @@ void TestAwardPage::refusals_data()
     QTest::addColumn<QString>("semester");
     QTest::addColumn<QString>("notice");
     QTest::addColumn<QString>("messageBox");
+    QTest::addColumn<QString>("amount"); // null: as the level or the row put it
 
     const QString add = u"按钮_添加奖励_异步"_s;
     const QString change = u"按钮_修改奖励_异步"_s;
     const QString remove = u"按钮_删除奖励_异步"_s;
     const QString other = u"非本学期的不能被修改"_s;
     QTest::newRow("add without name") << add << QString() << u"奖"_s << true << false << u"2017A"_s << u"请输入姓名"_s
-                                      << QString();
+                                      << QString() << QString();
     QTest::newRow("add with Latin name") << add << u"Zhang"_s << u"奖"_s << true << false << u"2017A"_s
-                                         << u"姓名为汉字"_s << QString();
+                                         << u"姓名为汉字"_s << QString() << QString();
     QTest::newRow("add without level") << add << u"张三"_s << u"奖"_s << false << false << u"2017A"_s
-                                       << u"选择获奖等级"_s << QString();
+                                       << u"选择获奖等级"_s << QString() << QString();
     QTest::newRow("add with separator") << add << u"张三"_s << u"a@@b"_s << true << false << u"2017A"_s
-                                        << u"奖励名称中不能有“@@”或“$$”"_s << QString();
+                                        << u"奖励名称中不能有“@@”或“$$”"_s << QString() << QString();
     QTest::newRow("change without name") << change << QString() << u"奖"_s << true << true << u"2017A"_s
-                                         << u"请输入姓名"_s << QString();
+                                         << u"请输入姓名"_s << QString() << QString();
     QTest::newRow("change with Latin name")
-        << change << u"Li"_s << u"奖"_s << true << true << u"2017A"_s << u"姓名为汉字"_s << QString();
+        << change << u"Li"_s << u"奖"_s << true << true << u"2017A"_s << u"姓名为汉字"_s << QString() << QString();
     QTest::newRow("change without row") << change << u"张三"_s << u"奖"_s << true << false << u"2017A"_s
-                                        << u"先选中要修改的条目"_s << QString();
+                                        << u"先选中要修改的条目"_s << QString() << QString();
     QTest::newRow("change with separator") << change << u"张三"_s << u"x$$y"_s << true << true << u"2017A"_s
-                                           << u"奖励名称中不能有“@@”或“$$”"_s << QString();
+                                           << u"奖励名称中不能有“@@”或“$$”"_s << QString() << QString();
     QTest::newRow("change in another semester")
-        << change << u"张三"_s << u"奖"_s << true << true << u"2016B"_s << QString() << other;
+        << change << u"张三"_s << u"奖"_s << true << true << u"2016B"_s << QString() << other << QString();
     QTest::newRow("delete without row") << remove << u"张三"_s << u"奖"_s << true << false << u"2017A"_s
-                                        << u"先选中要删除的条目"_s << QString();
+                                        << u"先选中要删除的条目"_s << QString() << QString();
     QTest::newRow("delete in another semester")
-        << remove << u"张三"_s << u"奖"_s << true << true << u"2016B"_s << QString() << other;
+        << remove << u"张三"_s << u"奖"_s << true << true << u"2016B"_s << QString() << other << QString();
+    const QString wholeNumber = u"奖励金额须为1至9位的整数"_s;
+    QTest::newRow("add with empty amount") << add << u"张三"_s << u"奖"_s << true << false << u"2017A"_s
+                                           << wholeNumber << QString() << u""_s;
+    QTest::newRow("change with a decimal amount") << change << u"张三"_s << u"奖"_s << true << true << u"2017A"_s
+                                                  << wholeNumber << QString() << u"12.5"_s;
 }
 
 void TestAwardPage::refusals()
@@ -214,6 +230,7 @@ void TestAwardPage::refusals()
     QFETCH(QString, semester);
     QFETCH(QString, notice);
     QFETCH(QString, messageBox);
+    QFETCH(QString, amount);
 
     LoggedIn f;
     QVERIFY(f.ok);
@@ -226,6 +243,8 @@ void TestAwardPage::refusals()
     if (!level)
         f.edit().组合框_奖励等级->setCurrentIndex(-1);
     f.edit().编辑框_年度固定_奖励->setText(semester);
+    if (!amount.isNull())
+        f.edit().编辑框_奖励金额->setText(amount);
     const QList<QStringList> before = f.awardRows();
 
     QSignalSpy notices(&f.context(), &ClientContext::noticeShown);
@@ -336,21 +355,57 @@ void TestAwardPage::malformedIdIsNotSent()
     QCOMPARE(f.awardRows().size(), 1);
 }
 
+void TestAwardPage::editButtonsOnlyWithOwnRecords()
+{
+    LoggedIn f;
+    QVERIFY(f.ok);
+    f.addAwardRow(u"张三"_s, u"100"_s);
+    f.addAwardRow(u"李四"_s, u"50"_s, u"2017A"_s, u"李四"_s);
+    AwardPage &page = f.awardPage();
+
+    f.searchPanel().单选框_所有录入者->click();
+    QVERIFY(f.readAwards());
+    QCOMPARE(f.model().rowCount(), 2);
+    QVERIFY(page.按钮_修改奖励_异步->isHidden());
+
+    // 登录 brings the edit buttons back: from then on the list holds the user's records only.
+    f.app->window().navigate(NavigationItem::Login);
+    f.app->window().按钮_子夹4->click();
+    QVERIFY(!page.按钮_修改奖励_异步->isHidden());
+    QVERIFY(!page.按钮_删除奖励_异步->isHidden());
+    QVERIFY(f.readAwards());
+    QCOMPARE(f.model().rowCount(), 1);
+    QCOMPARE(f.model().cell(0, 7), u"张三"_s);
+
+    // The server's refusal reaches the user as one line of plain text.
+    QLabel *notice = f.app->window().透明标签_异步发送提示;
+    QCOMPARE(notice->textFormat(), Qt::PlainText);
+    QSignalSpy notices(&f.context(), &ClientContext::noticeShown);
+    Q_EMIT f.context().transport().messageReceived(gbk::encode(u"操作被拒绝：只能修改或删除自己录入的奖励"_s));
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notice->text(), u"操作被拒绝：只能修改或删除自己录入的奖励"_s);
+}
+
 void TestAwardPage::statistics_data()
 {
     QTest::addColumn<QStringList>("amounts");
+    QTest::addColumn<bool>("rosterRead");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("100 + 200 + 50") << QStringList{u"100"_s, u"200"_s, u"50"_s}
+    QTest::newRow("100 + 200 + 50") << QStringList{u"100"_s, u"200"_s, u"50"_s} << false
                                     << u"张三\t 在 \t2017A\t 年度中共获得 \t3\t 个奖项，共计\t350\t 元。"_s;
     QTest::newRow("150.5, empty and non-numeric")
-        << QStringList{u"150.5"_s, QString(), u"一百"_s}
+        << QStringList{u"150.5"_s, QString(), u"一百"_s} << false
         << u"张三\t 在 \t2017A\t 年度中共获得 \t3\t 个奖项，共计\t150\t 元。"_s;
+    // The roster read widens the award read to everyone; the line still counts the teacher it names.
+    QTest::newRow("after a roster read") << QStringList{u"100"_s, u"200"_s} << true
+                                         << u"张三\t 在 \t2017A\t 年度中共获得 \t2\t 个奖项，共计\t300\t 元。"_s;
 }
 
 void TestAwardPage::statistics()
 {
     QFETCH(QStringList, amounts);
+    QFETCH(bool, rosterRead);
     QFETCH(QString, text);
 
     LoggedIn f;
@@ -361,7 +416,10 @@ void TestAwardPage::statistics()
     QListWidget *teachers = f.searchPanel().列表框_教师姓名选择;
     teachers->setCurrentItem(teachers->findItems(u"张三"_s, Qt::MatchExactly)[0]);
     QCOMPARE(f.statistics()->text(), QString());
+    if (rosterRead)
+        f.find<QPushButton>(u"按钮_读取名单全表"_s)->click();
     QVERIFY(f.readAwards());
+    QCOMPARE(f.model().rowCount(), amounts.size() + (rosterRead ? 1 : 0));
     QCOMPARE(f.statistics()->text(), text);
     QVERIFY(!f.awardPage().分组框4->按钮_复制统计文本->isHidden());
 
@@ -405,8 +463,11 @@ void TestAwardPage::exportWritesShownRows()
     f.addAwardRow(u"李四"_s, u"70"_s);
     QVERIFY(f.readAwards());
 
-    f.awardPage().按钮_导出表格->click(); // cancelled: nothing written, nothing said
+    // The first dialog opens in the documents folder; a cancelled one writes and says nothing.
+    f.awardPage().按钮_导出表格->click();
     QVERIFY(f.dialogs.shown().isEmpty());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(f.dialogs.saveSuggestions().last(), QDir(documents).filePath(u"奖励列表.xlsx"_s));
 
     QTemporaryDir folder;
     f.dialogs.answerSaveFileName(folder.filePath(u"本学期奖励"_s));
@@ -415,6 +476,12 @@ void TestAwardPage::exportWritesShownRows()
     QCOMPARE(f.dialogs.shown().size(), 1);
     QVERIFY(f.dialogs.shown()[0].contains(QDir::toNativeSeparators(path)));
 
+    // From then on it opens in the folder last used, in this run and the next.
+    f.awardPage().按钮_导出表格->click();
+    QCOMPARE(f.dialogs.saveSuggestions().last(), folder.filePath(u"奖励列表.xlsx"_s));
+    QCOMPARE(QDir(readSetting(f.context().settingsPath(), u"@1/@6/@1"_s)), QDir(folder.path()));
+    QCOMPARE(readSetting(f.context().settingsPath(), u"@1/@5/@1"_s), u"pelox"_s);
+
     const XlsxSheet sheet = readXlsxSheet(path);
     QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
     QCOMPARE(sheet.rows.size(), 3);
@@ -422,6 +489,31 @@ void TestAwardPage::exportWritesShownRows()
     QCOMPARE(sheet.rows[1], f.modelRow(0));
     QCOMPARE(sheet.rows[2], f.modelRow(1));
     QVERIFY(sheet.numberCells[2][5]);
+}
+
+// At the window's default size the read shows every column from ID on, and a long statistics
+// line does not widen the window.
+void TestAwardPage::tableFitsTheDefaultWindow()
+{
+    LoggedIn f;
+    QVERIFY(f.ok);
+    MainWindow &window = f.app->window();
+    window.resize(927, 719);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (int i = 0; i < 40; ++i)
+        f.addAwardRow(u"张三"_s, u"100"_s, u"2017A"_s, u"张三"_s, u"区级优秀教学设计比赛一等奖"_s);
+    QListWidget *teachers = f.searchPanel().列表框_教师姓名选择;
+    teachers->setCurrentItem(teachers->findItems(u"张三"_s, Qt::MatchExactly)[0]);
+    QVERIFY(f.readAwards());
+    QVERIFY(!f.statistics()->text().isEmpty());
+    QTest::qWait(50);
+
+    QCOMPARE(window.size(), QSize(927, 719));
+    QTableView *table = f.awardPage().超级列表框_奖励全表;
+    QCOMPARE(table->horizontalScrollBar()->value(), 0);
+    QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(table->columnViewportPosition(0), 0);
 }
 
 QTEST_MAIN(TestAwardPage)

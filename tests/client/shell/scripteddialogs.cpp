@@ -11,9 +11,11 @@ bool ScriptedDialogs::confirm(QWidget *, const QString &text)
     return !m_confirmAnswers.isEmpty() && m_confirmAnswers.takeFirst();
 }
 
-QString ScriptedDialogs::saveFileName(QWidget *, const QString &caption, const QString &, const QString &)
+QString ScriptedDialogs::saveFileName(QWidget *, const QString &caption, const QString &suggestedName,
+                                      const QString &)
 {
     m_saveCaptions.append(caption);
+    m_saveSuggestions.append(suggestedName);
     return m_fileNames.isEmpty() ? QString() : m_fileNames.takeFirst();
 }
 
@@ -21,6 +23,7 @@ void ScriptedDialogs::clear()
 {
     m_shown.clear();
     m_saveCaptions.clear();
+    m_saveSuggestions.clear();
     m_confirmAnswers.clear();
     m_fileNames.clear();
 }

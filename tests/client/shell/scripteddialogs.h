@@ -22,11 +22,14 @@ public:
     // Texts of the message boxes shown (inform and confirm), in order.
     const QStringList &shown() const { return m_shown; }
     const QStringList &saveCaptions() const { return m_saveCaptions; }
+    // The file each save dialog opened with, folder included.
+    const QStringList &saveSuggestions() const { return m_saveSuggestions; }
     void clear();
 
 private:
     QStringList m_shown;
     QStringList m_saveCaptions;
+    QStringList m_saveSuggestions;
     QList<bool> m_confirmAnswers;
     QStringList m_fileNames;
 };
