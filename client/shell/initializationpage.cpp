@@ -61,10 +61,11 @@ InitializationPage::InitializationPage(ClientContext &context, QWidget *parent)
     // Passwords are never shown as typed.
     编辑框_初始化密码->setEchoMode(QLineEdit::Password);
     编辑框_修改初始化密码->setEchoMode(QLineEdit::Password);
-    const QString configured = clientsettings::readInitializationPassword(m_context.settingsPath());
-    编辑框_初始化密码->setText(configured);
+    // The box takes the password the settings file holds; the label names only the password a
+    // new database starts with, so a configured one is never on screen.
+    编辑框_初始化密码->setText(clientsettings::readInitializationPassword(m_context.settingsPath()));
     编辑框_初始化密码->setMaximumWidth(240);
-    透明标签16->setText(u"初始化密码(默认为"_s + configured + u')');
+    透明标签16->setText(u"初始化密码(默认为pelox)"_s);
 
     IP编辑框_服务器ip->setValidator(
         new QRegularExpressionValidator(QRegularExpression(u"^(\\d{1,3}(\\.\\d{0,3}){0,3})?$"_s), IP编辑框_服务器ip));

@@ -1,5 +1,6 @@
 #include "navigationlist.h"
 
+#include <QKeyEvent>
 #include <QStyle>
 
 using namespace Qt::StringLiterals;
@@ -53,4 +54,15 @@ NavigationList::NavigationList(QWidget *parent) : QListWidget(parent)
 QListWidgetItem *NavigationList::itemFor(NavigationItem item) const
 {
     return this->item(static_cast<int>(item));
+}
+
+void NavigationList::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && currentItem()) {
+        Q_EMIT chosen(static_cast<NavigationItem>(currentRow()));
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }

@@ -26,4 +26,8 @@ public:
 
 Q_SIGNALS:
     void chosen(NavigationItem item);
+
+protected:
+    // The arrow keys move between the items; Enter and Space choose the current one, as a click.
+    void keyPressEvent(QKeyEvent *event) override;
 };

@@ -24,6 +24,8 @@ class TestMainWindow : public QObject
 private Q_SLOTS:
     void controlsCarryTheirNames();
     void pagesAndNavigationItems();
+    void navigationByKeyboard_data();
+    void navigationByKeyboard();
     void startUpWithoutServer();
     void countdownEnablesBothButtons();
     void rememberBoxes_data();
@@ -110,6 +112,47 @@ void TestMainWindow::pagesAndNavigationItems()
     QCOMPARE(hints, QStringList({u"登录"_s, u"录入信息前要先初始化名单"_s, u"添加修改信息，可查看全部信息"_s, QString(),
                                  QString(), u"重新连接服务器"_s}));
     QCOMPARE(fixture.find<QLabel>(u"透明标签_学年提示"_s)->text(), u"本学期\n2013A"_s);
+}
+
+void TestMainWindow::navigationByKeyboard_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QStringList>("asked");
+
+    QTest::newRow("arrows alone only move") << QList<int>{Qt::Key_Right, Qt::Key_Right} << int(Page::Login)
+                                            << QStringList();
+    QTest::newRow("Enter on 初始化名单") << QList<int>{Qt::Key_Right, Qt::Key_Return} << int(Page::Initialization)
+                                         << QStringList();
+    QTest::newRow("keypad Enter on 关于")
+        << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Enter} << int(Page::About)
+        << QStringList();
+    QTest::newRow("Space on 添加修改信息") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Space}
+                                           << int(Page::Login) << QStringList{u"请先登录"_s};
+    QTest::newRow("left back to 登录") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Left,
+                                                    Qt::Key_Return}
+                                       << int(Page::Login) << QStringList();
+}
+
+// The navigation list works from the keyboard as with the mouse.
+void TestMainWindow::navigationByKeyboard()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, page);
+    QFETCH(QStringList, asked);
+
+    ShellFixture fixture;
+    MainWindow &window = fixture.start();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    NavigationList *list = window.超级列表框1;
+    list->setCurrentRow(0);
+    list->setFocus();
+    QVERIFY(list->focusPolicy() & Qt::TabFocus);
+    for (const int key : keys)
+        QTest::keyClick(list, Qt::Key(key));
+    QCOMPARE(window.选择夹1->currentIndex(), page);
+    QCOMPARE(fixture.dialogs.shown(), asked);
 }
 
 void TestMainWindow::startUpWithoutServer()
@@ -412,10 +455,14 @@ void TestMainWindow::initializationPasswordFromSettings()
     QCOMPARE(page->透明标签16->text(), u"初始化密码(默认为pelox)"_s);
     QCOMPARE(page->编辑框_初始化密码->echoMode(), QLineEdit::Password);
 
-    fixture.setSetting(u"@1/初始化/密码"_s, u"xyz"_s);
-    page = &fixture.start().initializationPage();
-    QCOMPARE(page->编辑框_初始化密码->text(), u"xyz"_s);
-    QCOMPARE(page->透明标签16->text(), u"初始化密码(默认为xyz)"_s);
+    // A password the installer configured fills the masked box and no label anywhere.
+    fixture.setSetting(u"@1/初始化/密码"_s, u"xyz-9"_s);
+    MainWindow &window = fixture.start();
+    page = &window.initializationPage();
+    QCOMPARE(page->编辑框_初始化密码->text(), u"xyz-9"_s);
+    QCOMPARE(page->透明标签16->text(), u"初始化密码(默认为pelox)"_s);
+    for (const QLabel *label : window.findChildren<QLabel *>())
+        QVERIFY2(!label->text().contains(u"xyz-9"_s), qPrintable(label->objectName()));
 }
 
 // Every notice starts its own period and the label goes when any of them ends, so a second notice
