@@ -1,5 +1,6 @@
 #include "clientapp.h"
 #include "messageboxdialogs.h"
+#include "qttranslation.h"
 #include "rundirectory.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(u"Tavrelo"_s);
+    if (!installQtChinese(application))
+        qWarning("Qt's Chinese texts (qtbase_zh_CN) are not installed; standard dialogs stay in English");
 
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Tavrelo client"_s);

@@ -1,6 +1,7 @@
 #include "consolewindow.h"
 #include "display.h"
 #include "newdatabase.h"
+#include "qttranslation.h"
 #include "rundirectory.h"
 #include "servercore.h"
 #include "startwatch.h"
@@ -78,6 +79,8 @@ int main(int argc, char *argv[])
     const std::unique_ptr<QCoreApplication> application =
         withWindow ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication &app = *application;
+    if (withWindow)
+        installQtChinese(app); // without it the console's dialogs keep Qt's English buttons
     QTextStream err(stderr);
     QTextStream out(stdout);
     QString error;
