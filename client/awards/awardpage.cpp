@@ -142,7 +142,8 @@ void AwardPage::showAwardReply(const QByteArray &reply)
     m_model->showReply(reply);
     超级列表框_奖励全表->scrollToBottom();
     超级列表框_奖励全表->horizontalScrollBar()->setValue(0);
-    分组框4->updateStatistics(awards::totalsOf(m_model->fields(), m_context.state().selectedTeacher), m_context.state());
+    分组框4->updateStatistics(awards::totalsOf(m_model->fields(), m_context.state().selectedTeacher),
+                              m_context.state());
 }
 
 void AwardPage::fillWorkCategories(const QByteArray &reply)

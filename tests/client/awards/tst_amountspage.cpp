@@ -106,8 +106,9 @@ void TestAmountsPage::saveSendsEveryRowInGridOrder()
     QSignalSpy notices(&f.context(), &ClientContext::noticeShown);
     f.amountsPage().按钮_奖励金额确定修改->click();
     QCOMPARE(notices.size(), 1);
-    QCOMPARE(notices[0][0].toString(), u"已保存 2 个奖励等级的金额；未保存：国家级二等奖（金额“12.5”不是1至9位的整数）、"
-                                       "国家级三等奖（金额“-5”不是1至9位的整数）。过10秒钟后，请重新连接一次！"_s);
+    QCOMPARE(notices[0][0].toString(),
+             u"已保存 2 个奖励等级的金额；未保存：国家级二等奖（金额“12.5”不是1至9位的整数）、"
+             "国家级三等奖（金额“-5”不是1至9位的整数）。过10秒钟后，请重新连接一次！"_s);
     QCOMPARE(grid->currentRow(), 2);
 
     QTRY_COMPARE(f.server.rows(u"select id,对应奖金 from 工作类别表 order by id"_s),

@@ -177,15 +177,14 @@ void TestAwardLogic::totals_data()
 
     const QStringList three{u"张三"_s, u"张三"_s, u"张三"_s};
     QTest::newRow("100 + 200 + 50") << three << QStringList{u"100"_s, u"200"_s, u"50"_s} << qint64(3) << qint64(350);
-    QTest::newRow("decimal part ignored") << three.first(2) << QStringList{u"150.5"_s, u"10"_s} << qint64(2)
-                                          << qint64(160);
+    QTest::newRow("decimal part ignored")
+        << three.first(2) << QStringList{u"150.5"_s, u"10"_s} << qint64(2) << qint64(160);
     QTest::newRow("empty adds 0") << three.first(2) << QStringList{QString(), u"10"_s} << qint64(2) << qint64(10);
-    QTest::newRow("non-numeric adds 0") << three.first(2) << QStringList{u"一百"_s, u"10"_s} << qint64(2)
-                                        << qint64(10);
+    QTest::newRow("non-numeric adds 0") << three.first(2) << QStringList{u"一百"_s, u"10"_s} << qint64(2) << qint64(10);
     QTest::newRow("other teachers left out") << QStringList{u"张三"_s, u"李四"_s, u"张三"_s}
                                              << QStringList{u"100"_s, u"1000"_s, u"50"_s} << qint64(2) << qint64(150);
-    QTest::newRow("a name that only begins alike") << QStringList{u"张三丰"_s, u"张三"_s}
-                                                   << QStringList{u"7"_s, u"5"_s} << qint64(1) << qint64(5);
+    QTest::newRow("a name that only begins alike")
+        << QStringList{u"张三丰"_s, u"张三"_s} << QStringList{u"7"_s, u"5"_s} << qint64(1) << qint64(5);
 }
 
 void TestAwardLogic::totals()

@@ -214,10 +214,10 @@ void TestAwardPage::refusals_data()
     QTest::newRow("delete in another semester")
         << remove << u"张三"_s << u"奖"_s << true << true << u"2016B"_s << QString() << other << QString();
     const QString wholeNumber = u"奖励金额须为1至9位的整数"_s;
-    QTest::newRow("add with empty amount") << add << u"张三"_s << u"奖"_s << true << false << u"2017A"_s
-                                           << wholeNumber << QString() << u""_s;
-    QTest::newRow("change with a decimal amount") << change << u"张三"_s << u"奖"_s << true << true << u"2017A"_s
-                                                  << wholeNumber << QString() << u"12.5"_s;
+    QTest::newRow("add with empty amount")
+        << add << u"张三"_s << u"奖"_s << true << false << u"2017A"_s << wholeNumber << QString() << u""_s;
+    QTest::newRow("change with a decimal amount")
+        << change << u"张三"_s << u"奖"_s << true << true << u"2017A"_s << wholeNumber << QString() << u"12.5"_s;
 }
 
 void TestAwardPage::refusals()

@@ -11,8 +11,7 @@ bool ScriptedDialogs::confirm(QWidget *, const QString &text)
     return !m_confirmAnswers.isEmpty() && m_confirmAnswers.takeFirst();
 }
 
-QString ScriptedDialogs::saveFileName(QWidget *, const QString &caption, const QString &suggestedName,
-                                      const QString &)
+QString ScriptedDialogs::saveFileName(QWidget *, const QString &caption, const QString &suggestedName, const QString &)
 {
     m_saveCaptions.append(caption);
     m_saveSuggestions.append(suggestedName);

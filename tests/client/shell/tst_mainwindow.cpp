@@ -120,17 +120,17 @@ void TestMainWindow::navigationByKeyboard_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<QStringList>("asked");
 
-    QTest::newRow("arrows alone only move") << QList<int>{Qt::Key_Right, Qt::Key_Right} << int(Page::Login)
-                                            << QStringList();
+    QTest::newRow("arrows alone only move")
+        << QList<int>{Qt::Key_Right, Qt::Key_Right} << int(Page::Login) << QStringList();
     QTest::newRow("Enter on 初始化名单") << QList<int>{Qt::Key_Right, Qt::Key_Return} << int(Page::Initialization)
                                          << QStringList();
     QTest::newRow("keypad Enter on 关于")
         << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Enter} << int(Page::About)
         << QStringList();
-    QTest::newRow("Space on 添加修改信息") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Space}
-                                           << int(Page::Login) << QStringList{u"请先登录"_s};
+    QTest::newRow("Space on 添加修改信息")
+        << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Space} << int(Page::Login) << QStringList{u"请先登录"_s};
     QTest::newRow("left back to 登录") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Left,
-                                                    Qt::Key_Return}
+                                                     Qt::Key_Return}
                                        << int(Page::Login) << QStringList();
 }
 

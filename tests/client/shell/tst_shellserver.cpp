@@ -345,10 +345,9 @@ void TestShellServer::renewalFollowsTheSemester()
     QCOMPARE(context.state().currentSemester, chosen);
     QTRY_COMPARE(context.state().loggedIn, onNewRoster ? 1 : 0);
 
-    const QString insert = buildInsertRequest(u"插入绩效奖励"_s, u"绩效考核表"_s, u"张三"_s, {},
-                                              u"姓名,职务,奖励名称,奖励等级,对应奖金,年度,录入者"_s,
-                                              u"'张三','教师','说课','一等奖','10','"_s + chosen + u"','张三'"_s,
-                                              chosen, u"张三"_s);
+    const QString insert = buildInsertRequest(
+        u"插入绩效奖励"_s, u"绩效考核表"_s, u"张三"_s, {}, u"姓名,职务,奖励名称,奖励等级,对应奖金,年度,录入者"_s,
+        u"'张三','教师','说课','一等奖','10','"_s + chosen + u"','张三'"_s, chosen, u"张三"_s);
     const int notices = m_notices->count();
     context.send(insert);
     const auto stored = [&] {
