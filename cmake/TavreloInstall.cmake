@@ -1,5 +1,8 @@
 # Install rules: the programs in bin/, the settings and roster templates in share/tavrelo/, the
 # client's menu entry and icon, the server's systemd unit and each package's documents.
+set(TAVRELO_PACKAGE_MAINTAINER "Tavrelo developers <tavrelo@example.org>" CACHE STRING "Maintainer of the packages")
+set(TAVRELO_PACKAGE_RELEASE 1) # the packaging's own revision of this version
+set(TAVRELO_DEBIAN_VERSION "${PROJECT_VERSION}-${TAVRELO_PACKAGE_RELEASE}")
 set(TAVRELO_SYSTEMD_UNIT_DIR "lib/systemd/system" CACHE STRING "systemd unit folder, below the install prefix")
 set(tavrelo_templates "${CMAKE_INSTALL_DATADIR}/tavrelo")
 
@@ -23,7 +26,11 @@ install(CODE "
     file(INSTALL \"\${unit}\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${TAVRELO_SYSTEMD_UNIT_DIR}\")
 " COMPONENT server)
 
+# Every Debian package carries its copyright file and a changelog, compressed as policy asks.
+string(TIMESTAMP TAVRELO_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+configure_file(packaging/changelog.in "${PROJECT_BINARY_DIR}/packaging/changelog.Debian" @ONLY)
+execute_process(COMMAND gzip -9nf "${PROJECT_BINARY_DIR}/packaging/changelog.Debian" COMMAND_ERROR_IS_FATAL ANY)
 foreach(component server client)
-    install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tavrelo-${component}
-            COMPONENT ${component})
+    install(FILES packaging/copyright "${PROJECT_BINARY_DIR}/packaging/changelog.Debian.gz"
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tavrelo-${component} COMPONENT ${component})
 endforeach()

@@ -22,7 +22,8 @@ std::optional<RunDirectoryChoice> givenOrPortable(const QString &rootOption, con
     if (!rootOption.isEmpty())
         return RunDirectoryChoice{QDir(rootOption).absolutePath(), u"由 --root 指定"_s};
     if (!isInstalledProgram(programDirectory))
-        return RunDirectoryChoice{portableDirectory(programDirectory), u"程序所在的 bin/ 旁有 server/ 或 user/ 文件夹（便携布局）"_s};
+        return RunDirectoryChoice{portableDirectory(programDirectory),
+                                  u"程序所在的 bin/ 旁有 server/ 或 user/ 文件夹（便携布局）"_s};
     return std::nullopt;
 }
 
@@ -43,7 +44,8 @@ RunDirectoryChoice chooseServerDirectory(const QString &rootOption, const QStrin
 {
     if (auto choice = givenOrPortable(rootOption, programDirectory))
         return *choice;
-    return {QStringLiteral(TAVRELO_STATE_DIRECTORY), InstalledReason + u"：服务的数据目录，可用 --root 另行指定"_s, true};
+    return {QStringLiteral(TAVRELO_STATE_DIRECTORY), InstalledReason + u"：服务的数据目录，可用 --root 另行指定"_s,
+            true};
 }
 
 RunDirectoryChoice chooseClientDirectory(const QString &rootOption, const QString &programDirectory,

@@ -32,22 +32,20 @@ void TestRunDirectory::choices_data()
     QTest::addColumn<bool>("installedLayout"); // neither server/ nor user/ beside bin/
 
     QTest::newRow("portable, both folders") << QStringList{u"run/bin"_s, u"run/server"_s, u"run/user"_s}
-                                            << QStringList{} << u"run/bin"_s << u""_s << u"run"_s << u"run"_s
-                                            << false;
+                                            << QStringList{} << u"run/bin"_s << u""_s << u"run"_s << u"run"_s << false;
     QTest::newRow("portable, server folder only (tests)")
         << QStringList{u"run/bin"_s, u"run/server/log"_s} << QStringList{} << u"run/bin"_s << u""_s << u"run"_s
         << u"run"_s << false;
-    QTest::newRow("portable, user folder only")
-        << QStringList{u"run/bin"_s, u"run/user"_s} << QStringList{} << u"run/bin"_s << u""_s << u"run"_s
-        << u"run"_s << false;
+    QTest::newRow("portable, user folder only") << QStringList{u"run/bin"_s, u"run/user"_s} << QStringList{}
+                                                << u"run/bin"_s << u""_s << u"run"_s << u"run"_s << false;
     QTest::newRow("installed in a prefix") << QStringList{u"usr/bin"_s, u"usr/share/tavrelo"_s} << QStringList{}
                                            << u"usr/bin"_s << u""_s << u"=state"_s << u"=config/tavrelo"_s << true;
     QTest::newRow("a file called server is not the layout")
         << QStringList{u"usr/bin"_s} << QStringList{u"usr/server"_s, u"usr/user"_s} << u"usr/bin"_s << u""_s
         << u"=state"_s << u"=config/tavrelo"_s << true;
     QTest::newRow("--root wins over an installed layout")
-        << QStringList{u"usr/bin"_s, u"data"_s} << QStringList{} << u"usr/bin"_s << u"data"_s << u"data"_s
-        << u"data"_s << true;
+        << QStringList{u"usr/bin"_s, u"data"_s} << QStringList{} << u"usr/bin"_s << u"data"_s << u"data"_s << u"data"_s
+        << true;
     QTest::newRow("--root wins over a portable layout")
         << QStringList{u"run/bin"_s, u"run/server"_s, u"data"_s} << QStringList{} << u"run/bin"_s << u"data"_s
         << u"data"_s << u"data"_s << false;

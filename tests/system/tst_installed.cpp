@@ -124,8 +124,8 @@ void TestInstalled::installedFiles()
 void TestInstalled::unitRunsTheInstalledServer()
 {
     const QString unit = readText(installed(u"lib/systemd/system/tavrelo-server.service"_s));
-    const QString execStart =
-        u"ExecStart=%1 --headless --no-watchdog --root %2\n"_s.arg(installed(u"bin/server"_s), TAVRELO_STATE_DIRECTORY);
+    const QString execStart = u"ExecStart=%1 --headless --no-watchdog --root %2\n"_s.arg(
+        installed(u"bin/server"_s), QStringLiteral(TAVRELO_STATE_DIRECTORY));
     QVERIFY2(unit.contains(execStart), qPrintable(unit));
 }
 
@@ -138,12 +138,12 @@ void TestInstalled::helpNamesTheFolder_data()
 
     QTest::newRow("installed server: the service's folder")
         << u"server"_s << QStringList{} << QStringLiteral(TAVRELO_STATE_DIRECTORY) << u"已安装"_s;
-    QTest::newRow("installed server with --root") << u"server"_s << QStringList{u"--root"_s, u"/srv/school"_s}
-                                                  << u"/srv/school"_s << u"--root"_s;
+    QTest::newRow("installed server with --root")
+        << u"server"_s << QStringList{u"--root"_s, u"/srv/school"_s} << u"/srv/school"_s << u"--root"_s;
     QTest::newRow("installed client: XDG_CONFIG_HOME")
         << u"client"_s << QStringList{} << u"=config/tavrelo"_s << u"已安装"_s;
-    QTest::newRow("installed client with --root") << u"client"_s << QStringList{u"--root"_s, u"/srv/desk"_s}
-                                                  << u"/srv/desk"_s << u"--root"_s;
+    QTest::newRow("installed client with --root")
+        << u"client"_s << QStringList{u"--root"_s, u"/srv/desk"_s} << u"/srv/desk"_s << u"--root"_s;
 }
 
 void TestInstalled::helpNamesTheFolder()
@@ -154,8 +154,7 @@ void TestInstalled::helpNamesTheFolder()
     QFETCH(QString, reason);
     folder.replace(u"=config"_s, m_config.path());
 
-    const Run help = runProgram(installed(u"bin/"_s + program), arguments << u"--help"_s,
-                                clientEnvironment());
+    const Run help = runProgram(installed(u"bin/"_s + program), arguments << u"--help"_s, clientEnvironment());
     QCOMPARE(help.exitCode, 0);
     QVERIFY2(help.output.contains(u"运行目录："_s + folder + u'\n'), qPrintable(help.output));
     QVERIFY2(help.output.contains(u"原因："_s) && help.output.contains(reason), qPrintable(help.output));
@@ -169,8 +168,8 @@ void TestInstalled::clientMakesItsSettingsAndConnects()
     const QDir root(m_root.path());
     QVERIFY(root.mkpath(u"server/log"_s) && root.mkpath(u"server/DB_BAK"_s));
     QVERIFY(QFile::copy(installed(u"share/tavrelo/server_setup.ini"_s), root.filePath(u"server/server_setup.ini"_s)));
-    const Run create = runProgram(installed(u"bin/server"_s),
-                                  {u"--headless"_s, u"--create-database"_s, u"--root"_s, root.path()});
+    const Run create =
+        runProgram(installed(u"bin/server"_s), {u"--headless"_s, u"--create-database"_s, u"--root"_s, root.path()});
     QVERIFY2(create.exitCode == 0, qPrintable(create.output));
 
     m_server = std::make_unique<QProcess>();
