@@ -23,7 +23,7 @@ std::optional<RunDirectoryChoice> givenOrPortable(const QString &rootOption, con
         return RunDirectoryChoice{QDir(rootOption).absolutePath(), u"由 --root 指定"_s};
     if (!isInstalledProgram(programDirectory))
         return RunDirectoryChoice{portableDirectory(programDirectory),
-                                  u"程序所在的 bin/ 旁有 server/ 或 user/ 文件夹（便携布局）"_s};
+                                  u"便携布局（bin/ 旁有 server/ 或 user/ 文件夹，或程序不在 bin/ 中）"_s};
     return std::nullopt;
 }
 
