@@ -1,10 +1,13 @@
 #include "clientapp.h"
+#include "firststart.h"
 #include "messageboxdialogs.h"
 #include "qttranslation.h"
 #include "rundirectory.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QStandardPaths>
+#include <QTextStream>
 
 using namespace Qt::StringLiterals;
 
@@ -16,16 +19,27 @@ int main(int argc, char *argv[])
         qWarning("Qt's Chinese texts (qtbase_zh_CN) are not installed; standard dialogs stay in English");
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(u"Tavrelo client"_s);
     parser.addHelpOption();
-    const QCommandLineOption root(u"root"_s, u"Run directory holding user/sys_setup.dgg."_s, u"DIR"_s);
+    const QCommandLineOption root(u"root"_s, u"运行目录，其中有 user/sys_setup.dgg"_s, u"DIR"_s);
     parser.addOption(root);
+    // --help names the folder that will be used, so the run directory is chosen before it is shown.
+    parser.parse(QApplication::arguments());
+    const RunDirectoryChoice choice =
+        chooseClientDirectory(parser.value(root), QApplication::applicationDirPath(),
+                              QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    parser.setApplicationDescription(u"Tavrelo 客户端\n运行目录：%1\n原因：%2"_s.arg(choice.directory, choice.reason));
     parser.process(application);
 
-    const QString directory =
-        parser.isSet(root) ? parser.value(root) : runDirectory(QCoreApplication::applicationDirPath());
     MessageBoxDialogs dialogs;
-    ClientApp client(directory, dialogs);
+    if (choice.installed) {
+        const FirstStartResult settings =
+            prepareUserSettings(choice.directory, installedTemplateDirectory(QApplication::applicationDirPath()));
+        if (!settings.ready) {
+            QTextStream(stderr) << settings.message << Qt::endl;
+            dialogs.inform(nullptr, settings.message);
+        }
+    }
+    ClientApp client(choice.directory, dialogs);
     client.start();
     return application.exec();
 }

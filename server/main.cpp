@@ -24,6 +24,7 @@ struct ProgramOptions
     ServerOptions server;
     QHostAddress listenAddress = QHostAddress::Any;
     bool createDatabase = false;
+    bool watchdog = true;       // a service manager restarts the server itself
     QStringList startArguments; // handed to the start program the server keeps running
 };
 
@@ -40,14 +41,18 @@ bool windowed(int argc, char *argv[])
 std::optional<ProgramOptions> parseOptions(const QCoreApplication &app, QString &error)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(u"Tavrelo 服务器"_s);
     parser.addHelpOption();
     const QCommandLineOption headless(u"headless"_s, u"不显示窗口运行"_s);
     const QCommandLineOption port(u"port"_s, u"监听的端口（默认 7777）"_s, u"N"_s, u"7777"_s);
-    const QCommandLineOption root(u"root"_s, u"运行目录（默认为程序所在目录的上一级）"_s, u"DIR"_s);
+    const QCommandLineOption root(u"root"_s, u"运行目录（默认见上）"_s, u"DIR"_s);
     const QCommandLineOption listen(u"listen"_s, u"监听的地址（默认所有地址）"_s, u"ADDRESS"_s);
     const QCommandLineOption create(u"create-database"_s, u"创建新的 server/school.mdb 后退出"_s);
-    parser.addOptions({headless, port, root, listen, create});
+    const QCommandLineOption noWatchdog(u"no-watchdog"_s, u"不启动 start 程序（由服务管理器重启服务器时）"_s);
+    parser.addOptions({headless, port, root, listen, create, noWatchdog});
+    // --help names the folder that will be used, so the run directory is chosen before it is shown.
+    parser.parse(QCoreApplication::arguments());
+    const RunDirectoryChoice choice = chooseServerDirectory(parser.value(root), QCoreApplication::applicationDirPath());
+    parser.setApplicationDescription(u"Tavrelo 服务器\n运行目录：%1\n原因：%2"_s.arg(choice.directory, choice.reason));
     parser.process(app);
 
     ProgramOptions options;
@@ -62,9 +67,9 @@ std::optional<ProgramOptions> parseOptions(const QCoreApplication &app, QString 
         error = u"地址不对：%1"_s.arg(parser.value(listen));
         return std::nullopt;
     }
-    options.server.runDirectory =
-        parser.isSet(root) ? parser.value(root) : runDirectory(QCoreApplication::applicationDirPath());
+    options.server.runDirectory = choice.directory;
     options.createDatabase = parser.isSet(create);
+    options.watchdog = !parser.isSet(noWatchdog);
     options.startArguments =
         startProgramArguments(parser.value(root), parser.isSet(port) ? parser.value(port) : QString(),
                               parser.value(listen), parser.isSet(headless) || !hasDisplay());
@@ -106,8 +111,9 @@ int main(int argc, char *argv[])
         window->showStartFailure(core.errorString());
     } else {
         out << u"服务器已启动，端口 %1，运行目录 %2"_s.arg(core.port()).arg(core.runDirectory()) << Qt::endl;
-        watchStartProgram(core, QCoreApplication::applicationDirPath(), options->startArguments,
-                          window ? static_cast<QObject *>(window.get()) : &app);
+        if (options->watchdog)
+            watchStartProgram(core, QCoreApplication::applicationDirPath(), options->startArguments,
+                              window ? static_cast<QObject *>(window.get()) : &app);
         if (window)
             window->showServing();
     }

@@ -154,20 +154,11 @@ quint16 SystemRun::startServer()
     m_server = std::make_unique<QProcess>();
     m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server->start(programPath(u"server"_s), {u"--headless"_s, u"--port"_s, u"0"_s, u"--listen"_s, u"127.0.0.1"_s});
-    static const QRegularExpression portLine(u"端口 (\\d+)"_s);
     QByteArray output;
-    const QDeadlineTimer deadline(StartMilliseconds);
-    while (!deadline.hasExpired()) {
-        output += m_server->readAllStandardOutput();
-        const QRegularExpressionMatch match = portLine.match(QString::fromUtf8(output));
-        if (match.hasMatch())
-            return match.captured(1).toUShort();
-        if (m_server->state() == QProcess::NotRunning)
-            break;
-        m_server->waitForReadyRead(100);
-    }
-    m_error = u"the server did not report its port: "_s + QString::fromUtf8(output);
-    return 0;
+    const quint16 port = reportedServerPort(*m_server, output);
+    if (port == 0)
+        m_error = u"the server did not report its port: "_s + QString::fromUtf8(output);
+    return port;
 }
 
 bool SystemRun::serverRuns() const
@@ -209,6 +200,22 @@ void SystemRun::endAll()
     // started a server yet (its first look is three seconds away).
     endProcessesOf(programPath(u"start"_s));
     endProcessesOf(programPath(u"server"_s));
+}
+
+quint16 reportedServerPort(QProcess &server, QByteArray &output)
+{
+    static const QRegularExpression portLine(u"端口 (\\d+)"_s);
+    const QDeadlineTimer deadline(StartMilliseconds);
+    while (!deadline.hasExpired()) {
+        output += server.readAllStandardOutput();
+        const QRegularExpressionMatch match = portLine.match(QString::fromUtf8(output));
+        if (match.hasMatch())
+            return match.captured(1).toUShort();
+        if (server.state() == QProcess::NotRunning)
+            break;
+        server.waitForReadyRead(100);
+    }
+    return 0;
 }
 
 quint16 freeLocalPort()

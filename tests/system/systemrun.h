@@ -66,6 +66,10 @@ private:
     QString m_error;
 };
 
+// The port that a server program started with --port 0 reports in its start line; 0 when it
+// ends or says nothing in time. `output` receives what it printed meanwhile.
+quint16 reportedServerPort(QProcess &server, QByteArray &output);
+
 // A port nothing listens on at the moment of the call, for a program that cannot be told port 0.
 quint16 freeLocalPort();
 

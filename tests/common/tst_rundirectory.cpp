@@ -1,0 +1,108 @@
+#include "rundirectory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// Where the server and the client keep their files, decided from what lies beside their bin/.
+class TestRunDirectory : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void choices_data();
+    void choices();
+    void templatesBesideInstalledPrograms();
+};
+
+void TestRunDirectory::choices_data()
+{
+    // Folders and files made below a temporary directory; the program runs in `program`.
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("root");
+    // Expected run directories relative to the temporary directory; "=config" is the user's
+    // config home, "=state" the service's folder.
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<bool>("installedLayout"); // neither server/ nor user/ beside bin/
+
+    QTest::newRow("portable, both folders") << QStringList{u"run/bin"_s, u"run/server"_s, u"run/user"_s}
+                                            << QStringList{} << u"run/bin"_s << u""_s << u"run"_s << u"run"_s << false;
+    QTest::newRow("portable, server folder only (tests)")
+        << QStringList{u"run/bin"_s, u"run/server/log"_s} << QStringList{} << u"run/bin"_s << u""_s << u"run"_s
+        << u"run"_s << false;
+    QTest::newRow("portable, user folder only") << QStringList{u"run/bin"_s, u"run/user"_s} << QStringList{}
+                                                << u"run/bin"_s << u""_s << u"run"_s << u"run"_s << false;
+    QTest::newRow("installed in a prefix") << QStringList{u"usr/bin"_s, u"usr/share/tavrelo"_s} << QStringList{}
+                                           << u"usr/bin"_s << u""_s << u"=state"_s << u"=config/tavrelo"_s << true;
+    QTest::newRow("a file called server is not the layout")
+        << QStringList{u"usr/bin"_s} << QStringList{u"usr/server"_s, u"usr/user"_s} << u"usr/bin"_s << u""_s
+        << u"=state"_s << u"=config/tavrelo"_s << true;
+    QTest::newRow("--root wins over an installed layout")
+        << QStringList{u"usr/bin"_s, u"data"_s} << QStringList{} << u"usr/bin"_s << u"data"_s << u"data"_s << u"data"_s
+        << true;
+    QTest::newRow("--root wins over a portable layout")
+        << QStringList{u"run/bin"_s, u"run/server"_s, u"data"_s} << QStringList{} << u"run/bin"_s << u"data"_s
+        << u"data"_s << u"data"_s << false;
+    QTest::newRow("program outside a bin folder keeps its folder")
+        << QStringList{u"tools"_s} << QStringList{} << u"tools"_s << u""_s << u"tools"_s << u"tools"_s << false;
+}
+
+void TestRunDirectory::choices()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(QStringList, files);
+    QFETCH(QString, program);
+    QFETCH(QString, root);
+    QFETCH(QString, server);
+    QFETCH(QString, client);
+    QFETCH(bool, installedLayout);
+    const bool installed = installedLayout && root.isEmpty();
+
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QDir dir(base.path());
+    for (const QString &folder : folders)
+        QVERIFY(dir.mkpath(folder));
+    for (const QString &file : files) {
+        QFile made(dir.filePath(file));
+        QVERIFY(made.open(QIODevice::WriteOnly));
+    }
+    const QString configHome = dir.filePath(u"home/.config"_s);
+    const auto expected = [&](QString relative) {
+        relative.replace(u"=config"_s, configHome);
+        if (relative == u"=state"_s)
+            return QStringLiteral(TAVRELO_STATE_DIRECTORY);
+        return QDir::cleanPath(dir.absoluteFilePath(relative));
+    };
+    // A relative --root is taken from the working directory, as the shell user means it.
+    const QString rootOption = root.isEmpty() ? root : dir.filePath(root);
+    const QString programDirectory = dir.filePath(program);
+
+    const RunDirectoryChoice serverChoice = chooseServerDirectory(rootOption, programDirectory);
+    const RunDirectoryChoice clientChoice = chooseClientDirectory(rootOption, programDirectory, configHome);
+    QCOMPARE(isInstalledProgram(programDirectory), installedLayout);
+    QCOMPARE(serverChoice.directory, expected(server));
+    QCOMPARE(clientChoice.directory, expected(client));
+    QCOMPARE(serverChoice.installed, installed);
+    QCOMPARE(clientChoice.installed, installed);
+    // --help shows the reason: it names the option or the layout that decided.
+    const QString reasonMark = !root.isEmpty() ? u"--root"_s : installed ? u"已安装"_s : u"便携"_s;
+    QVERIFY2(serverChoice.reason.contains(reasonMark), qPrintable(serverChoice.reason));
+    QVERIFY2(clientChoice.reason.contains(reasonMark), qPrintable(clientChoice.reason));
+}
+
+void TestRunDirectory::templatesBesideInstalledPrograms()
+{
+    QCOMPARE(installedTemplateDirectory(u"/opt/school/bin"_s), u"/opt/school/share/tavrelo"_s);
+    const RunDirectoryChoice choice = chooseClientDirectory({}, u"/opt/school/bin"_s, u"/home/a/.config"_s);
+    QVERIFY2(choice.reason.contains(u"/opt/school/share/tavrelo"_s), qPrintable(choice.reason));
+}
+
+QTEST_GUILESS_MAIN(TestRunDirectory)
+#include "tst_rundirectory.moc"
