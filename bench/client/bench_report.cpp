@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QChartView>
 #include <QElapsedTimer>
+#include <QStringDecoder>
 #include <QTableView>
 
 #include <algorithm>
@@ -87,7 +88,7 @@ int main(int argc, char **argv)
         QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
         qsizetype characters = 0;
         for (const QByteArray &field : awards::awardReplyFields(reply))
-            characters += decoder.decode(field).size();
+            characters += QString(decoder.decode(field)).size();
         if (characters == 0)
             std::fprintf(stderr, "nothing decoded\n");
     });

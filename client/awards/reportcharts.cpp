@@ -17,7 +17,7 @@ namespace {
 constexpr int ChartFrame = 110; // title, value axis and margins
 
 // Horizontal bars list their categories from the bottom up, so values go in reversed.
-QChart *barChart(const QString &title, const QStringList &labels, const QList<qint64> &fen)
+QChart *barChart(const QString &title, const QStringList &labels, const QList<qint64> &fen, qreal labelPoints)
 {
     auto *set = new QBarSet(u"金额(元)"_s);
     QStringList categories;
@@ -25,7 +25,8 @@ QChart *barChart(const QString &title, const QStringList &labels, const QList<qi
         set->append(fenToYuan(fen[at]));
         categories.append(labels[at].toHtmlEscaped()); // axis labels are drawn as rich text
     }
-    set->setLabelFont(cjkFont(8));
+    set->setLabelFont(cjkFont(labelPoints - 1));
+    set->setLabelColor(Qt::black);
     auto *series = new QHorizontalBarSeries;
     series->append(set);
     series->setBarWidth(0.7);
@@ -42,12 +43,12 @@ QChart *barChart(const QString &title, const QStringList &labels, const QList<qi
 
     auto *names = new QBarCategoryAxis;
     names->append(categories);
-    names->setLabelsFont(cjkFont(9));
+    names->setLabelsFont(cjkFont(labelPoints));
     chart->addAxis(names, Qt::AlignLeft);
     series->attachAxis(names);
     auto *amounts = new QValueAxis;
     amounts->setLabelFormat(u"%.0f"_s);
-    amounts->setLabelsFont(cjkFont(8));
+    amounts->setLabelsFont(cjkFont(labelPoints - 1));
     const qint64 largest = fen.isEmpty() ? 0 : *std::max_element(fen.begin(), fen.end());
     // Room on the right for the value written after the longest bar.
     amounts->setRange(0, std::max(1.0, fenToYuan(largest) * 1.15));
@@ -58,7 +59,7 @@ QChart *barChart(const QString &title, const QStringList &labels, const QList<qi
 
 } // namespace
 
-QChart *teacherChart(const ReportSums &sums, qsizetype first, qsizetype count)
+QChart *teacherChart(const ReportSums &sums, qsizetype first, qsizetype count, qreal labelPoints)
 {
     QStringList names;
     QList<qint64> fen;
@@ -66,12 +67,12 @@ QChart *teacherChart(const ReportSums &sums, qsizetype first, qsizetype count)
         names.append(teacher.name);
         fen.append(teacher.amountFen);
     }
-    return barChart(u"每位教师的奖励总金额（元）"_s, names, fen);
+    return barChart(u"每位教师的奖励总金额（元）"_s, names, fen, labelPoints);
 }
 
-QChart *levelChart(const ReportSums &sums)
+QChart *levelChart(const ReportSums &sums, qreal labelPoints)
 {
-    return barChart(u"各奖励等级的金额（元）"_s, sums.levels, sums.levelAmountsFen);
+    return barChart(u"各奖励等级的金额（元）"_s, sums.levels, sums.levelAmountsFen, labelPoints);
 }
 
 int teacherChartHeight(qsizetype bars)

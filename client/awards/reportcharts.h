@@ -7,13 +7,15 @@ class QChart;
 // The report's two charts, built from the sums; the caller owns them.
 namespace awards {
 
-// Pixels (or points on paper) per teacher bar, so a long list stays readable and scrolls.
-constexpr int BarPitch = 22;
+// Pixels per teacher bar on screen, so a long list stays readable and scrolls. A name label
+// taller than its bar's share of the axis is cut to "...".
+constexpr int BarPitch = 30;
+constexpr qreal LabelPoints = 9;
 
 // Total amount of the teachers [first, first + count) as horizontal bars, largest at the top.
-QChart *teacherChart(const ReportSums &sums, qsizetype first, qsizetype count);
+QChart *teacherChart(const ReportSums &sums, qsizetype first, qsizetype count, qreal labelPoints = LabelPoints);
 // Amount per award level.
-QChart *levelChart(const ReportSums &sums);
+QChart *levelChart(const ReportSums &sums, qreal labelPoints = LabelPoints);
 
 // The height a teacher chart of that many bars needs.
 int teacherChartHeight(qsizetype bars);

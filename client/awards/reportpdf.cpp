@@ -7,6 +7,7 @@
 
 #include <QChart>
 #include <QFile>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QPdfWriter>
@@ -27,9 +28,10 @@ constexpr qreal FooterHeight = 24;
 constexpr qreal TitleRowHeight = 30;
 constexpr qreal RowHeight = 16;
 constexpr qreal SignatureHeight = 70;
-constexpr qreal BarPitchOnPaper = 14;
+constexpr qreal BarPitchOnPaper = 22;
+constexpr qreal LabelPointsOnPaper = 7; // small enough for the names to fit their bars
 constexpr qreal LevelChartHeight = 220;
-constexpr qreal ChartFrameOnPaper = 90;
+constexpr qreal ChartFrameOnPaper = 110;
 
 constexpr qreal bodyTop()
 {
@@ -72,8 +74,6 @@ bool PdfPainter::paint()
 {
     if (!m_painter.begin(&m_writer))
         return false;
-    const qreal scale = m_writer.resolution() / 72.0;
-    m_painter.scale(scale, scale);
     startPage(true);
     table();
     charts();
@@ -173,6 +173,7 @@ void PdfPainter::chart(QChart *chart, const QRectF &area)
     QGraphicsScene scene;
     scene.addItem(chart); // the scene owns and deletes it
     chart->resize(area.size());
+    chart->layout()->activate();
     scene.render(&m_painter, area, QRectF(QPointF(0, 0), area.size()));
 }
 
@@ -181,14 +182,14 @@ void PdfPainter::charts()
     const ReportSums &sums = m_table.sums();
     startPage(false);
     qreal top = bodyTop();
-    chart(levelChart(sums), QRectF(Margin, top, PageWidth - 2 * Margin, LevelChartHeight));
+    chart(levelChart(sums, LabelPointsOnPaper), QRectF(Margin, top, PageWidth - 2 * Margin, LevelChartHeight));
     top += LevelChartHeight + 10;
     qsizetype first = 0;
     do {
         const auto room = qsizetype((bodyBottom() - top - ChartFrameOnPaper) / BarPitchOnPaper);
         const qsizetype count = std::min(room, sums.teachers.size() - first);
         const qreal height = count * BarPitchOnPaper + ChartFrameOnPaper;
-        chart(teacherChart(sums, first, count), QRectF(Margin, top, PageWidth - 2 * Margin, height));
+        chart(teacherChart(sums, first, count, LabelPointsOnPaper), QRectF(Margin, top, PageWidth - 2 * Margin, height));
         first += count;
         if (first < sums.teachers.size()) {
             startPage(false);
@@ -207,7 +208,7 @@ PdfResult writeReportPdf(const QString &path, const ReportTableModel &table, con
         QPdfWriter writer(partial);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setResolution(300);
+        writer.setResolution(72); // one unit a point, so fonts in points and the layout agree
         writer.setTitle(u"教职工奖励汇总 "_s + heading.schoolYear + u' ' + heading.semester);
         writer.setCreator(u"Tavrelo"_s);
         PdfPainter painter(writer, table, heading);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,25 +44,7 @@ QByteArray run(const QString &program, const QStringList &arguments)
 }
 
 // Reads the workbook back with openpyxl and prints what a spreadsheet user would see.
-const QString ReadBack = uR"(
-import sys, zipfile, openpyxl
-path = sys.argv[1]
-book = openpyxl.load_workbook(path)
-print("sheets", "|".join(book.sheetnames))
-table = book["奖励汇总"]
-print("frozen", table.freeze_panes)
-print("header", "|".join(str(c.value) for c in table[1]))
-print("first", "|".join(str(c.value) for c in table[2]))
-print("types", "|".join(type(c.value).__name__ for c in table[2]))
-last = table.max_row
-print("totals", "|".join(str(c.value) for c in table[last]))
-print("widths", table.column_dimensions["A"].width, table.column_dimensions["F"].width)
-print("levels", "|".join(str(c.value) for c in book["图表"]["A"][:3]))
-names = zipfile.ZipFile(path).namelist()
-print("charts", "|".join(sorted(n for n in names if n.startswith("xl/charts/"))))
-chart = zipfile.ZipFile(path).read("xl/charts/chart1.xml").decode()
-print("bar", "c:barDir val=\"bar\"" in chart, "'奖励汇总'!$A$2:$A$" in chart)
-)"_s;
+const QString ReadBack = QStringLiteral(TAVRELO_TEST_DATA "/readreportworkbook.py");
 
 } // namespace
 
@@ -84,7 +67,7 @@ void TestReportExport::workbookReadsBack()
     QVERIFY2(result.written, qPrintable(result.reason));
     QVERIFY(!QFile::exists(path + u".part"_s));
     const QStringList lines =
-        QString::fromUtf8(run(u"/usr/bin/python3"_s, {u"-c"_s, ReadBack, path})).split(u'\n', Qt::SkipEmptyParts);
+        QString::fromUtf8(run(u"/usr/bin/python3"_s, {ReadBack, path})).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines, (QStringList{
                         u"sheets 奖励汇总|图表"_s,
                         u"frozen A2"_s,
@@ -123,20 +106,21 @@ void TestReportExport::pdfPages()
     QVERIFY(!QFile::exists(path + u".part"_s));
 
     const QString info = QString::fromUtf8(run(u"pdfinfo"_s, {path}));
-    QVERIFY2(info.contains(u"Page size:      595"_s) && info.contains(u"(A4)"_s), qPrintable(info));
-    // 102 table rows take three pages at 43 rows a page; the charts of 100 teachers two more.
-    QVERIFY2(info.contains(QRegularExpression(u"Pages: +5\\n"_s)), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(u"Page size: +595 x 842 pts \\(A4\\)"_s)), qPrintable(info));
+    // 102 table rows take three pages at 40 rows a page; the level chart and the bars of 101
+    // teachers, readable at 25 a page, five more.
+    QVERIFY2(info.contains(QRegularExpression(u"Pages: +8\\n"_s)), qPrintable(info));
 
     const QString first = QString::fromUtf8(run(u"pdftotext"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, path, u"-"_s}));
     for (const QString &text : {u"学年：2017"_s, u"学期：第一学期（2017A）"_s, u"日期：2018年1月20日"_s, u"总金额(元)"_s,
                                 u"教师030"_s, u"388.50"_s})
-        QVERIFY2(first.contains(text), qPrintable(text));
+        QVERIFY2(first.contains(text), qPrintable(text + u" not in:\n"_s + first));
     const QString third = QString::fromUtf8(run(u"pdftotext"_s, {u"-f"_s, u"3"_s, u"-l"_s, u"3"_s, path, u"-"_s}));
     for (const QString &text : {u"学年：2017"_s, u"合计"_s, u"制表人"_s, u"没有奖"_s})
-        QVERIFY2(third.contains(text), qPrintable(text));
-    const QString charts = QString::fromUtf8(run(u"pdftotext"_s, {u"-f"_s, u"4"_s, u"-l"_s, u"5"_s, path, u"-"_s}));
-    for (const QString &text : {u"各奖励等级的金额（元）"_s, u"每位教师的奖励总金额（元）"_s, u"教师001"_s, u"日期：2018年1月20日"_s})
-        QVERIFY2(charts.contains(text), qPrintable(text));
+        QVERIFY2(third.contains(text), qPrintable(text + u" not in:\n"_s + third));
+    const QString charts = QString::fromUtf8(run(u"pdftotext"_s, {u"-f"_s, u"4"_s, u"-l"_s, u"8"_s, path, u"-"_s}));
+    for (const QString &text : {u"各奖励等级的金额（元）"_s, u"每位教师的奖励总金额（元）"_s, u"教师001"_s, u"教师100"_s, u"没有奖"_s})
+        QVERIFY2(charts.contains(text), qPrintable(text + u" not in:\n"_s + charts));
 }
 
 void TestReportExport::nothingLeftBehindWhenTheFolderIsGone()
