@@ -1,7 +1,8 @@
 // 10,000 awards of 300 teachers summed and shown on the page "奖励汇总": the reply cut into
-// fields, the sums, the table model and both charts rebuilt, the table and charts painted.
-// Printed beside its floor measured in the same run, parsing the reply: cutting it at "$$" and
-// decoding every field from GBK, as medians of several runs.
+// fields, the sums, the table model and both charts rebuilt, pending layout and deletions done,
+// the table and charts painted. Also the same without the charts. Printed beside their floor
+// measured in the same run, parsing the reply: cutting it at "$$" and decoding every field from
+// GBK, as medians of several runs.
 
 #include "awardreply.h"
 #include "clientcontext.h"
@@ -9,6 +10,7 @@
 #include "reportchartview.h"
 #include "reportpage.h"
 #include "reportread.h"
+#include "reportsums.h"
 #include "reporttablemodel.h"
 #include "scripteddialogs.h"
 
@@ -76,9 +78,20 @@ int main(int argc, char **argv)
 
     const double shown = medianMilliseconds([&] {
         Q_EMIT page.read().arrived(awards::awardReplyFields(reply), Levels);
+        QApplication::processEvents(); // the charts lay themselves out from posted events
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         page.超级列表框_奖励汇总->viewport()->repaint();
         page.图表区_奖励汇总->图表_教师总金额->viewport()->repaint();
         page.图表区_奖励汇总->图表_等级金额->viewport()->repaint();
+    });
+    ReportTableModel model;
+    QTableView table;
+    table.setModel(&model);
+    table.resize(1100, 400);
+    table.show();
+    const double tableShown = medianMilliseconds([&] {
+        model.setSums(awards::sumAwards(awards::awardReplyFields(reply), Levels));
+        table.viewport()->repaint();
     });
     if (page.model().rowCount() != Teachers + 1) {
         std::fprintf(stderr, "the report does not hold the teachers\n");
@@ -95,7 +108,9 @@ int main(int argc, char **argv)
     std::printf("%d awards of %d teachers, %lld bytes, median of %d runs\n", Awards, Teachers,
                 static_cast<long long>(reply.size()), Runs);
     std::printf("%-34s %9.1f ms\n", "report summed and shown", shown);
+    std::printf("%-34s %9.1f ms\n", "summed, table only", tableShown);
     std::printf("%-34s %9.1f ms\n", "floor: reply parsed", floor);
     std::printf("%-34s %9.2f\n", "ratio", shown / floor);
+    std::printf("%-34s %9.2f\n", "ratio, table only", tableShown / floor);
     return 0;
 }

@@ -9,12 +9,15 @@
 #include <QHorizontalBarSeries>
 #include <QValueAxis>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace awards {
 namespace {
 
 constexpr int ChartFrame = 110; // title, value axis and margins
+constexpr qsizetype ValueLabelLimit = 40;
 
 // Horizontal bars list their categories from the bottom up, so values go in reversed.
 QChart *barChart(const QString &title, const QStringList &labels, const QList<qint64> &fen, qreal labelPoints)
@@ -30,7 +33,8 @@ QChart *barChart(const QString &title, const QStringList &labels, const QList<qi
     auto *series = new QHorizontalBarSeries;
     series->append(set);
     series->setBarWidth(0.7);
-    series->setLabelsVisible(true);
+    // A value at every bar of a long list costs more than the rest of the chart; the table has them.
+    series->setLabelsVisible(labels.size() <= ValueLabelLimit);
     series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     series->setLabelsFormat(u"@value"_s);
 
@@ -44,6 +48,7 @@ QChart *barChart(const QString &title, const QStringList &labels, const QList<qi
     auto *names = new QBarCategoryAxis;
     names->append(categories);
     names->setLabelsFont(cjkFont(labelPoints));
+    names->setTruncateLabels(false);
     chart->addAxis(names, Qt::AlignLeft);
     series->attachAxis(names);
     auto *amounts = new QValueAxis;
@@ -72,10 +77,24 @@ QChart *teacherChart(const ReportSums &sums, qsizetype first, qsizetype count, q
 
 QChart *levelChart(const ReportSums &sums, qreal labelPoints)
 {
-    return barChart(u"各奖励等级的金额（元）"_s, sums.levels, sums.levelAmountsFen, labelPoints);
+    // A school lists many levels; those nobody reached in the period would only crowd the chart.
+    QStringList levels;
+    QList<qint64> fen;
+    for (qsizetype at = 0; at < sums.levels.size(); ++at) {
+        if (sums.levelAmountsFen.value(at) != 0) {
+            levels.append(sums.levels[at]);
+            fen.append(sums.levelAmountsFen[at]);
+        }
+    }
+    return barChart(u"各奖励等级的金额（元）"_s, levels, fen, labelPoints);
 }
 
-int teacherChartHeight(qsizetype bars)
+qsizetype levelChartBars(const ReportSums &sums)
+{
+    return std::count_if(sums.levelAmountsFen.begin(), sums.levelAmountsFen.end(), [](qint64 fen) { return fen != 0; });
+}
+
+int chartHeight(qsizetype bars)
 {
     return int(bars) * BarPitch + ChartFrame;
 }

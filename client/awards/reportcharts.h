@@ -14,10 +14,11 @@ constexpr qreal LabelPoints = 9;
 
 // Total amount of the teachers [first, first + count) as horizontal bars, largest at the top.
 QChart *teacherChart(const ReportSums &sums, qsizetype first, qsizetype count, qreal labelPoints = LabelPoints);
-// Amount per award level.
+// Amount per award level, for the levels with any amount.
 QChart *levelChart(const ReportSums &sums, qreal labelPoints = LabelPoints);
+qsizetype levelChartBars(const ReportSums &sums);
 
-// The height a teacher chart of that many bars needs.
-int teacherChartHeight(qsizetype bars);
+// The height a chart of that many bars needs on screen.
+int chartHeight(qsizetype bars);
 
 } // namespace awards

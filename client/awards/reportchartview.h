@@ -20,5 +20,6 @@ public:
 
     QScrollArea *const 滚动区_教师图表;
     QChartView *const 图表_教师总金额;
+    QScrollArea *const 滚动区_等级图表;
     QChartView *const 图表_等级金额;
 };

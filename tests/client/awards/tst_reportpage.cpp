@@ -108,7 +108,8 @@ void TestReportPage::awardPageKeepsItsRows()
     QCOMPARE(f.awardPage().model().rowCount(), 1); // 张三's own record of 2017A
     QCOMPARE(f.shownRows().size(), 3);
     QVERIFY(f.find<QComboBox>(u"组合框_奖励等级"_s)->count() > 0); // the fences did not reach the edit group
-    QVERIFY(QTest::qWaitFor([&] { return shown.size() > 1; }, 300) == false);
+    QTest::qWait(300); // the report's own award reply must not follow
+    QCOMPARE(shown.size(), 1);
 }
 
 void TestReportPage::periodWithoutAwards()
@@ -124,7 +125,7 @@ void TestReportPage::periodWithoutAwards()
     QCOMPARE(f.shownRows().size(), 1);
     QVERIFY(f.shownRows().first().startsWith(u"合计||0|"_s));
     QCOMPARE(f.page().透明标签_汇总提示->text(), u"2015学年　全年：0 位教师，0 个奖项，共计 0 元"_s);
-    // The next report of the school year, with its roster, lists every teacher again.
+    // A past school year lists the teachers who had awards; its roster is not at hand.
     periods->setCurrentIndex(periods->findText(u"2016学年　全年"_s));
     f.page().按钮_生成汇总->click();
     QVERIFY(arrived.wait(10000));
