@@ -32,8 +32,8 @@ namespace {
 constexpr int Awards = 10000;
 constexpr int Teachers = 300;
 constexpr int Runs = 7;
-const QStringList Levels{u"国家级一等奖"_s, u"省级一等奖"_s, u"市级一等奖"_s, u"市级二等奖"_s, u"区级一等奖"_s,
-                         u"区级二等奖"_s,   u"校级奖"_s};
+const QStringList Levels{u"国家级一等奖"_s, u"省级一等奖"_s, u"市级一等奖"_s, u"市级二等奖"_s,
+                         u"区级一等奖"_s,   u"区级二等奖"_s, u"校级奖"_s};
 
 QByteArray awardReply()
 {

@@ -17,7 +17,7 @@ ReportChartView::ReportChartView(QWidget *parent)
       图表_等级金额(named<QChartView>(nullptr, u"图表_等级金额"_s))
 {
     const QList<std::pair<QScrollArea *, QChartView *>> charts{{滚动区_教师图表, 图表_教师总金额},
-                                                                {滚动区_等级图表, 图表_等级金额}};
+                                                               {滚动区_等级图表, 图表_等级金额}};
     for (const auto &[area, view] : charts) {
         view->setRenderHint(QPainter::Antialiasing);
         area->setWidget(view);

@@ -111,19 +111,20 @@ void ReportPage::fillPeriods()
     if (current == m_periodsFor)
         return;
     m_periodsFor = current;
+    m_periods = awards::reportPeriods(current);
     组合框_汇总时段->clear();
-    for (const awards::ReportPeriod &period : awards::reportPeriods(current))
-        组合框_汇总时段->addItem(awards::periodLabel(period), QStringList{period.code, period.wholeYear ? u"1"_s : QString()});
-    组合框_汇总时段->setCurrentIndex(qMax(0, 组合框_汇总时段->findText(awards::periodLabel({current, false}))));
+    for (const awards::ReportPeriod &period : m_periods)
+        组合框_汇总时段->addItem(awards::periodLabel(period));
+    组合框_汇总时段->setCurrentIndex(qMax(0, int(m_periods.indexOf(awards::ReportPeriod{current, false}))));
 }
 
 void ReportPage::generate()
 {
-    const QStringList data = 组合框_汇总时段->currentData().toStringList();
-    if (data.size() != 2)
+    const int index = 组合框_汇总时段->currentIndex();
+    if (index < 0 || index >= m_periods.size())
         return;
     m_context.warnIfDisconnected();
-    const awards::ReportPeriod period{data[0], !data[1].isEmpty()};
+    const awards::ReportPeriod period = m_periods[index];
     if (!m_read->start(period))
         return;
     m_shownPeriod = period;
@@ -189,10 +190,7 @@ void ReportPage::exportPdf()
     const QString path = chooseFile(u"导出PDF"_s, u".pdf"_s, u"PDF 文件 (*.pdf)"_s);
     if (path.isEmpty())
         return;
-    const awards::ReportHeading heading{awards::schoolYearOf(m_shownPeriod),
-                                        m_shownPeriod.wholeYear ? awards::semesterPartOf(m_shownPeriod)
-                                                                : awards::semesterPartOf(m_shownPeriod) + u'（' +
-                                                                      m_shownPeriod.code + u'）',
+    const awards::ReportHeading heading{awards::schoolYearOf(m_shownPeriod), awards::semesterHeading(m_shownPeriod),
                                         QDate::currentDate()};
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const awards::PdfResult result = awards::writeReportPdf(path, *m_model, heading);

@@ -56,7 +56,8 @@ private:
     ReportRead *const m_read;
     ReportTableModel *const m_model;
     ReportSortProxy *const m_proxy;
+    QList<awards::ReportPeriod> m_periods; // the entries of 组合框_汇总时段
     awards::ReportPeriod m_shownPeriod;
-    QStringList m_staff; // the names of the current school year's roster
+    QStringList m_staff;  // the names of the current school year's roster
     QString m_periodsFor; // the semester the period list was made for
 };

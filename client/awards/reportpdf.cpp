@@ -95,10 +95,9 @@ void PdfPainter::heading()
     m_painter.drawText(QRectF(Margin, Margin, PageWidth - 2 * Margin, 26), Qt::AlignHCenter | Qt::AlignVCenter,
                        u"教职工奖励汇总"_s);
     m_painter.setFont(cjkFont(10));
-    const QString line = u"学年：%1　　学期：%2　　日期：%3"_s.arg(
-        m_heading.schoolYear, m_heading.semester, m_heading.date.toString(u"yyyy年M月d日"_s));
-    m_painter.drawText(QRectF(Margin, Margin + 30, PageWidth - 2 * Margin, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                       line);
+    const QString line = u"学年：%1　　学期：%2　　日期：%3"_s.arg(m_heading.schoolYear, m_heading.semester,
+                                                                   m_heading.date.toString(u"yyyy年M月d日"_s));
+    m_painter.drawText(QRectF(Margin, Margin + 30, PageWidth - 2 * Margin, 20), Qt::AlignLeft | Qt::AlignVCenter, line);
     m_painter.drawText(QRectF(Margin, Margin + 30, PageWidth - 2 * Margin, 20), Qt::AlignRight | Qt::AlignVCenter,
                        u"第 %1 页"_s.arg(m_page));
     m_painter.drawLine(QPointF(Margin, Margin + 54), QPointF(PageWidth - Margin, Margin + 54));
@@ -189,7 +188,8 @@ void PdfPainter::charts()
         const auto room = qsizetype((bodyBottom() - top - ChartFrameOnPaper) / BarPitchOnPaper);
         const qsizetype count = std::min(room, sums.teachers.size() - first);
         const qreal height = count * BarPitchOnPaper + ChartFrameOnPaper;
-        chart(teacherChart(sums, first, count, LabelPointsOnPaper), QRectF(Margin, top, PageWidth - 2 * Margin, height));
+        chart(teacherChart(sums, first, count, LabelPointsOnPaper),
+              QRectF(Margin, top, PageWidth - 2 * Margin, height));
         first += count;
         if (first < sums.teachers.size()) {
             startPage(false);

@@ -34,6 +34,11 @@ QString semesterPartOf(const ReportPeriod &period)
     return period.code.endsWith(u'A') ? u"第一学期"_s : u"第二学期"_s;
 }
 
+QString semesterHeading(const ReportPeriod &period)
+{
+    return period.wholeYear ? semesterPartOf(period) : semesterPartOf(period) + u'（' + period.code + u'）';
+}
+
 QString periodLabel(const ReportPeriod &period)
 {
     const QString year = schoolYearOf(period) + u"学年"_s;

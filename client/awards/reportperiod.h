@@ -24,6 +24,8 @@ QString periodLabel(const ReportPeriod &period);
 QString schoolYearOf(const ReportPeriod &period);
 // "第一学期", "第二学期" or "全年".
 QString semesterPartOf(const ReportPeriod &period);
+// For a printed heading: "第一学期（2017A）" or "全年".
+QString semesterHeading(const ReportPeriod &period);
 
 // The award read of the search, with the values of the period, every author and every teacher.
 QString reportSelectRequest(ClientState state, const ReportPeriod &period);

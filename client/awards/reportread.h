@@ -35,7 +35,13 @@ Q_SIGNALS:
     void failed(const QString &reason);
 
 private:
-    enum class Stage { Idle, FirstFence, Awards, LastFence };
+    enum class Stage
+    {
+        Idle,
+        FirstFence,
+        Awards,
+        LastFence
+    };
 
     bool take(const QByteArray &reply);
     void finish();

@@ -40,8 +40,7 @@ bool ReportSortProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceP
 {
     if (m_nameFilter.isEmpty() || isTotals(sourceRow))
         return true;
-    const QString name =
-        sourceModel()->index(sourceRow, ReportTableModel::NameColumn, sourceParent).data().toString();
+    const QString name = sourceModel()->index(sourceRow, ReportTableModel::NameColumn, sourceParent).data().toString();
     return name.contains(m_nameFilter, Qt::CaseInsensitive) ||
            pinyinInitials(QStringView(name)).startsWith(m_nameFilter, Qt::CaseInsensitive);
 }

@@ -69,10 +69,7 @@ private:
         return teacher;
     }
 
-    qsizetype levelOf(const QByteArray &level)
-    {
-        return m_levelIndex.value(level, m_levels.size());
-    }
+    qsizetype levelOf(const QByteArray &level) { return m_levelIndex.value(level, m_levels.size()); }
 
     QStringList m_levels;
     QHash<QByteArray, qsizetype> m_levelIndex;
@@ -86,8 +83,8 @@ ReportSums Summer::result() const
 {
     ReportSums sums;
     sums.levels = m_levels;
-    const bool other = std::any_of(m_teachers.begin(), m_teachers.end(),
-                                   [](const Teacher &t) { return t.levelCounts.last() > 0; });
+    const bool other =
+        std::any_of(m_teachers.begin(), m_teachers.end(), [](const Teacher &t) { return t.levelCounts.last() > 0; });
     if (other)
         sums.levels.append(OtherLevel);
     sums.totals.name = TotalsName;

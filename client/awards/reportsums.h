@@ -11,7 +11,7 @@ namespace awards {
 struct TeacherSum
 {
     QString name;
-    QString post;           // the post of the teacher's last award in the reply
+    QString post; // the post of the teacher's last award in the reply
     qint64 count = 0;
     QList<qint64> levelCounts; // one per entry of ReportSums::levels
     qint64 amountFen = 0;

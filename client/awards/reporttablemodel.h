@@ -12,7 +12,13 @@ class ReportTableModel final : public QAbstractTableModel
     Q_DISABLE_COPY_MOVE(ReportTableModel)
 
 public:
-    enum Column { NameColumn, PostColumn, CountColumn, FirstLevelColumn };
+    enum Column
+    {
+        NameColumn,
+        PostColumn,
+        CountColumn,
+        FirstLevelColumn
+    };
     // Numbers as numbers and names as text, for sorting.
     static constexpr int SortRole = Qt::UserRole;
 

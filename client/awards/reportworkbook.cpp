@@ -165,8 +165,9 @@ lxw_chart *barChart(lxw_workbook *book, const QString &title, const QString &cat
 lxw_error writeCharts(lxw_workbook *book, lxw_worksheet *sheet, const ReportSums &sums, lxw_col_t amountColumn)
 {
     const lxw_row_t lastTeacher = lxw_row_t(FirstDataRow + std::max<qsizetype>(sums.teachers.size(), 1) - 1);
-    lxw_chart *teachers = barChart(book, u"每位教师的奖励总金额（元）"_s, sheetRange(TableSheet, FirstDataRow, 0, lastTeacher),
-                                   sheetRange(TableSheet, FirstDataRow, amountColumn, lastTeacher));
+    lxw_chart *teachers =
+        barChart(book, u"每位教师的奖励总金额（元）"_s, sheetRange(TableSheet, FirstDataRow, 0, lastTeacher),
+                 sheetRange(TableSheet, FirstDataRow, amountColumn, lastTeacher));
     lxw_format *bold = workbook_add_format(book);
     format_set_bold(bold);
     worksheet_write_string(sheet, 0, 0, "奖励等级", bold);

@@ -22,9 +22,9 @@ awards::ReportSums sampleSums(int teachers)
     for (int t = 0; t < teachers; ++t) {
         for (int award = 0; award <= t % 3; ++award) {
             const QString level = award % 2 ? u"区级二等奖"_s : u"市级一等奖"_s;
-            for (const QString &value : {QString::number(fields.size()), u"教师%1"_s.arg(t + 1, 3, 10, QChar(u'0')),
-                                         u"教研组长"_s, u"优质课"_s, level, u"%1.5"_s.arg(100 + t), u"2017A"_s,
-                                         u"王丽华"_s})
+            for (const QString &value :
+                 {QString::number(fields.size()), u"教师%1"_s.arg(t + 1, 3, 10, QChar(u'0')), u"教研组长"_s,
+                  u"优质课"_s, level, u"%1.5"_s.arg(100 + t), u"2017A"_s, u"王丽华"_s})
                 fields.append(gbk::encode(value));
         }
     }
@@ -112,14 +112,15 @@ void TestReportExport::pdfPages()
     QVERIFY2(info.contains(QRegularExpression(u"Pages: +8\\n"_s)), qPrintable(info));
 
     const QString first = QString::fromUtf8(run(u"pdftotext"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, path, u"-"_s}));
-    for (const QString &text : {u"学年：2017"_s, u"学期：第一学期（2017A）"_s, u"日期：2018年1月20日"_s, u"总金额(元)"_s,
-                                u"教师030"_s, u"388.50"_s})
+    for (const QString &text : {u"学年：2017"_s, u"学期：第一学期（2017A）"_s, u"日期：2018年1月20日"_s,
+                                u"总金额(元)"_s, u"教师030"_s, u"388.50"_s})
         QVERIFY2(first.contains(text), qPrintable(text + u" not in:\n"_s + first));
     const QString third = QString::fromUtf8(run(u"pdftotext"_s, {u"-f"_s, u"3"_s, u"-l"_s, u"3"_s, path, u"-"_s}));
     for (const QString &text : {u"学年：2017"_s, u"合计"_s, u"制表人"_s, u"没有奖"_s})
         QVERIFY2(third.contains(text), qPrintable(text + u" not in:\n"_s + third));
     const QString charts = QString::fromUtf8(run(u"pdftotext"_s, {u"-f"_s, u"4"_s, u"-l"_s, u"8"_s, path, u"-"_s}));
-    for (const QString &text : {u"各奖励等级的金额（元）"_s, u"每位教师的奖励总金额（元）"_s, u"教师001"_s, u"教师100"_s, u"没有奖"_s})
+    for (const QString &text :
+         {u"各奖励等级的金额（元）"_s, u"每位教师的奖励总金额（元）"_s, u"教师001"_s, u"教师100"_s, u"没有奖"_s})
         QVERIFY2(charts.contains(text), qPrintable(text + u" not in:\n"_s + charts));
 }
 

@@ -36,7 +36,8 @@ QString rowText(const awards::TeacherSum &sum)
     QStringList counts;
     for (const qint64 count : sum.levelCounts)
         counts.append(QString::number(count));
-    return QStringList{sum.name, sum.post, QString::number(sum.count), counts.join(u','), QString::number(sum.amountFen)}
+    return QStringList{sum.name, sum.post, QString::number(sum.count), counts.join(u','),
+                       QString::number(sum.amountFen)}
         .join(u'|');
 }
 
@@ -115,13 +116,13 @@ void TestReportLogic::sums_data()
     QTest::addColumn<QStringList>("levelAmounts");
     QTest::addColumn<qint64>("unreadable");
 
-    QTest::newRow("largest total first")
-        << QList<Award>{{u"张三"_s, u"教导处主任"_s, u"市级一等奖"_s, u"100"_s},
-                        {u"李四"_s, u"教研组长"_s, u"区级二等奖"_s, u"300"_s},
-                        {u"张三"_s, u"教导处主任"_s, u"区级二等奖"_s, u"50"_s}}
-        << QStringList() << Levels
-        << QStringList{u"李四|教研组长|1|0,1|30000"_s, u"张三|教导处主任|2|1,1|15000"_s}
-        << u"合计||3|1,2|45000"_s << QStringList{u"10000"_s, u"35000"_s} << qint64(0);
+    QTest::newRow("largest total first") << QList<Award>{{u"张三"_s, u"教导处主任"_s, u"市级一等奖"_s, u"100"_s},
+                                                         {u"李四"_s, u"教研组长"_s, u"区级二等奖"_s, u"300"_s},
+                                                         {u"张三"_s, u"教导处主任"_s, u"区级二等奖"_s, u"50"_s}}
+                                         << QStringList() << Levels
+                                         << QStringList{u"李四|教研组长|1|0,1|30000"_s,
+                                                        u"张三|教导处主任|2|1,1|15000"_s}
+                                         << u"合计||3|1,2|45000"_s << QStringList{u"10000"_s, u"35000"_s} << qint64(0);
     QTest::newRow("amounts that are not whole numbers add up exactly")
         << QList<Award>{{u"张三"_s, u"教师"_s, u"市级一等奖"_s, u"150.5"_s},
                         {u"张三"_s, u"教师"_s, u"市级一等奖"_s, u"0.25"_s},
@@ -136,18 +137,18 @@ void TestReportLogic::sums_data()
         << QStringList{u"陈七|教师|1|1,0|10000"_s, u"王五|教师|1|1,0|10000"_s, u"赵六|教师|1|1,0|10000"_s}
         << u"合计||3|3,0|30000"_s << QStringList{u"30000"_s, u"0"_s} << qint64(0);
     QTest::newRow("teachers with no award are listed with nothing")
-        << QList<Award>{{u"张三"_s, u"教师"_s, u"市级一等奖"_s, u"100"_s}} << QStringList{u"李四"_s, u"张三"_s, u"王五"_s}
-        << Levels << QStringList{u"张三|教师|1|1,0|10000"_s, u"李四||0|0,0|0"_s, u"王五||0|0,0|0"_s}
-        << u"合计||1|1,0|10000"_s << QStringList{u"10000"_s, u"0"_s} << qint64(0);
+        << QList<Award>{{u"张三"_s, u"教师"_s, u"市级一等奖"_s, u"100"_s}}
+        << QStringList{u"李四"_s, u"张三"_s, u"王五"_s} << Levels
+        << QStringList{u"张三|教师|1|1,0|10000"_s, u"李四||0|0,0|0"_s, u"王五||0|0,0|0"_s} << u"合计||1|1,0|10000"_s
+        << QStringList{u"10000"_s, u"0"_s} << qint64(0);
     QTest::newRow("no award at all still has a totals row")
-        << QList<Award>{} << QStringList{u"李四"_s} << Levels << QStringList{u"李四||0|0,0|0"_s}
-        << u"合计||0|0,0|0"_s << QStringList{u"0"_s, u"0"_s} << qint64(0);
+        << QList<Award>{} << QStringList{u"李四"_s} << Levels << QStringList{u"李四||0|0,0|0"_s} << u"合计||0|0,0|0"_s
+        << QStringList{u"0"_s, u"0"_s} << qint64(0);
     QTest::newRow("a level no longer in the table gets its own column")
         << QList<Award>{{u"张三"_s, u"教师"_s, u"省级特等奖"_s, u"500"_s},
                         {u"张三"_s, u"教师"_s, u"市级一等奖"_s, u"100"_s}}
-        << QStringList() << Levels + QStringList{u"其他等级"_s}
-        << QStringList{u"张三|教师|2|1,0,1|60000"_s} << u"合计||2|1,0,1|60000"_s
-        << QStringList{u"10000"_s, u"0"_s, u"50000"_s} << qint64(0);
+        << QStringList() << Levels + QStringList{u"其他等级"_s} << QStringList{u"张三|教师|2|1,0,1|60000"_s}
+        << u"合计||2|1,0,1|60000"_s << QStringList{u"10000"_s, u"0"_s, u"50000"_s} << qint64(0);
     QTest::newRow("amounts that are not numbers count nothing and are counted")
         << QList<Award>{{u"张三"_s, u"教师"_s, u"市级一等奖"_s, u""_s},
                         {u"张三"_s, u"教师"_s, u"市级一等奖"_s, u"一百"_s},
@@ -193,6 +194,8 @@ void TestReportLogic::periods()
     QCOMPARE(labels, (QStringList{u"2017A　2017学年第一学期"_s, u"2017B　2017学年第二学期"_s, u"2017学年　全年"_s,
                                   u"2016A　2016学年第一学期"_s, u"2016B　2016学年第二学期"_s, u"2016学年　全年"_s,
                                   u"2015A　2015学年第一学期"_s, u"2015B　2015学年第二学期"_s, u"2015学年　全年"_s}));
+    QCOMPARE(awards::semesterHeading({u"2017B"_s, false}), u"第二学期（2017B）"_s);
+    QCOMPARE(awards::semesterHeading({u"2017"_s, true}), u"全年"_s);
 }
 
 void TestReportLogic::requestIsTheAwardReadWithOtherValues_data()

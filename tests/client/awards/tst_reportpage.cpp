@@ -108,7 +108,7 @@ void TestReportPage::awardPageKeepsItsRows()
     QCOMPARE(f.awardPage().model().rowCount(), 1); // 张三's own record of 2017A
     QCOMPARE(f.shownRows().size(), 3);
     QVERIFY(f.find<QComboBox>(u"组合框_奖励等级"_s)->count() > 0); // the fences did not reach the edit group
-    QTest::qWait(300); // the report's own award reply must not follow
+    QTest::qWait(300);                                             // the report's own award reply must not follow
     QCOMPARE(shown.size(), 1);
 }
 
