@@ -5,8 +5,11 @@
 #include "clientcontext.h"
 #include "importpage.h"
 #include "mainwindow.h"
+#include "reportpage.h"
 #include "rosterpage.h"
 #include "searchpanel.h"
+
+#include <QPushButton>
 
 ClientApp::ClientApp(const QString &runDirectory, Dialogs &dialogs)
     : m_context(std::make_unique<ClientContext>(runDirectory, dialogs)),
@@ -20,6 +23,9 @@ ClientApp::ClientApp(const QString &runDirectory, Dialogs &dialogs)
     m_window->setPage(Page::Awards, awardPage);
     m_window->setSideWidget(new SearchPanel(*m_context, *awardPage));
     m_window->setPage(Page::Amounts, new AmountsPage(*m_context));
+    auto *reportPage = new ReportPage(*m_context);
+    m_window->setPage(Page::Report, reportPage);
+    QObject::connect(awardPage->按钮_奖励汇总, &QPushButton::clicked, reportPage, &ReportPage::open);
 }
 
 ClientApp::~ClientApp() = default;

@@ -15,7 +15,7 @@ class ReplyRouter;
 class QWidget;
 
 // The pages of 选择夹1, in their order.
-enum class Page { Login, Initialization, Roster, RosterImport, Awards, About, Amounts };
+enum class Page { Login, Initialization, Roster, RosterImport, Awards, About, Amounts, Report };
 
 // The hub every page works through: the client state, sending, notices, message boxes, page
 // switches, and the replies the router hands to the pages that own them.
@@ -82,6 +82,12 @@ public:
     // Empties 编辑框_姓名 (roster page) and 编辑框_姓名_奖励 (award page).
     void clearNameBoxes() { Q_EMIT nameBoxesCleared(); }
 
+    // A reader that sent requests of its own sees every reply before the pages and returns true
+    // for those it takes; they then reach no page. One reader at a time; an empty one removes it.
+    using ReplyTaker = std::function<bool(const QByteArray &reply)>;
+    void setReplyTaker(ReplyTaker taker) { m_replyTaker = std::move(taker); }
+    bool replyTaken(const QByteArray &reply) const { return m_replyTaker && m_replyTaker(reply); }
+
 Q_SIGNALS:
     void pageWanted(Page page);
     void nameBoxesCleared();
@@ -126,4 +132,5 @@ private:
     ShellTimings m_timings;
     QWidget *m_dialogParent = nullptr;
     ReplyRouter *m_router = nullptr;
+    ReplyTaker m_replyTaker;
 };

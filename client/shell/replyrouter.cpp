@@ -76,6 +76,8 @@ void ReplyRouter::drain()
 
 void ReplyRouter::route(const QByteArray &reply)
 {
+    if (m_context.replyTaken(reply))
+        return;
     switch (classifyReply(reply)) {
     case ReplyKind::WorkCategories:
         Q_EMIT m_context.workCategoriesArrived(reply);

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "reportperiod.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+class ClientContext;
+
+// Reads the awards of a period for the report, between two reads of 工作类别表. Replies carry
+// no request number and an empty result gets none at all, so the first work-category reply marks
+// where the report's answers begin (and brings the current levels), the second where they end.
+// The replies in between are taken from the router, so the award page keeps what it shows.
+class ReportRead final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ReportRead)
+
+public:
+    explicit ReportRead(ClientContext &context, QObject *parent = nullptr);
+    ~ReportRead() override;
+
+    // False, with nothing sent, when a read is under way or the connection is closed.
+    bool start(const awards::ReportPeriod &period);
+    bool running() const { return m_stage != Stage::Idle; }
+    // How long to wait for the server before giving up.
+    void setTimeout(int milliseconds) { m_timer.setInterval(milliseconds); }
+
+Q_SIGNALS:
+    // The fields of the award reply (eight per row, none for an empty period) and the levels.
+    void arrived(const QList<QByteArray> &fields, const QStringList &levels);
+    void failed(const QString &reason);
+
+private:
+    enum class Stage
+    {
+        Idle,
+        FirstFence,
+        Awards,
+        LastFence
+    };
+
+    bool take(const QByteArray &reply);
+    void finish();
+    void abort(const QString &reason);
+
+    ClientContext &m_context;
+    Stage m_stage = Stage::Idle;
+    QList<QByteArray> m_fields;
+    QStringList m_levels;
+    QString m_refusal;
+    QTimer m_timer;
+};
