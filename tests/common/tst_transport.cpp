@@ -151,7 +151,7 @@ void TestTransport::largeMessagesArriveIntact()
     // The 1 MiB request limit is raised here so the request direction can carry 10 MB too.
     m_server = std::make_unique<MessageServer>();
     m_log = std::make_unique<ServerLog>(*m_server);
-    m_server->setMessageLimit(16u << 20);
+    m_server->setLimits(ConnectionLimits{.messageBytes = 16u << 20});
     QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
     MessageClient client;
     const quint64 number = connectClient(client);
