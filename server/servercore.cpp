@@ -16,11 +16,36 @@ namespace {
 
 constexpr int StartWatchdogPeriod = 5000;
 
-ServerOptions withClock(ServerOptions options)
+// Test runs shorten the waits of the real program; nothing a desk sends can change them.
+void readWait(const char *variable, std::chrono::milliseconds &wait)
+{
+    bool ok = false;
+    const int milliseconds = qEnvironmentVariableIntValue(variable, &ok);
+    if (ok && milliseconds > 0)
+        wait = std::chrono::milliseconds(milliseconds);
+}
+
+ServerOptions completed(ServerOptions options)
 {
     if (!options.clock)
         options.clock = systemClock();
+    readWait("TAVRELO_MESSAGE_TIMEOUT_MS", options.connections.messageTimeout);
+    readWait("TAVRELO_UNSENT_TIMEOUT_MS", options.connections.unsentTimeout);
     return options;
+}
+
+QString expulsionLine(quint64 client, const QString &address, MessageServer::Expulsion why,
+                      const ConnectionLimits &limits)
+{
+    const QString who = u" ◆断开连接：%1（%2）"_s.arg(client).arg(address);
+    switch (why) {
+    case MessageServer::Expulsion::UnfinishedMessage:
+        return who + u"一条消息 %1 秒内未传完"_s.arg(double(limits.messageTimeout.count()) / 1000.0);
+    case MessageServer::Expulsion::RepliesNotTaken:
+        return who + u"未取走的回复超过 %1 KB 已达 %2 秒"_s.arg(limits.unsentBytes / 1024)
+                         .arg(double(limits.unsentTimeout.count()) / 1000.0);
+    }
+    return who;
 }
 
 } // namespace
@@ -45,8 +70,13 @@ private:
 };
 
 ServerCore::ServerCore(const ServerOptions &options, QObject *parent)
-    : QObject(parent), m_options(withClock(options)), m_paths(options.runDirectory),
+    : QObject(parent), m_options(completed(options)), m_paths(options.runDirectory),
       m_log(m_paths.logDirectory, m_options.clock), m_settings(m_paths.settings),
+      // A request taken by the worker makes room for the next one of its desk.
+      m_queue([this](quint64 client) {
+          if (m_transport)
+              m_transport->messageDone(client);
+      }),
       m_events(std::make_unique<CoreEvents>(*this))
 {
 }
@@ -79,6 +109,7 @@ bool ServerCore::start(const QHostAddress &address)
     }
 
     m_transport = std::make_unique<MessageServer>();
+    m_transport->setLimits(m_options.connections);
     connectTransport();
     if (!m_transport->listen(address, m_options.port)) {
         m_error = u"无法在端口 %1 上监听（端口可能已被占用）"_s.arg(m_options.port);
@@ -111,6 +142,13 @@ void ServerCore::connectTransport()
             m_queue.push({QueueEntry::Kind::ConnectionClosed, client, {}, {}});
             Q_EMIT clientDisconnected(client, transport->clientList());
             Q_EMIT clientCountChanged(transport->clientCount());
+        },
+        Qt::DirectConnection);
+    connect(
+        transport, &MessageServer::clientExpelled, this,
+        [this, transport](quint64 client, MessageServer::Expulsion why) {
+            Q_EMIT logLineAdded(
+                m_log.append(expulsionLine(client, transport->clientAddress(client), why, m_options.connections)));
         },
         Qt::DirectConnection);
     connect(
