@@ -21,4 +21,7 @@ struct ConnectionLimits
     std::chrono::milliseconds unsentTimeout{60000};
     // How long a message may take from its first byte to its last.
     std::chrono::milliseconds messageTimeout{30000};
+    // How long a TLS handshake may take before the connection is closed; until then it holds
+    // no client number and nothing of the receiver.
+    std::chrono::milliseconds handshakeTimeout{5000};
 };

@@ -1,5 +1,8 @@
 #include "messageclient.h"
 
+#include "tls.h"
+
+#include <QSslSocket>
 #include <QTcpSocket>
 
 #include <limits>
@@ -19,17 +22,15 @@ void MessageClient::setMessageLimit(quint32 limit)
 
 bool MessageClient::connectToServer(const QString &address, quint16 port, int timeoutMs)
 {
-    if (isConnected())
-        return false;
-    if (m_socket)
-        detach()->deleteLater();
-    auto *socket = new QTcpSocket(this);
-    socket->connectToHost(address, port);
-    if (!socket->waitForConnected(timeoutMs)) {
-        socket->abort();
-        socket->deleteLater();
+    if (isConnected()) {
+        m_failure = Failure::None;
         return false;
     }
+    if (m_socket)
+        detach()->deleteLater();
+    QTcpSocket *socket = open(address, port, timeoutMs);
+    if (!socket)
+        return false;
     m_socket = socket;
     m_parser = framing::FrameParser(m_limit);
     connect(socket, &QTcpSocket::readyRead, this, &MessageClient::read);
@@ -39,6 +40,41 @@ bool MessageClient::connectToServer(const QString &address, quint16 port, int ti
     if (socket->bytesAvailable() > 0)
         QMetaObject::invokeMethod(this, &MessageClient::read, Qt::QueuedConnection);
     return true;
+}
+
+// The certificate is judged before the connection is handed out, so nothing is ever sent to
+// a server that is not the expected one.
+QTcpSocket *MessageClient::open(const QString &address, quint16 port, int timeoutMs)
+{
+    m_failure = Failure::Unreachable;
+    m_serverFingerprint.clear();
+    QTcpSocket *socket = nullptr;
+    bool opened = false;
+    if (m_security == Security::Plain) {
+        socket = new QTcpSocket(this);
+        socket->connectToHost(address, port);
+        opened = socket->waitForConnected(timeoutMs);
+    } else {
+        auto *tlsSocket = new QSslSocket(this);
+        socket = tlsSocket;
+        tlsSocket->setSslConfiguration(tls::clientConfiguration());
+        tlsSocket->connectToHostEncrypted(address, port);
+        opened = tlsSocket->waitForEncrypted(timeoutMs);
+        if (opened) {
+            m_serverFingerprint = tls::fingerprint(tlsSocket->peerCertificate());
+            if (!m_expected.trimmed().isEmpty() && tls::normalizedFingerprint(m_expected) != m_serverFingerprint) {
+                m_failure = Failure::OtherCertificate;
+                opened = false;
+            }
+        }
+    }
+    if (!opened) {
+        socket->abort();
+        socket->deleteLater();
+        return nullptr;
+    }
+    m_failure = Failure::None;
+    return socket;
 }
 
 void MessageClient::disconnectFromServer()

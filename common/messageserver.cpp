@@ -31,15 +31,21 @@ void MessageServer::setLimits(const ConnectionLimits &limits)
     m_limits = limits;
 }
 
+void MessageServer::setIdentity(const tls::Identity &identity)
+{
+    QMutexLocker locker(&m_mutex);
+    m_identity = identity;
+}
+
 bool MessageServer::listen(const QHostAddress &address, quint16 port)
 {
     bool ok = false;
     runOnNetworkThread([&] {
-        const ConnectionLimits limits = [this] {
+        const auto [limits, identity] = [this] {
             QMutexLocker locker(&m_mutex);
-            return m_limits;
+            return std::pair(m_limits, m_identity);
         }();
-        ok = m_connections->listen(address, port, limits);
+        ok = m_connections->listen(address, port, limits, identity);
         if (ok) {
             QMutexLocker locker(&m_mutex);
             m_listening = true;
@@ -47,6 +53,25 @@ bool MessageServer::listen(const QHostAddress &address, quint16 port)
         }
     });
     return ok;
+}
+
+bool MessageServer::listenPlain(const QHostAddress &address, quint16 port)
+{
+    bool ok = false;
+    runOnNetworkThread([&] {
+        ok = m_connections->listenPlain(address, port);
+        if (ok) {
+            QMutexLocker locker(&m_mutex);
+            m_plainPort = m_connections->plainPort();
+        }
+    });
+    return ok;
+}
+
+quint16 MessageServer::plainPort() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_plainPort;
 }
 
 quint16 MessageServer::serverPort() const
@@ -68,6 +93,7 @@ void MessageServer::close()
             QMutexLocker locker(&m_mutex);
             m_listening = false;
             m_port = 0;
+            m_plainPort = 0;
         }
         m_connections->close();
     });

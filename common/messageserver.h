@@ -10,12 +10,14 @@
 #include <QThread>
 
 #include "connectionlimits.h"
+#include "tls.h"
 
 #include <functional>
 
 class ServerConnections;
 
-// Listens for clients and exchanges framed messages with them. The sockets live on a thread of
+// Listens for clients and exchanges framed messages with them inside TLS; a plain listener is
+// opened only on request. The sockets live on a thread of
 // their own, so a long job in whoever handles the messages never stalls the network. No client
 // can make it hold more than its limits: past them that client is simply not read for a while.
 class MessageServer final : public QObject
@@ -37,9 +39,14 @@ public:
 
     // Take effect at the next listen().
     void setLimits(const ConnectionLimits &limits);
+    void setIdentity(const tls::Identity &identity);
 
-    bool listen(const QHostAddress &address, quint16 port); // port 0 = any free port
+    // TLS 1.3 with the identity; false without one. Port 0 = any free port.
+    bool listen(const QHostAddress &address, quint16 port);
+    // Also accepts plain connections, for tools that cannot speak TLS; only after listen().
+    bool listenPlain(const QHostAddress &address, quint16 port);
     quint16 serverPort() const;
+    quint16 plainPort() const; // 0 when there is no plain listener
     bool isListening() const;
     void close();
 
@@ -79,8 +86,10 @@ private:
 
     mutable QMutex m_mutex; // guards everything below
     ConnectionLimits m_limits;
+    tls::Identity m_identity;
     bool m_listening = false;
     quint16 m_port = 0;
+    quint16 m_plainPort = 0;
     QList<quint64> m_clients;
     QHash<quint64, Peer> m_peers;
 };

@@ -1,5 +1,7 @@
 #include "serverconnections.h"
 
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -28,19 +30,45 @@ QTimer *singleShotTimer(QObject *parent, std::chrono::milliseconds interval)
     return timer;
 }
 
+void prepareListener(QTcpServer *listener)
+{
+    listener->setListenBacklogSize(1024); // a burst of reconnecting clients must not wait for SYN retries
+}
+
 } // namespace
 
-bool ServerConnections::listen(const QHostAddress &address, quint16 port, const ConnectionLimits &limits)
+bool ServerConnections::listen(const QHostAddress &address, quint16 port, const ConnectionLimits &limits,
+                               const tls::Identity &identity)
 {
-    if (!m_server) {
-        m_server = new QTcpServer(this);
-        m_server->setListenBacklogSize(1024); // a burst of reconnecting clients must not wait for SYN retries
-        connect(m_server, &QTcpServer::newConnection, this, &ServerConnections::accept);
-    }
-    if (m_server->isListening())
+    if (m_server || !identity.isValid())
         return false;
     m_limits = limits;
-    return m_server->listen(address, port);
+    // Made anew for every listen: closing deletes it, and with it every handshake still going on.
+    m_server = new QSslServer(this);
+    prepareListener(m_server);
+    m_server->setSslConfiguration(tls::serverConfiguration(identity));
+    m_server->setHandshakeTimeout(int(limits.handshakeTimeout.count()));
+    // Not newConnection: that comes when the handshake begins, before the socket is handed out.
+    connect(m_server, &QTcpServer::pendingConnectionAvailable, this, [this] { accept(m_server); });
+    if (m_server->listen(address, port))
+        return true;
+    delete m_server;
+    m_server = nullptr;
+    return false;
+}
+
+bool ServerConnections::listenPlain(const QHostAddress &address, quint16 port)
+{
+    if (!m_server || m_plainServer)
+        return false;
+    m_plainServer = new QTcpServer(this);
+    prepareListener(m_plainServer);
+    connect(m_plainServer, &QTcpServer::pendingConnectionAvailable, this, [this] { accept(m_plainServer); });
+    if (m_plainServer->listen(address, port))
+        return true;
+    delete m_plainServer;
+    m_plainServer = nullptr;
+    return false;
 }
 
 quint16 ServerConnections::port() const
@@ -48,10 +76,17 @@ quint16 ServerConnections::port() const
     return m_server ? m_server->serverPort() : 0;
 }
 
+quint16 ServerConnections::plainPort() const
+{
+    return m_plainServer ? m_plainServer->serverPort() : 0;
+}
+
 void ServerConnections::close()
 {
-    if (m_server)
-        m_server->close();
+    delete m_server;
+    m_server = nullptr;
+    delete m_plainServer;
+    m_plainServer = nullptr;
     std::vector<quint64> open;
     for (const auto &entry : m_connections)
         open.push_back(entry.first);
@@ -67,6 +102,7 @@ void ServerConnections::send(quint64 client, const QByteArray &framed)
     if (!connection)
         return;
     connection->socket->write(framed);
+    connection->inSocket += framed.size();
     if (m_owner.unsentBytes(client) >= m_limits.unsentBytes && !connection->unsentTimer->isActive())
         connection->unsentTimer->start();
 }
@@ -80,9 +116,9 @@ void ServerConnections::release(quint64 client)
     read(client);
 }
 
-void ServerConnections::accept()
+void ServerConnections::accept(QTcpServer *listener)
 {
-    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+    while (QTcpSocket *socket = listener->nextPendingConnection()) {
         socket->setParent(this);
         socket->setReadBufferSize(ReadChunk);
         const quint64 client = m_nextClient++;
@@ -97,7 +133,11 @@ void ServerConnections::accept()
         });
         m_connections.emplace(client, std::move(connection));
         connect(socket, &QTcpSocket::readyRead, this, [this, client] { read(client); });
-        connect(socket, &QTcpSocket::bytesWritten, this, [this, client](qint64 bytes) { written(client, bytes); });
+        // What TLS has encrypted may still wait in the socket: progress is what went out on the wire.
+        if (auto *tlsSocket = qobject_cast<QSslSocket *>(socket))
+            connect(tlsSocket, &QSslSocket::encryptedBytesWritten, this, [this, client] { written(client); });
+        else
+            connect(socket, &QTcpSocket::bytesWritten, this, [this, client] { written(client); });
         connect(socket, &QTcpSocket::disconnected, this, [this, client] { drop(client); });
         const QString address = dottedAddress(socket->peerAddress());
         m_owner.addClient(client, address);
@@ -106,6 +146,8 @@ void ServerConnections::accept()
         // A peer that closed before we looked sends no disconnected signal any more.
         if (socket->state() != QAbstractSocket::ConnectedState)
             drop(client);
+        else if (socket->bytesAvailable() > 0) // a request that came with the end of the handshake
+            read(client);
     }
 }
 
@@ -157,12 +199,19 @@ void ServerConnections::watchMessageTime(quint64 client, bool messageTaken)
         timer->start();
 }
 
-void ServerConnections::written(quint64 client, qint64 bytes)
+// Counted from what the socket still holds, so TLS records and their overhead need no bookkeeping.
+void ServerConnections::written(quint64 client)
 {
     Connection *connection = find(client);
     if (!connection)
         return;
-    if (m_owner.takeWritten(client, bytes) < m_limits.unsentBytes) {
+    QTcpSocket *socket = connection->socket;
+    qint64 waiting = socket->bytesToWrite();
+    if (auto *tlsSocket = qobject_cast<QSslSocket *>(socket))
+        waiting += tlsSocket->encryptedBytesToWrite();
+    const qint64 sent = connection->inSocket - std::min(connection->inSocket, waiting);
+    connection->inSocket -= sent;
+    if (m_owner.takeWritten(client, sent) < m_limits.unsentBytes) {
         connection->unsentTimer->stop();
         read(client); // it may have been held back by its replies
     }

@@ -3,12 +3,14 @@
 #include "connectionlimits.h"
 #include "framing.h"
 #include "messageserver.h"
+#include "tls.h"
 
 #include <QHostAddress>
 #include <QObject>
 
 #include <unordered_map>
 
+class QSslServer;
 class QTcpServer;
 class QTcpSocket;
 class QTimer;
@@ -22,8 +24,11 @@ class ServerConnections final : public QObject
 public:
     explicit ServerConnections(MessageServer &owner) : m_owner(owner) {}
 
-    bool listen(const QHostAddress &address, quint16 port, const ConnectionLimits &limits);
+    bool listen(const QHostAddress &address, quint16 port, const ConnectionLimits &limits,
+                const tls::Identity &identity);
+    bool listenPlain(const QHostAddress &address, quint16 port);
     quint16 port() const;
+    quint16 plainPort() const;
     void close();
     void send(quint64 client, const QByteArray &framed);
     void release(quint64 client); // the receiver is done with one of the client's messages
@@ -37,6 +42,7 @@ private:
         QTimer *messageTimer = nullptr; // runs while a message has begun and is not complete
         QTimer *unsentTimer = nullptr;  // runs while the unsent replies are at the cap
         int held = 0;
+        qint64 inSocket = 0; // reply bytes written to the socket and not yet sent on by it
     };
     enum class Caps
     {
@@ -44,17 +50,18 @@ private:
         Ignore // the peer is gone: what it sent before it left still counts
     };
 
-    void accept();
+    void accept(QTcpServer *listener);
     void read(quint64 client, Caps caps = Caps::Keep);
     bool heldBack(quint64 client, const Connection &connection) const;
     void watchMessageTime(quint64 client, bool messageTaken);
-    void written(quint64 client, qint64 bytes);
+    void written(quint64 client);
     void expel(quint64 client, MessageServer::Expulsion why);
     void drop(quint64 client);
     Connection *find(quint64 client);
 
     MessageServer &m_owner;
-    QTcpServer *m_server = nullptr;
+    QSslServer *m_server = nullptr;
+    QTcpServer *m_plainServer = nullptr;
     std::unordered_map<quint64, Connection> m_connections;
     quint64 m_nextClient = 1; // never reset, so a number is never given twice in a run
     ConnectionLimits m_limits;

@@ -3,6 +3,8 @@
 #include "newdatabase.h"
 #include "qttranslation.h"
 #include "rundirectory.h"
+#include "servercertificate.h"
+#include "serverpaths.h"
 #include "servercore.h"
 #include "startwatch.h"
 #include "stopsignals.h"
@@ -24,6 +26,7 @@ struct ProgramOptions
     ServerOptions server;
     QHostAddress listenAddress = QHostAddress::Any;
     bool createDatabase = false;
+    bool printFingerprint = false;
     bool watchdog = true;       // a service manager restarts the server itself
     QStringList startArguments; // handed to the start program the server keeps running
 };
@@ -48,7 +51,9 @@ std::optional<ProgramOptions> parseOptions(const QCoreApplication &app, QString 
     const QCommandLineOption listen(u"listen"_s, u"监听的地址（默认所有地址）"_s, u"ADDRESS"_s);
     const QCommandLineOption create(u"create-database"_s, u"创建新的 server/school.mdb 后退出"_s);
     const QCommandLineOption noWatchdog(u"no-watchdog"_s, u"不启动 start 程序（由服务管理器重启服务器时）"_s);
-    parser.addOptions({headless, port, root, listen, create, noWatchdog});
+    const QCommandLineOption fingerprint(u"fingerprint"_s,
+                                         u"显示服务器证书的 SHA-256 指纹后退出（没有证书时先生成）"_s);
+    parser.addOptions({headless, port, root, listen, create, noWatchdog, fingerprint});
     // --help names the folder that will be used, so the run directory is chosen before it is shown.
     parser.parse(QCoreApplication::arguments());
     const RunDirectoryChoice choice = chooseServerDirectory(parser.value(root), QCoreApplication::applicationDirPath());
@@ -69,6 +74,7 @@ std::optional<ProgramOptions> parseOptions(const QCoreApplication &app, QString 
     }
     options.server.runDirectory = choice.directory;
     options.createDatabase = parser.isSet(create);
+    options.printFingerprint = parser.isSet(fingerprint);
     options.watchdog = !parser.isSet(noWatchdog);
     options.startArguments =
         startProgramArguments(parser.value(root), parser.isSet(port) ? parser.value(port) : QString(),
@@ -94,10 +100,23 @@ int main(int argc, char *argv[])
         err << error << Qt::endl;
         return 2;
     }
-    if (options->createDatabase) {
-        const NewDatabaseResult result = createDatabase(options->server.runDirectory);
-        (result.created ? out : err) << result.message << Qt::endl;
-        return result.created ? 0 : 1;
+    if (options->createDatabase || options->printFingerprint) {
+        if (options->createDatabase) {
+            const NewDatabaseResult result = createDatabase(options->server.runDirectory);
+            (result.created ? out : err) << result.message << Qt::endl;
+            if (!result.created)
+                return 1;
+        }
+        const ServerCertificate certificate = loadOrCreateCertificate(ServerPaths(options->server.runDirectory).serverDirectory);
+        if (!certificate.error.isEmpty()) {
+            err << certificate.error << Qt::endl;
+            return 1;
+        }
+        if (options->printFingerprint)
+            out << certificate.fingerprint() << Qt::endl;
+        else if (certificate.created)
+            out << u"已生成服务器证书，指纹 %1"_s.arg(certificate.fingerprint()) << Qt::endl;
+        return 0;
     }
 
     ServerCore core(options->server);
@@ -111,6 +130,9 @@ int main(int argc, char *argv[])
         window->showStartFailure(core.errorString());
     } else {
         out << u"服务器已启动，端口 %1，运行目录 %2"_s.arg(core.port()).arg(core.runDirectory()) << Qt::endl;
+        out << u"证书指纹 %1"_s.arg(core.fingerprint()) << Qt::endl;
+        if (core.plainPort() != 0)
+            out << u"明文连接已开启，端口 %1（不加密）"_s.arg(core.plainPort()) << Qt::endl;
         if (options->watchdog)
             watchStartProgram(core, QCoreApplication::applicationDirPath(), options->startArguments,
                               window ? static_cast<QObject *>(window.get()) : &app);

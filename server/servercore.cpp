@@ -3,6 +3,8 @@
 #include "gbk.h"
 #include "messageserver.h"
 #include "protocol.h"
+#include "servercertificate.h"
+#include "settingsdocument.h"
 #include "serverevents.h"
 #include "worker.h"
 
@@ -46,6 +48,21 @@ QString expulsionLine(quint64 client, const QString &address, MessageServer::Exp
                          .arg(double(limits.unsentTimeout.count()) / 1000.0);
     }
     return who;
+}
+
+// "@1/明文连接/端口": empty keeps plain connections off; a port number opens a plain listener
+// there (0: any free port) for tools that cannot speak TLS.
+const QString PlainPortSetting = u"@1/明文连接/端口"_s;
+
+std::optional<quint16> plainPortSetting(const QString &text, bool &valid)
+{
+    valid = true;
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const uint port = text.trimmed().toUInt(&ok);
+    valid = ok && port <= 65535;
+    return valid ? std::optional<quint16>(quint16(port)) : std::nullopt;
 }
 
 } // namespace
@@ -108,18 +125,46 @@ bool ServerCore::start(const QHostAddress &address)
         return false;
     }
 
-    m_transport = std::make_unique<MessageServer>();
-    m_transport->setLimits(m_options.connections);
-    connectTransport();
-    if (!m_transport->listen(address, m_options.port)) {
-        m_error = u"无法在端口 %1 上监听（端口可能已被占用）"_s.arg(m_options.port);
+    if (!listen(address)) {
         stopWorker();
         m_transport.reset();
         return false;
     }
     m_running = true;
     m_log.writeStartLine();
+    if (m_transport->plainPort() != 0)
+        Q_EMIT logLineAdded(m_log.append(
+            u" ◆明文连接已开启：端口 %1 上的连接不加密，密码以明文传输"_s.arg(m_transport->plainPort())));
     setWatchdogPeriod(StartWatchdogPeriod);
+    return true;
+}
+
+bool ServerCore::listen(const QHostAddress &address)
+{
+    const ServerCertificate certificate = loadOrCreateCertificate(m_paths.serverDirectory);
+    if (!certificate.error.isEmpty()) {
+        m_error = certificate.error;
+        return false;
+    }
+    bool plainValid = true;
+    const std::optional<quint16> plainPort = plainPortSetting(readSetting(m_paths.settings, PlainPortSetting), plainValid);
+    if (!plainValid) {
+        m_error = u"设置文件 %1 中的明文端口（%2）不是 0 到 65535 的数字"_s.arg(m_paths.settings, PlainPortSetting);
+        return false;
+    }
+    m_transport = std::make_unique<MessageServer>();
+    m_transport->setLimits(m_options.connections);
+    m_transport->setIdentity(certificate.identity);
+    connectTransport();
+    if (!m_transport->listen(address, m_options.port)) {
+        m_error = u"无法在端口 %1 上监听（端口可能已被占用）"_s.arg(m_options.port);
+        return false;
+    }
+    if (plainPort && !m_transport->listenPlain(address, *plainPort)) {
+        m_error = u"无法在明文端口 %1 上监听（端口可能已被占用）"_s.arg(*plainPort);
+        return false;
+    }
+    m_fingerprint = certificate.fingerprint();
     return true;
 }
 
@@ -163,6 +208,11 @@ void ServerCore::connectTransport()
 quint16 ServerCore::port() const
 {
     return m_transport ? m_transport->serverPort() : 0;
+}
+
+quint16 ServerCore::plainPort() const
+{
+    return m_transport ? m_transport->plainPort() : 0;
 }
 
 bool ServerCore::sendToClient(quint64 client, const QString &text)

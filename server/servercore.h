@@ -34,6 +34,9 @@ public:
     QString errorString() const { return m_error; }
 
     quint16 port() const;
+    quint16 plainPort() const; // 0 unless server_setup.ini allows plain connections
+    // SHA-256 of the certificate desks pin; empty before a successful start().
+    QString fingerprint() const { return m_fingerprint; }
     QString runDirectory() const { return m_options.runDirectory; }
     QString logFilePath() const { return m_log.currentPath(); }
     int watchdogPeriod() const { return m_watchdogPeriod; }
@@ -56,6 +59,7 @@ private:
     friend class CoreEvents;
 
     void connectTransport();
+    bool listen(const QHostAddress &address);
     void stopWorker();
     void setWatchdogPeriod(int milliseconds);
 
@@ -70,5 +74,6 @@ private:
     std::unique_ptr<MessageServer> m_transport;
     std::atomic<int> m_watchdogPeriod{0};
     QString m_error;
+    QString m_fingerprint;
     bool m_running = false;
 };

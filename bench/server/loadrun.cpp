@@ -2,6 +2,7 @@
 
 #include "messageclient.h"
 #include "messageserver.h"
+#include "tlstesting.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -39,7 +40,7 @@ void sendAll(MessageClient &client, const Operation &operation)
 } // namespace
 
 LoadResult runLoad(quint16 port, int clients, int perClient, const std::function<Operation(int client)> &setup,
-                   const std::function<Operation(int client, int n)> &operation)
+                   const std::function<Operation(int client, int n)> &operation, MessageClient::Security security)
 {
     std::vector<std::unique_ptr<Runner>> runners;
     QEventLoop loop;
@@ -49,6 +50,7 @@ LoadResult runLoad(quint16 port, int clients, int perClient, const std::function
     for (int i = 0; i < clients; ++i) {
         auto runner = std::make_unique<Runner>();
         runner->index = i;
+        runner->client.setSecurity(security);
         QObject::connect(&runner->client, &MessageClient::messageReceived, &loop,
                          [got = 0, &waiting, expected, &loop]() mutable {
                              if (++got == expected && --waiting == 0)
@@ -96,6 +98,7 @@ LoadResult runLoad(quint16 port, int clients, int perClient, const std::function
 LoadResult runEcho(int clients, int perClient, const QByteArray &request)
 {
     MessageServer echo;
+    echo.setIdentity(tlstesting::identity());
     QObject::connect(
         &echo, &MessageServer::clientConnected, &echo, [&echo](quint64 client) { echo.sendToClient(client, "hello"); },
         Qt::DirectConnection);
@@ -111,6 +114,7 @@ LoadResult runEcho(int clients, int perClient, const QByteArray &request)
 double timeBareReply(const QByteArray &reply, int runs)
 {
     MessageServer server;
+    server.setIdentity(tlstesting::identity());
     QObject::connect(
         &server, &MessageServer::messageReceived, &server,
         [&server, &reply](quint64 client) { server.sendToClient(client, reply); }, Qt::DirectConnection);

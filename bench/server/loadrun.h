@@ -1,5 +1,7 @@
 #pragma once
 
+#include "messageclient.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -22,7 +24,8 @@ struct LoadResult
 // Sends `setup` on every connection (each answered by one reply), then lets every client run
 // `perClient` operations in a closed loop: the next one leaves when the last reply came in.
 LoadResult runLoad(quint16 port, int clients, int perClient, const std::function<Operation(int client)> &setup,
-                   const std::function<Operation(int client, int n)> &operation);
+                   const std::function<Operation(int client, int n)> &operation,
+                   MessageClient::Security security = MessageClient::Security::Tls);
 
 // A bare echo server over the same transport, for the floor of a round trip.
 LoadResult runEcho(int clients, int perClient, const QByteArray &request);

@@ -1,10 +1,11 @@
-// The server program's resident memory with 1,000 idle connections, beside the same process with
-// none (the floor), as a ratio.
+// The server program's resident memory with 1,000 idle TLS connections, beside the same process
+// with none (the floor), as a ratio and as the difference.
 #include "serverprocess.h"
+#include "tls.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTcpSocket>
+#include <QSslSocket>
 
 #include <cstdio>
 #include <memory>
@@ -23,15 +24,17 @@ int main(int argc, char *argv[])
     }
     const qint64 idle = server.residentKib();
 
-    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    std::vector<std::unique_ptr<QSslSocket>> sockets;
     int greeted = 0;
+    const QSslConfiguration configuration = tls::clientConfiguration();
     for (int i = 0; i < connections; ++i) {
-        auto socket = std::make_unique<QTcpSocket>();
-        QObject::connect(socket.get(), &QTcpSocket::readyRead, socket.get(), [&greeted, s = socket.get()] {
+        auto socket = std::make_unique<QSslSocket>();
+        socket->setSslConfiguration(configuration);
+        QObject::connect(socket.get(), &QSslSocket::readyRead, socket.get(), [&greeted, s = socket.get()] {
             s->readAll();
             ++greeted;
         });
-        socket->connectToHost(u"127.0.0.1"_s, server.port());
+        socket->connectToHostEncrypted(u"127.0.0.1"_s, server.port());
         sockets.push_back(std::move(socket));
     }
     QElapsedTimer timer;
@@ -40,9 +43,9 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     const qint64 loaded = server.residentKib();
 
-    std::printf("server memory, %d idle connections (greeted %d): %lld KiB; floor, no connection: %lld KiB; "
-                "ratio %.2f\n",
+    std::printf("server memory, %d idle TLS connections (greeted %d): %lld KiB; floor, no connection: %lld KiB; "
+                "ratio %.2f; above the floor %lld KiB\n",
                 connections, greeted, static_cast<long long>(loaded), static_cast<long long>(idle),
-                idle > 0 ? double(loaded) / double(idle) : 0.0);
+                idle > 0 ? double(loaded) / double(idle) : 0.0, static_cast<long long>(loaded - idle));
     return greeted == connections ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "messageclient.h"
 #include "replyrouter.h"
 #include "semesterchoices.h"
+#include "serverpin.h"
 #include "shellrequests.h"
 
 #include <QDir>
@@ -81,16 +82,41 @@ void ClientContext::pauseButton(QWidget *button, const std::function<void()> &th
     });
 }
 
+ClientContext::Opening ClientContext::openConnection(const QString &address, quint16 port)
+{
+    const QString pinned = serverpin::pinnedFingerprint(settingsPath());
+    m_transport->setExpectedFingerprint(pinned);
+    if (m_transport->connectToServer(address, port)) {
+        if (pinned.isEmpty()) {
+            const QString fingerprint = m_transport->serverFingerprint();
+            showNotice(serverpin::firstUseNotice(fingerprint, serverpin::pin(settingsPath(), fingerprint)));
+        }
+        return Opening::Opened;
+    }
+    if (m_transport->failure() != MessageClient::Failure::OtherCertificate)
+        return Opening::Failed;
+    m_state.connected = 0;
+    Q_EMIT connectionStatusChanged(u"服务器证书不符，已停止连接！"_s);
+    m_dialogs.inform(m_dialogParent, serverpin::mismatchMessage(pinned, m_transport->serverFingerprint(), settingsPath()));
+    return Opening::OtherServer;
+}
+
 void ClientContext::connectAtStartup(const QString &address, quint16 port)
 {
-    const bool opened = m_transport->connectToServer(address, port);
+    const Opening opening = openConnection(address, port);
+    if (opening == Opening::OtherServer)
+        return;
+    const bool opened = opening == Opening::Opened;
     m_state.connected = opened ? 1 : 0;
     Q_EMIT connectionStatusChanged(opened ? u"连接成功"_s : u"连接失败"_s);
 }
 
 void ClientContext::connectToServer(const QString &address, quint16 port)
 {
-    const bool opened = m_transport->connectToServer(address, port);
+    const Opening opening = openConnection(address, port);
+    if (opening == Opening::OtherServer)
+        return;
+    const bool opened = opening == Opening::Opened;
     if (opened && m_state.connected == 0) {
         m_state.connected = 1;
         Q_EMIT connectionStatusChanged(u"连接服务器成功！"_s);

@@ -123,6 +123,10 @@ Q_SIGNALS:
     void setupAccepted();                         // 分组框_修改初化密码 and 分组框_修改奖励金额 shown
 
 private:
+    enum class Opening { Opened, Failed, OtherServer };
+    // Connects only to the server whose certificate this desk pinned; pins it on first use.
+    Opening openConnection(const QString &address, quint16 port);
+
     QString m_runDirectory;
     Dialogs &m_dialogs;
     ClientState m_state;

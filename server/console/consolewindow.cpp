@@ -116,6 +116,11 @@ QWidget *ConsoleWindow::buildUpperHalf()
     receiver->addWidget(标签_接收者, 1);
     labels->addLayout(receiver);
     labels->addWidget(标签_接收提示消息);
+    标签_证书指纹 = named<QLabel>(u"标签_证书指纹"_s);
+    标签_证书指纹->setWordWrap(true);
+    标签_证书指纹->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    标签_证书指纹->setText(m_core.fingerprint().isEmpty() ? QString() : u"证书指纹：%1"_s.arg(m_core.fingerprint()));
+    labels->addWidget(标签_证书指纹);
     labels->addStretch();
     auto *clientRow = new QHBoxLayout;
     clientRow->addWidget(超级列表框1, 1);

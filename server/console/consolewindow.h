@@ -42,6 +42,7 @@ public:
     QLabel *标签1 = nullptr;
     QLabel *标签_接收者 = nullptr;
     QLabel *标签_接收提示消息 = nullptr;
+    QLabel *标签_证书指纹 = nullptr; // what a desk's pin must equal; selectable to copy
     QPushButton *按钮_教师名单模板 = nullptr;
     QPushButton *按钮_名单到表格 = nullptr;
     QPlainTextEdit *编辑框1 = nullptr;

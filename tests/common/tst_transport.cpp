@@ -1,11 +1,15 @@
 #include "framing.h"
 #include "messageclient.h"
 #include "messageserver.h"
+#include "tlstesting.h"
 
 #include <QSignalSpy>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
@@ -59,6 +63,38 @@ QByteArray header(quint32 length)
     return QByteArray(1, char(length >> 24)) + char(length >> 16) + char(length >> 8) + char(length);
 }
 
+// A TLS server on a thread of its own (the client's connect waits for the handshake), which
+// answers every connection with the given bytes and closes it.
+class TlsPeer final
+{
+public:
+    explicit TlsPeer(const QByteArray &bytes)
+    {
+        m_server.setSslConfiguration(tls::serverConfiguration(tlstesting::identity()));
+        QObject::connect(&m_server, &QTcpServer::pendingConnectionAvailable, &m_server, [this, bytes] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                socket->write(bytes);
+                socket->disconnectFromHost(); // flushes first
+            }
+        });
+        m_server.moveToThread(&m_thread);
+        m_thread.start();
+        QMetaObject::invokeMethod(
+            &m_server, [this] { m_server.listen(QHostAddress::LocalHost, 0); }, Qt::BlockingQueuedConnection);
+    }
+    ~TlsPeer()
+    {
+        QMetaObject::invokeMethod(&m_server, [this] { m_server.close(); }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    quint16 port() const { return m_server.serverPort(); }
+
+private:
+    QThread m_thread;
+    QSslServer m_server;
+};
+
 } // namespace
 
 class TestTransport : public QObject
@@ -82,6 +118,12 @@ private Q_SLOTS:
     void handlerMayDisconnect();
     void refusedAndRepeatedConnects();
     void sendsThatCannotGo();
+    void plainClientRefused_data();
+    void plainClientRefused();
+    void plainListenerOnlyWhenAsked();
+    void unfinishedHandshakeClosed();
+    void pinnedFingerprint_data();
+    void pinnedFingerprint();
 
 private:
     quint64 connectClient(MessageClient &client);
@@ -93,6 +135,7 @@ private:
 void TestTransport::init()
 {
     m_server = std::make_unique<MessageServer>();
+    m_server->setIdentity(tlstesting::identity());
     m_log = std::make_unique<ServerLog>(*m_server);
     QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
     QVERIFY(m_server->serverPort() != 0);
@@ -152,6 +195,7 @@ void TestTransport::largeMessagesArriveIntact()
 {
     // The 1 MiB request limit is raised here so the request direction can carry 10 MB too.
     m_server = std::make_unique<MessageServer>();
+    m_server->setIdentity(tlstesting::identity());
     m_log = std::make_unique<ServerLog>(*m_server);
     m_server->setLimits(ConnectionLimits{.messageBytes = 16u << 20});
     QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
@@ -190,9 +234,8 @@ void TestTransport::badFrameClosesOnlyThatConnection()
     const quint64 goodNumber = connectClient(good);
     QVERIFY(goodNumber > 0);
 
-    QTcpSocket raw;
-    raw.connectToHost(QHostAddress::LocalHost, m_server->serverPort());
-    QVERIFY(raw.waitForConnected());
+    QSslSocket raw;
+    QVERIFY(tlstesting::connect(raw, m_server->serverPort()));
     QTRY_COMPARE(m_log->connected.size(), 2);
     const quint64 rawNumber = m_log->connected.last();
     raw.write(bytes);
@@ -211,9 +254,8 @@ void TestTransport::badFrameClosesOnlyThatConnection()
 
 void TestTransport::stalledHalfFrameBlocksNobody()
 {
-    QTcpSocket stalled;
-    stalled.connectToHost(QHostAddress::LocalHost, m_server->serverPort());
-    QVERIFY(stalled.waitForConnected());
+    QSslSocket stalled;
+    QVERIFY(tlstesting::connect(stalled, m_server->serverPort()));
     QTRY_COMPARE(m_log->connected.size(), 1);
     stalled.write(framing::frame("never finished").left(9));
     QVERIFY(stalled.waitForBytesWritten());
@@ -318,16 +360,12 @@ void TestTransport::badReplyFrameLosesConnection()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QList<QByteArray>, delivered);
-    QTcpServer peer;
-    QVERIFY(peer.listen(QHostAddress::LocalHost, 0));
+    TlsPeer peer(bytes); // it closes after writing; the bad rows must be refused even before this close
+    QVERIFY(peer.port() != 0);
     MessageClient client;
     QSignalSpy got(&client, &MessageClient::messageReceived);
     QSignalSpy lost(&client, &MessageClient::connectionLost);
-    QVERIFY(client.connectToServer(u"127.0.0.1"_s, peer.serverPort()));
-    QVERIFY(peer.waitForNewConnection(5000));
-    QTcpSocket *socket = peer.nextPendingConnection();
-    socket->write(bytes);
-    socket->disconnectFromHost(); // flushes first; the bad rows must be refused even before this close
+    QVERIFY(client.connectToServer(u"127.0.0.1"_s, peer.port()));
     QTRY_COMPARE(lost.size(), 1);
     QVERIFY(!client.isConnected());
     QList<QByteArray> messages;
@@ -385,6 +423,101 @@ void TestTransport::sendsThatCannotGo()
     QVERIFY(!m_server->sendToClient(number, QByteArray()));
     QVERIFY(!m_server->sendToClient(number + 1000, "nobody"));
     QVERIFY(!m_server->sendToClient(0, "nobody"));
+}
+
+void TestTransport::plainClientRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("a framed request") << framing::frame("登录@@secret");
+    QTest::newRow("nothing at all") << QByteArray();
+}
+
+// Without a plain listener a peer that does not speak TLS never becomes a client.
+void TestTransport::plainClientRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QTcpSocket plain;
+    plain.connectToHost(QHostAddress::LocalHost, m_server->serverPort());
+    QVERIFY(plain.waitForConnected());
+    plain.write(bytes);
+    QVERIFY(plain.waitForDisconnected(10000) || plain.state() == QAbstractSocket::UnconnectedState);
+    QCOMPARE(plain.bytesAvailable(), 0); // not even the server's greeting
+    QVERIFY(m_log->connected.isEmpty());
+    QVERIFY(m_log->messages.isEmpty());
+    QCOMPARE(m_server->clientCount(), 0);
+    QCOMPARE(m_server->plainPort(), quint16(0));
+}
+
+void TestTransport::plainListenerOnlyWhenAsked()
+{
+    QVERIFY(m_server->listenPlain(QHostAddress::LocalHost, 0));
+    QVERIFY(m_server->plainPort() != 0 && m_server->plainPort() != m_server->serverPort());
+    MessageClient plain;
+    plain.setSecurity(MessageClient::Security::Plain);
+    QSignalSpy got(&plain, &MessageClient::messageReceived);
+    const auto before = m_log->connected.size();
+    QVERIFY(plain.connectToServer(u"127.0.0.1"_s, m_server->plainPort()));
+    QTRY_COMPARE(m_log->connected.size(), before + 1);
+    const quint64 number = m_log->connected.last();
+    QVERIFY(plain.send("plain request"));
+    QTRY_COMPARE(m_log->from(number), QList<QByteArray>{"plain request"});
+    QVERIFY(m_server->sendToClient(number, "plain reply"));
+    QTRY_COMPARE(got.size(), 1);
+
+    MessageClient secure; // the TLS port goes on as before
+    QVERIFY(connectClient(secure) > number);
+    QCOMPARE(m_server->clientCount(), 2);
+}
+
+// A peer that opens a connection and never finishes its handshake is closed, and is never a client.
+void TestTransport::unfinishedHandshakeClosed()
+{
+    m_server->close();
+    m_server->setLimits(ConnectionLimits{.handshakeTimeout = std::chrono::milliseconds(300)});
+    QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
+    QTcpSocket silent;
+    silent.connectToHost(QHostAddress::LocalHost, m_server->serverPort());
+    QVERIFY(silent.waitForConnected());
+    QTcpSocket halfHello;
+    halfHello.connectToHost(QHostAddress::LocalHost, m_server->serverPort());
+    QVERIFY(halfHello.waitForConnected());
+    halfHello.write(QByteArray::fromHex("160301")); // the start of a TLS record, no more
+    QTRY_COMPARE_WITH_TIMEOUT(silent.state(), QAbstractSocket::UnconnectedState, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(halfHello.state(), QAbstractSocket::UnconnectedState, 10000);
+    QVERIFY(m_log->connected.isEmpty());
+    MessageClient client; // and the server still serves
+    QVERIFY(connectClient(client) > 0);
+}
+
+void TestTransport::pinnedFingerprint_data()
+{
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("accepted");
+    const QString own = tls::fingerprint(tlstesting::identity().certificate);
+    QTest::newRow("nothing pinned") << QString() << true;
+    QTest::newRow("the server's own") << own << true;
+    QTest::newRow("typed in lower case without colons") << QString(own).remove(u':').toLower() << true;
+    QTest::newRow("another server's") << tls::fingerprint(tlstesting::otherIdentity().certificate) << false;
+    QTest::newRow("not a fingerprint") << u"12:34"_s << false;
+}
+
+// A desk that pinned another certificate stops before it sends anything.
+void TestTransport::pinnedFingerprint()
+{
+    QFETCH(QString, expected);
+    QFETCH(bool, accepted);
+    MessageClient client;
+    client.setExpectedFingerprint(expected);
+    QCOMPARE(client.connectToServer(u"127.0.0.1"_s, m_server->serverPort()), accepted);
+    QCOMPARE(client.isConnected(), accepted);
+    QCOMPARE(client.failure(), accepted ? MessageClient::Failure::None : MessageClient::Failure::OtherCertificate);
+    QCOMPARE(client.serverFingerprint(), tls::fingerprint(tlstesting::identity().certificate));
+    if (!accepted) {
+        QVERIFY(!client.send("must not go"));
+        QTRY_COMPARE(m_log->disconnected.size(), m_log->connected.size());
+        QTest::qWait(100);
+        QVERIFY(m_log->messages.isEmpty());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTransport)

@@ -2,6 +2,7 @@
 #include "passwords.h"
 #include "protocol.h"
 #include "schema.h"
+#include "tls.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void newDatabaseContents();
     void refusesToStartWithoutDatabase();
     void stopsInOrderOnTerminate();
+    void printsAndKeepsFingerprint();
 };
 
 void TestServerProgram::createsDatabaseOnce()
@@ -106,6 +108,27 @@ void TestServerProgram::createsDatabaseOnce()
     QVERIFY2(second.output.contains(run.database()), qPrintable(second.output));
     file.seek(0);
     QCOMPARE(file.readAll(), before);
+}
+
+// --create-database makes the certificate too; --fingerprint shows the one kept, every time.
+void TestServerProgram::printsAndKeepsFingerprint()
+{
+    RunDirectory run;
+    const Run created = runServer(run, {u"--create-database"_s});
+    QCOMPARE(created.exitCode, 0);
+    QFile certificate(run.directory.filePath(u"server/server.crt"_s));
+    QVERIFY(certificate.open(QIODevice::ReadOnly));
+    const QString fingerprint = tls::fingerprint(QSslCertificate(certificate.readAll()));
+    QCOMPARE(fingerprint.size(), 95);
+    QVERIFY2(created.output.contains(fingerprint), qPrintable(created.output));
+    QCOMPARE(QFile::permissions(run.directory.filePath(u"server/server.key"_s)) &
+                 (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+             QFile::Permissions());
+    for (int time = 0; time < 2; ++time) {
+        const Run shown = runServer(run, {u"--fingerprint"_s});
+        QCOMPARE(shown.exitCode, 0);
+        QCOMPARE(shown.output.trimmed(), fingerprint);
+    }
 }
 
 void TestServerProgram::newDatabaseContents()

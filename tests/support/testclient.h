@@ -14,6 +14,8 @@ public:
     TestClient(const TestClient &) = delete;
     TestClient &operator=(const TestClient &) = delete;
 
+    void setSecurity(MessageClient::Security security) { m_client.setSecurity(security); }
+
     // Connects and waits for the semester greeting, which is then kept apart from the replies.
     bool connectTo(quint16 port);
     QString greeting() const { return m_greeting; }

@@ -1,6 +1,7 @@
 #include "hostiledesk.h"
 
 #include "gbk.h"
+#include "tlstesting.h"
 
 #include <QTest>
 
@@ -18,7 +19,8 @@ HostileDesk::HostileDesk()
 {
     // It reads nothing beyond this, so the server's replies pile up on the server's side.
     m_socket.setReadBufferSize(4096);
-    connect(&m_socket, &QTcpSocket::bytesWritten, this, [this](qint64 bytes) {
+    // Progress is what went out on the wire; what TLS has encrypted may still wait in the socket.
+    connect(&m_socket, &QSslSocket::encryptedBytesWritten, this, [this](qint64 bytes) {
         m_written += bytes;
         m_sinceProgress.restart();
         topUp();
@@ -28,8 +30,7 @@ HostileDesk::HostileDesk()
 
 bool HostileDesk::connectTo(quint16 port, const QString &login)
 {
-    m_socket.connectToHost(u"127.0.0.1"_s, port);
-    if (!m_socket.waitForConnected(5000) || !takeReply())
+    if (!tlstesting::connect(m_socket, port) || !takeReply())
         return false;
     if (login.isEmpty())
         return true;
@@ -74,6 +75,11 @@ void HostileDesk::topUp()
 {
     if (m_batch.isEmpty() || !isConnected())
         return;
-    while (m_socket.bytesToWrite() < OwnBacklog)
+    while (ownBacklog() < OwnBacklog)
         m_socket.write(m_batch);
+}
+
+qint64 HostileDesk::ownBacklog() const
+{
+    return m_socket.bytesToWrite() + m_socket.encryptedBytesToWrite();
 }

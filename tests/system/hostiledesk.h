@@ -7,7 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QTcpSocket>
+#include <QSslSocket>
 
 // A desk that sends one request over and over without waiting, and never reads a reply after
 // the ones it needs to get going. It keeps only a little of its own unsent, so what it has
@@ -34,8 +34,9 @@ public:
 private:
     bool takeReply();
     void topUp();
+    qint64 ownBacklog() const; // what it wrote and the network has not taken yet
 
-    QTcpSocket m_socket;
+    QSslSocket m_socket;
     framing::FrameParser m_parser{framing::ClientReplyLimit};
     QList<QByteArray> m_replies;
     QByteArray m_request; // framed

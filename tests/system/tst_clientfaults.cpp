@@ -3,8 +3,9 @@
 #include "systemrequests.h"
 #include "systemrun.h"
 #include "testclient.h"
+#include "tlstesting.h"
 
-#include <QTcpSocket>
+#include <QSslSocket>
 #include <QTest>
 
 #include <memory>
@@ -25,14 +26,13 @@ enum class Leaving
     StaysButNeverReads
 };
 
-// A connection that speaks the framing by hand, so it can stop anywhere in a frame.
+// A connection that speaks the framing by hand inside TLS, so it can stop anywhere in a frame.
 class RawPeer
 {
 public:
     bool connectTo(quint16 port)
     {
-        m_socket.connectToHost(u"127.0.0.1"_s, port);
-        return m_socket.waitForConnected(5000) && takeMessage(); // the greeting
+        return tlstesting::connect(m_socket, port) && takeMessage(); // the greeting
     }
     void write(const QByteArray &bytes)
     {
@@ -62,7 +62,7 @@ public:
     void abort() { m_socket.abort(); }              // unread reply bytes make this a reset
 
 private:
-    QTcpSocket m_socket;
+    QSslSocket m_socket;
     framing::FrameParser m_parser{framing::ClientReplyLimit};
     QList<QByteArray> m_pending;
 };

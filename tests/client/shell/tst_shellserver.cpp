@@ -6,6 +6,7 @@
 #include "serverconnection.h"
 #include "shellfixture.h"
 #include "testserver.h"
+#include "tlstesting.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -40,6 +41,9 @@ private Q_SLOTS:
     void semesterChoiceReconnects();
     void renewalFollowsTheSemester_data();
     void renewalFollowsTheSemester();
+    void pinsServerOnFirstUse();
+    void otherServerRefused_data();
+    void otherServerRefused();
 
 private:
     MainWindow &startConnected();
@@ -360,6 +364,55 @@ void TestShellServer::renewalFollowsTheSemester()
         QVERIFY(m_notices->last().at(0).toString().startsWith(u"操作被拒绝："_s));
         QCOMPARE(stored(), u"0"_s);
     }
+}
+
+// The first connection remembers the server's fingerprint and says so once; later ones check it quietly.
+void TestShellServer::pinsServerOnFirstUse()
+{
+    const QString fingerprint = m_server->core().fingerprint();
+    MainWindow &window = startConnected();
+    QCOMPARE(window.透明标签_服务器关闭提示->text(), u"连接成功"_s);
+    QCOMPARE(m_fixture->setting(u"@1/服务器证书/指纹"_s), fingerprint);
+    QVERIFY2(window.透明标签_异步发送提示->text().contains(fingerprint),
+             qPrintable(window.透明标签_异步发送提示->text()));
+    waitForGreeting();
+
+    window.navigate(NavigationItem::Reconnect);
+    QTRY_COMPARE(window.透明标签_服务器关闭提示->text(), u"连接服务器成功！"_s);
+    waitForGreeting(2);
+    for (const QList<QVariant> &notice : std::as_const(*m_notices))
+        QVERIFY(!notice.at(0).toString().contains(fingerprint));
+    QCOMPARE(m_fixture->setting(u"@1/服务器证书/指纹"_s), fingerprint);
+    QVERIFY(m_fixture->dialogs.shown().isEmpty());
+}
+
+void TestShellServer::otherServerRefused_data()
+{
+    QTest::addColumn<QString>("pinned");
+    QTest::newRow("an installer set another server's") << tls::fingerprint(tlstesting::otherIdentity().certificate);
+    QTest::newRow("not a fingerprint") << u"00:11"_s;
+}
+
+// A pinned desk stops before it sends anything, says which fingerprints differ and keeps its pin.
+void TestShellServer::otherServerRefused()
+{
+    QFETCH(QString, pinned);
+    m_fixture->setSetting(u"@1/服务器证书/指纹"_s, pinned);
+    MainWindow &window = startConnected();
+    QCOMPARE(window.透明标签_服务器关闭提示->text(), u"服务器证书不符，已停止连接！"_s);
+    QCOMPARE(m_fixture->context->state().connected, 0);
+    QVERIFY(!m_fixture->context->transport().isConnected());
+    QCOMPARE(m_fixture->dialogs.shown().size(), 1);
+    const QString message = m_fixture->dialogs.shown().first();
+    QVERIFY2(message.contains(pinned) && message.contains(m_server->core().fingerprint()), qPrintable(message));
+    QVERIFY(message.contains(u"server --fingerprint"_s));
+    QCOMPARE(m_fixture->setting(u"@1/服务器证书/指纹"_s), pinned);
+
+    window.connection().connectToServer(); // a second try is refused the same way
+    QCOMPARE(window.透明标签_服务器关闭提示->text(), u"服务器证书不符，已停止连接！"_s);
+    QCOMPARE(m_fixture->dialogs.shown().size(), 2);
+    QTest::qWait(200);
+    QCOMPARE(m_filled->count(), 0); // no greeting was ever handled
 }
 
 QTEST_MAIN(TestShellServer)
