@@ -58,6 +58,7 @@ std::optional<ProgramOptions> parseOptions(const QCoreApplication &app, QString 
         return std::nullopt;
     }
     options.server.port = static_cast<quint16>(portNumber);
+    options.server.clock = programClock();
     if (parser.isSet(listen) && !options.listenAddress.setAddress(parser.value(listen))) {
         error = u"地址不对：%1"_s.arg(parser.value(listen));
         return std::nullopt;

@@ -149,9 +149,12 @@ QStringList SystemRun::logLines() const
     return lines;
 }
 
-quint16 SystemRun::startServer()
+quint16 SystemRun::startServer(const QProcessEnvironment &environment)
 {
     m_server = std::make_unique<QProcess>();
+    QProcessEnvironment whole = QProcessEnvironment::systemEnvironment();
+    whole.insert(environment);
+    m_server->setProcessEnvironment(whole);
     m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server->start(programPath(u"server"_s), {u"--headless"_s, u"--port"_s, u"0"_s, u"--listen"_s, u"127.0.0.1"_s});
     static const QRegularExpression portLine(u"端口 (\\d+)"_s);
@@ -173,6 +176,11 @@ quint16 SystemRun::startServer()
 bool SystemRun::serverRuns() const
 {
     return m_server && m_server->state() == QProcess::Running;
+}
+
+qint64 SystemRun::serverProcessId() const
+{
+    return m_server ? m_server->processId() : 0;
 }
 
 bool SystemRun::stopServer()

@@ -43,8 +43,10 @@ public:
     QStringList logLines() const;
 
     // The server program, headless, on a port it chooses; the port from its first line, or 0.
-    quint16 startServer();
+    // `environment` is added to the program's own.
+    quint16 startServer(const QProcessEnvironment &environment = {});
     bool serverRuns() const;
+    qint64 serverProcessId() const;
     // Asks the server started above to stop (SIGTERM); true when it ended by itself, in order.
     bool stopServer();
 
