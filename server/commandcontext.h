@@ -40,9 +40,9 @@ public:
 
     // Appends the time text and `text` to the month's log and shows the line.
     void logLine(const QString &text);
-    void logExecuted(const Request &request, const QString &user, const QString &statement);
-    // The execute line of a statement the database rejected, so the log never claims it ran.
-    void logFailed(const Request &request, const QString &user, const QString &statement);
+    // The client number, the user the request names, then `text`.
+    void logUserLine(const Request &request, const QString &user, const QString &text);
+    // `statement` is a display text: its values are already escaped and cut.
     void showMessage(const Request &request, const QString &user, const QString &statement);
     void setWatchdogPeriod(int milliseconds);
 

@@ -61,6 +61,8 @@ public:
         std::optional<Statement> statement = checkedStatement(context, request, 5);
         if (!statement)
             return;
+        if (!ofServerSemester(context, request, *statement))
+            return;
         const QString shown = displayText(*statement);
         const QString &name = request.fields[3];
         const QString &typed = request.fields[4];
@@ -85,6 +87,21 @@ public:
     }
 
 private:
+    // Staff who left keep their rows of past semesters; only the current roster logs in.
+    static bool ofServerSemester(CommandContext &context, const Request &request, const Statement &statement)
+    {
+        const QString semester = context.serverSemester();
+        const bool current = std::all_of(statement.where.begin(), statement.where.end(), [&](const Condition &c) {
+            return c.column != schema::col::Semester || c.value.text == semester;
+        });
+        if (current)
+            return true;
+        recordPasswordFailure(context, request);
+        context.logUserLine(request, request.fields[3], u" ◆登录被拒绝：不是本学期（"_s + semester + u"）的名单"_s);
+        context.reply(request, proto::bytes(proto::reply::LoginFailure));
+        return false;
+    }
+
     static QString takePasswordCondition(Statement &statement)
     {
         QString password;
@@ -109,7 +126,7 @@ private:
                     {u"UPDATE \"教师名单表\" SET \"密码\" = ? WHERE \"id\" = ?"_s, {*hashed, row.id}});
         }
         context.showMessage(request, name, shown);
-        context.logLine(u" ◆句柄："_s + QString::number(request.client) + u" ◆录入者："_s + name + u" ◆登陆系统。"_s);
+        context.logUserLine(request, name, u" ◆登陆系统。"_s);
         context.reply(request, proto::loginSuccessReply(row.post));
     }
 };

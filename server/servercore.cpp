@@ -104,7 +104,9 @@ bool ServerCore::start(const QHostAddress &address)
     m_workerThread->start();
     if (!openResult.get()) {
         m_error = u"无法打开数据库文件 %1：%2"_s.arg(m_paths.database, m_worker->databaseError());
-        stopWorker();
+        m_startError = StartError::Database;
+        // The worker ended by itself; the queue stays open for the next try.
+        joinWorker();
         return false;
     }
 
@@ -113,11 +115,14 @@ bool ServerCore::start(const QHostAddress &address)
     connectTransport();
     if (!m_transport->listen(address, m_options.port)) {
         m_error = u"无法在端口 %1 上监听（端口可能已被占用）"_s.arg(m_options.port);
+        m_startError = StartError::Listen;
         stopWorker();
         m_transport.reset();
         return false;
     }
     m_running = true;
+    m_startError = StartError::None;
+    m_error.clear();
     m_log.writeStartLine();
     setWatchdogPeriod(StartWatchdogPeriod);
     return true;
@@ -165,6 +170,11 @@ quint16 ServerCore::port() const
     return m_transport ? m_transport->serverPort() : 0;
 }
 
+void ServerCore::logNotice(const QString &text)
+{
+    Q_EMIT logLineAdded(m_log.append(u' ' + text, ServerLog::Folder::MustExist));
+}
+
 bool ServerCore::sendToClient(quint64 client, const QString &text)
 {
     return m_transport && m_transport->sendToClient(client, gbk::encode(text));
@@ -185,6 +195,11 @@ void ServerCore::stopWorker()
     m_queue.stop();
     if (m_worker)
         m_worker->abort();
+    joinWorker();
+}
+
+void ServerCore::joinWorker()
+{
     if (m_workerThread)
         m_workerThread->wait();
     m_workerThread.reset();
