@@ -12,7 +12,7 @@ namespace {
 
 bool nameTaken(Database &database, const RosterName &target)
 {
-    std::optional<QSqlQuery> query = database.query(
+    ActiveQuery query = database.query(
         {u"SELECT \"id\" FROM \"教师名单表\" WHERE \"年度\" = ? AND \"姓名\" = ?"_s, {target.semester, target.name}});
     while (query && query->next()) {
         if (query->value(0).toString() != target.rowId)

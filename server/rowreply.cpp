@@ -37,7 +37,7 @@ std::optional<QList<ResolvedColumn>> resolve(const QSqlRecord &record, const QLi
 void sendRows(CommandContext &context, const Request &request, const BoundSql &sql, const QString &separator,
               const QList<ReplyColumn> &columns)
 {
-    std::optional<QSqlQuery> query = context.database().query(sql);
+    ActiveQuery query = context.database().query(sql);
     if (!query)
         return;
     const std::optional<QList<ResolvedColumn>> resolved = resolve(query->record(), columns);

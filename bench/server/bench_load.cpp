@@ -3,7 +3,11 @@
 #include "directsql.h"
 #include "loadrun.h"
 
+#include "boundsql.h"
 #include "gbk.h"
+#include "journalmode.h"
+#include "settingsdocument.h"
+#include "statementparser.h"
 #include "testclient.h"
 #include "testserver.h"
 
@@ -154,6 +158,79 @@ void largeAwardRead(TestServer &server, int rows)
                 serverMs / (direct.milliseconds + transport));
 }
 
+// The same insert, commit and read, directly on the file with the journal and sync given.
+double directWriteAndRead(const QString &databaseFile, JournalMode journal, const BoundSql &insert, int runs)
+{
+    QList<double> times;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"direct-write"_s);
+        db.setDatabaseName(databaseFile);
+        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
+        if (!db.open())
+            qFatal("cannot open %s", qPrintable(databaseFile));
+        QSqlQuery pragma(db);
+        for (const QString &sql : journalPragmas(journal))
+            pragma.exec(sql);
+        QSqlQuery write(db);
+        write.prepare(insert.sql);
+        QSqlQuery read(db);
+        read.setForwardOnly(true);
+        read.prepare(u"SELECT * FROM \"工作类别表\""_s);
+        for (int run = 0; run < runs; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            for (int i = 0; i < insert.values.size(); ++i)
+                write.bindValue(i, insert.values[i]);
+            if (!write.exec())
+                qFatal("the direct insert failed");
+            read.exec();
+            QString text;
+            while (read.next()) {
+                for (int column = 1; column < 6; ++column)
+                    text += read.value(column).toString() + u"AA"_s;
+            }
+            times.append(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    QSqlDatabase::removeDatabase(u"direct-write"_s);
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// One award insert, acknowledged by the small read that follows it on the same connection (a
+// write has no reply of its own), against the same insert, commit and read run directly.
+void writeRoundTrip(JournalMode journal, int runs)
+{
+    TestServer server;
+    server.setNow(QDateTime(QDate(2017, 9, 1), QTime(8, 0)));
+    writeSetting(server.runDirectory() + u"/server/server_setup.ini"_s, u"@1/数据库/日志方式"_s,
+                 journalModeName(journal));
+    fillStaff(server, 1);
+    if (!server.start())
+        qFatal("server does not start: %s", qPrintable(server.core().errorString()));
+    TestClient client;
+    client.connectTo(server.port());
+    client.ask(loginRequest(0));
+    const QString insert = awardInsertRequest(0);
+    QList<double> times;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        client.send(insert);
+        if (client.ask(WorkCategories).isEmpty())
+            qFatal("the write was not acknowledged");
+        times.append(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    const double serverMs = times[times.size() / 2];
+    // Field 6 as the server counts, which puts the client number first.
+    const BoundSql bound = toBoundSql(*parseStatement(insert.split(u"@@"_s).value(5)).statement);
+    const double directMs = directWriteAndRead(server.databasePath(), journal, bound, runs);
+    std::printf("award write round trip, journal %-10s server %7.3f ms   floor: same insert+commit and read, direct "
+                "%7.3f ms   ratio %.2f\n",
+                qPrintable(journalModeName(journal)), serverMs, directMs, serverMs / directMs);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -165,7 +242,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption clients(u"clients"_s, u"connections"_s, u"N"_s, u"50"_s);
     const QCommandLineOption requests(u"requests"_s, u"operations per connection"_s, u"N"_s, u"200"_s);
     const QCommandLineOption awards(u"awards"_s, u"rows of the large award read (0: skip)"_s, u"N"_s, u"100000"_s);
-    parser.addOptions({clients, requests, awards});
+    const QCommandLineOption writes(u"writes"_s, u"acknowledged writes per journal (0: skip)"_s, u"N"_s, u"100"_s);
+    parser.addOptions({clients, requests, awards, writes});
     parser.process(app);
     const int clientCount = parser.value(clients).toInt();
     const int perClient = parser.value(requests).toInt();
@@ -180,5 +258,11 @@ int main(int argc, char *argv[])
     mixedLoad(server, clientCount, perClient);
     if (parser.value(awards).toInt() > 0)
         largeAwardRead(server, parser.value(awards).toInt());
+    server.stop();
+    if (parser.value(writes).toInt() > 0) {
+        std::printf("default journal: %s\n", qPrintable(journalModeName(DefaultJournalMode)));
+        for (const JournalMode journal : {JournalMode::Rollback, JournalMode::Wal, JournalMode::WalNormal})
+            writeRoundTrip(journal, parser.value(writes).toInt());
+    }
     return 0;
 }
