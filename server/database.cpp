@@ -89,13 +89,20 @@ void Database::close()
     db.close();
 }
 
+void Database::disconnect()
+{
+    m_statements.clear();
+    if (QSqlDatabase::contains(m_connection))
+        QSqlDatabase::database(m_connection, false).close();
+}
+
 bool Database::countCommand()
 {
     if (m_counter < ReopenAfter) {
         ++m_counter;
         return true;
     }
-    close();
+    disconnect();
     m_counter = 0;
     while (!open()) {
         if (m_aborted)

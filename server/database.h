@@ -43,6 +43,7 @@ public:
 
 private:
     bool applyJournal();
+    void disconnect(); // for the reopen: SQLite's own checkpoint at close is enough there
 
     QString m_path;
     QString m_connection;

@@ -159,46 +159,67 @@ void largeAwardRead(TestServer &server, int rows)
 }
 
 // The same insert, commit and read, directly on the file with the journal and sync given.
-double directWriteAndRead(const QString &databaseFile, JournalMode journal, const BoundSql &insert, int runs)
+class DirectWrite
 {
-    QList<double> times;
+public:
+    DirectWrite(const QString &databaseFile, JournalMode journal, BoundSql insert)
+        : m_db(QSqlDatabase::addDatabase(u"QSQLITE"_s, u"direct-write"_s)), m_insert(std::move(insert))
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"direct-write"_s);
-        db.setDatabaseName(databaseFile);
-        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
-        if (!db.open())
+        m_db.setDatabaseName(databaseFile);
+        m_db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
+        if (!m_db.open())
             qFatal("cannot open %s", qPrintable(databaseFile));
-        QSqlQuery pragma(db);
+        QSqlQuery pragma(m_db);
         for (const QString &sql : journalPragmas(journal))
             pragma.exec(sql);
-        QSqlQuery write(db);
-        write.prepare(insert.sql);
-        QSqlQuery read(db);
-        read.setForwardOnly(true);
-        read.prepare(u"SELECT * FROM \"工作类别表\""_s);
-        for (int run = 0; run < runs; ++run) {
-            QElapsedTimer timer;
-            timer.start();
-            for (int i = 0; i < insert.values.size(); ++i)
-                write.bindValue(i, insert.values[i]);
-            if (!write.exec())
-                qFatal("the direct insert failed");
-            read.exec();
-            QString text;
-            while (read.next()) {
-                for (int column = 1; column < 6; ++column)
-                    text += read.value(column).toString() + u"AA"_s;
-            }
-            times.append(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-        }
+        m_write = QSqlQuery(m_db);
+        m_write.prepare(m_insert.sql);
+        m_read = QSqlQuery(m_db);
+        m_read.setForwardOnly(true);
+        m_read.prepare(u"SELECT * FROM \"工作类别表\""_s);
     }
-    QSqlDatabase::removeDatabase(u"direct-write"_s);
+    ~DirectWrite()
+    {
+        m_write = QSqlQuery();
+        m_read = QSqlQuery();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(u"direct-write"_s);
+    }
+
+    double milliseconds()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < m_insert.values.size(); ++i)
+            m_write.bindValue(i, m_insert.values[i]);
+        if (!m_write.exec())
+            qFatal("the direct insert failed");
+        m_read.exec();
+        QString text;
+        while (m_read.next()) {
+            for (int column = 1; column < 6; ++column)
+                text += m_read.value(column).toString() + u"AA"_s;
+        }
+        m_read.finish();
+        return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    }
+
+private:
+    QSqlDatabase m_db;
+    BoundSql m_insert;
+    QSqlQuery m_write;
+    QSqlQuery m_read;
+};
+
+double median(QList<double> times)
+{
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
 
 // One award insert, acknowledged by the small read that follows it on the same connection (a
-// write has no reply of its own), against the same insert, commit and read run directly.
+// write has no reply of its own), against the same insert, commit and read run directly; the
+// two take turns, so that both see the same disk.
 void writeRoundTrip(JournalMode journal, int runs)
 {
     TestServer server;
@@ -212,20 +233,26 @@ void writeRoundTrip(JournalMode journal, int runs)
     client.connectTo(server.port());
     client.ask(loginRequest(0));
     const QString insert = awardInsertRequest(0);
-    QList<double> times;
+    // Field 6 as the server counts, which puts the client number first.
+    DirectWrite direct(server.databasePath(), journal,
+                       toBoundSql(*parseStatement(insert.split(u"@@"_s).value(5)).statement));
+    const int before = server.rows(u"select count(*) from 绩效考核表"_s).value(0).value(0).toInt();
+    QList<double> serverTimes;
+    QList<double> directTimes;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
         client.send(insert);
         if (client.ask(WorkCategories).isEmpty())
             qFatal("the write was not acknowledged");
-        times.append(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        serverTimes.append(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        directTimes.append(direct.milliseconds());
     }
-    std::sort(times.begin(), times.end());
-    const double serverMs = times[times.size() / 2];
-    // Field 6 as the server counts, which puts the client number first.
-    const BoundSql bound = toBoundSql(*parseStatement(insert.split(u"@@"_s).value(5)).statement);
-    const double directMs = directWriteAndRead(server.databasePath(), journal, bound, runs);
+    const int after = server.rows(u"select count(*) from 绩效考核表"_s).value(0).value(0).toInt();
+    if (after - before != 2 * runs)
+        qFatal("%d rows written, %d expected", after - before, 2 * runs);
+    const double serverMs = median(serverTimes);
+    const double directMs = median(directTimes);
     std::printf("award write round trip, journal %-10s server %7.3f ms   floor: same insert+commit and read, direct "
                 "%7.3f ms   ratio %.2f\n",
                 qPrintable(journalModeName(journal)), serverMs, directMs, serverMs / directMs);
