@@ -5,8 +5,8 @@
 class QSqlQuery;
 
 // A cached statement while one command reads its result. Going out of scope resets it, so no
-// half-read result keeps a read transaction open (which would hold back commits and
-// checkpoints). Empty when the statement was rejected.
+// half-read result keeps a read transaction open, which would keep the write-ahead log from
+// being written back. Empty when the statement was rejected.
 class ActiveQuery final
 {
 public:
