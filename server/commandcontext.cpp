@@ -9,8 +9,9 @@
 using namespace Qt::StringLiterals;
 
 CommandContext::CommandContext(Database &database, ServerLog &log, ServerSettings &settings, LoginThrottle &throttle,
-                               ServerEvents &events, Clock clock)
-    : m_database(database), m_log(log), m_settings(settings), m_throttle(throttle), m_events(events),
+                               Deferrer &deferrer, ServerEvents &events, Clock clock)
+    : m_database(database), m_log(log), m_settings(settings), m_throttle(throttle), m_deferrer(deferrer),
+      m_events(events),
       m_clock(std::move(clock))
 {
 }

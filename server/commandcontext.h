@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class Database;
+class Deferrer;
 class LoginThrottle;
 class ServerEvents;
 class ServerLog;
@@ -26,11 +27,12 @@ class CommandContext final
 {
 public:
     CommandContext(Database &database, ServerLog &log, ServerSettings &settings, LoginThrottle &throttle,
-                   ServerEvents &events, Clock clock);
+                   Deferrer &deferrer, ServerEvents &events, Clock clock);
 
     Database &database() { return m_database; }
     ServerSettings &settings() { return m_settings; }
     LoginThrottle &throttle() { return m_throttle; }
+    Deferrer &deferrer() { return m_deferrer; }
     QString serverSemester() const;
 
     void reply(const Request &request, const QByteArray &text);
@@ -51,6 +53,7 @@ private:
     ServerLog &m_log;
     ServerSettings &m_settings;
     LoginThrottle &m_throttle;
+    Deferrer &m_deferrer;
     ServerEvents &m_events;
     Clock m_clock;
 };

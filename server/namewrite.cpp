@@ -27,7 +27,7 @@ bool nameTaken(Database &database, const Statement &statement)
     const QString name = writtenValue(statement, schema::col::Name).value_or(QString());
     const QString semester = writtenValue(statement, schema::col::Semester).value_or(QString());
     const QString rowId = changedRowId(statement);
-    std::optional<QSqlQuery> query =
+    ActiveQuery query =
         database.query({u"SELECT \"id\" FROM \"教师名单表\" WHERE \"年度\" = ? AND \"姓名\" = ?"_s, {semester, name}});
     while (query && query->next()) {
         if (query->value(0).toString() != rowId)

@@ -90,7 +90,13 @@ bool ServerCore::start(const QHostAddress &address)
 {
     if (m_running)
         return true;
-    m_worker = std::make_unique<Worker>(m_paths, m_queue, m_log, m_settings, *m_events, m_options.clock);
+    const std::optional<JournalMode> journal = journalModeNamed(m_settings.journalMode().trimmed());
+    if (!journal) {
+        m_error = u"%1 中的数据库日志方式“%2”不对，可用 wal、wal-normal 或 rollback"_s.arg(m_paths.settings,
+                                                                                      m_settings.journalMode());
+        return false;
+    }
+    m_worker = std::make_unique<Worker>(m_paths, *journal, m_queue, m_log, m_settings, *m_events, m_options.clock);
     std::promise<bool> opened;
     std::future<bool> openResult = opened.get_future();
     // The connection belongs to the thread that opens it: the worker's.
