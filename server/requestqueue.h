@@ -19,7 +19,8 @@ struct QueueEntry
     {
         Request,
         ConnectionOpened,
-        ConnectionClosed
+        ConnectionClosed,
+        Settled // a password check of this client's, done off the worker
     };
     Kind kind = Kind::Request;
     quint64 client = 0;

@@ -107,7 +107,13 @@ bool ServerCore::start(const QHostAddress &address)
 {
     if (m_running)
         return true;
-    m_worker = std::make_unique<Worker>(m_paths, m_queue, m_log, m_settings, *m_events, m_options.clock);
+    const std::optional<JournalMode> journal = journalModeNamed(m_settings.journalMode().trimmed());
+    if (!journal) {
+        m_error = u"%1 中的数据库日志方式“%2”不对，可用 wal、wal-normal 或 rollback"_s.arg(m_paths.settings,
+                                                                                      m_settings.journalMode());
+        return false;
+    }
+    m_worker = std::make_unique<Worker>(m_paths, *journal, m_queue, m_log, m_settings, *m_events, m_options.clock);
     std::promise<bool> opened;
     std::future<bool> openResult = opened.get_future();
     // The connection belongs to the thread that opens it: the worker's.
@@ -121,16 +127,21 @@ bool ServerCore::start(const QHostAddress &address)
     m_workerThread->start();
     if (!openResult.get()) {
         m_error = u"无法打开数据库文件 %1：%2"_s.arg(m_paths.database, m_worker->databaseError());
-        stopWorker();
+        m_startError = StartError::Database;
+        // The worker ended by itself; the queue stays open for the next try.
+        joinWorker();
         return false;
     }
 
     if (!listen(address)) {
+        m_startError = StartError::Listen; // the certificate or a port
         stopWorker();
         m_transport.reset();
         return false;
     }
     m_running = true;
+    m_startError = StartError::None;
+    m_error.clear();
     m_log.writeStartLine();
     if (m_transport->plainPort() != 0)
         Q_EMIT logLineAdded(m_log.append(
@@ -215,6 +226,11 @@ quint16 ServerCore::plainPort() const
     return m_transport ? m_transport->plainPort() : 0;
 }
 
+void ServerCore::logNotice(const QString &text)
+{
+    Q_EMIT logLineAdded(m_log.append(u' ' + text, ServerLog::Folder::MustExist));
+}
+
 bool ServerCore::sendToClient(quint64 client, const QString &text)
 {
     return m_transport && m_transport->sendToClient(client, gbk::encode(text));
@@ -235,6 +251,11 @@ void ServerCore::stopWorker()
     m_queue.stop();
     if (m_worker)
         m_worker->abort();
+    joinWorker();
+}
+
+void ServerCore::joinWorker()
+{
     if (m_workerThread)
         m_workerThread->wait();
     m_workerThread.reset();

@@ -28,10 +28,21 @@ public:
     explicit ServerCore(const ServerOptions &options, QObject *parent = nullptr);
     ~ServerCore() override;
 
-    // False, with errorString(), when the database does not open or the port cannot be listened on;
-    // nothing listens then and nothing is logged.
+    enum class StartError
+    {
+        None,
+        Database, // school.mdb does not open; start() may be tried again
+        Listen
+    };
+
+    // False, with startError() and errorString(), when the database does not open or the port
+    // cannot be listened on; nothing listens then and nothing is logged.
     bool start(const QHostAddress &address = QHostAddress::Any);
+    StartError startError() const { return m_startError; }
     QString errorString() const { return m_error; }
+
+    // A line in the month's log, written only when the log folder exists.
+    void logNotice(const QString &text);
 
     quint16 port() const;
     quint16 plainPort() const; // 0 unless server_setup.ini allows plain connections
@@ -61,6 +72,7 @@ private:
     void connectTransport();
     bool listen(const QHostAddress &address);
     void stopWorker();
+    void joinWorker();
     void setWatchdogPeriod(int milliseconds);
 
     ServerOptions m_options;
@@ -75,5 +87,6 @@ private:
     std::atomic<int> m_watchdogPeriod{0};
     QString m_error;
     QString m_fingerprint;
+    StartError m_startError = StartError::None;
     bool m_running = false;
 };

@@ -9,16 +9,31 @@
 
 using namespace Qt::StringLiterals;
 
-TermClient::TermClient(int index, const QString &semester)
-    : m_index(index)
+TermClient::TermClient(int index, const QString &semester, Mix mix)
+    : m_index(index), m_mix(mix), m_requests(requestsOf(index, semester))
 {
-    m_state.全_当前用户 = staffName(index);
-    m_state.currentSemester = semester;
-    m_state.semesterFilter = semesterFilterFor(semester);
-    m_state.authorFilter = authorFilterFor(m_state.全_当前用户);
-    m_state.nameFilter = u" and 姓名<>'非全部教师'"_s;
-    m_state.sortOrder = u" order by id asc"_s;
     connect(&m_client, &MessageClient::messageReceived, this, &TermClient::receive);
+}
+
+TermClient::Requests TermClient::requestsOf(int index, const QString &semester)
+{
+    Requests requests;
+    ClientState &state = requests.state;
+    state.全_当前用户 = staffName(index);
+    state.currentSemester = semester;
+    state.semesterFilter = semesterFilterFor(semester);
+    state.authorFilter = authorFilterFor(state.全_当前用户);
+    state.nameFilter = u" and 姓名<>'非全部教师'"_s;
+    state.sortOrder = u" order by id asc"_s;
+    requests.login = loginRequest(state.全_当前用户, password(), state.semesterFilter);
+    requests.readAwards = awards::awardSelectRequest(state);
+    requests.nameList = roster::nameListRequest(state);
+    return requests;
+}
+
+QString TermClient::Requests::addAward(const QString &awardName) const
+{
+    return awards::addAwardRequest(state, {state.全_当前用户, u"教导处主任"_s, awardName, u"校级一等奖"_s, u"60"_s});
 }
 
 QString TermClient::staffName(int index)
@@ -38,27 +53,35 @@ void TermClient::start(quint16 port, const QElapsedTimer &clock, qint64 deadline
     m_client.connectToServer(u"127.0.0.1"_s, port);
 }
 
-void TermClient::send(const QString &request, bool answered)
+void TermClient::send(const QString &request, Answer answer)
 {
     ++m_sent;
-    if (answered)
+    if (answer != Answer::None) {
         m_sentAt = m_clock->nsecsElapsed();
+        m_awaited = answer;
+    }
     m_client.send(gbk::encode(request));
 }
 
 void TermClient::readAwards()
 {
-    send(awards::awardSelectRequest(m_state), true);
+    send(m_requests.readAwards, Answer::Read);
+}
+
+void TermClient::logIn()
+{
+    send(m_requests.login, Answer::Login);
 }
 
 void TermClient::receive(const QByteArray &reply)
 {
     if (m_step == Step::Greeting) {
         m_step = Step::Login;
-        send(loginRequest(m_state.全_当前用户, password(), m_state.semesterFilter), true);
+        logIn();
         return;
     }
-    m_latencies.push_back(double(m_clock->nsecsElapsed() - m_sentAt) / 1e6);
+    const double latency = double(m_clock->nsecsElapsed() - m_sentAt) / 1e6;
+    (m_awaited == Answer::Login ? m_loginLatencies : m_readLatencies).push_back(latency);
     if (reply.startsWith(proto::bytes(proto::reply::Refused)))
         ++m_refused;
     if (reply.endsWith(proto::bytes(proto::sep::Awards))) {
@@ -82,22 +105,33 @@ void TermClient::next()
         readAwards();
         return;
     }
+    if (m_mix == Mix::Mixed) {
+        nextMixed();
+        return;
+    }
+    if (m_operation++ % 2 == 0)
+        readAwards();
+    else
+        send(m_requests.nameList, Answer::Read);
+}
+
+void TermClient::nextMixed()
+{
     switch (m_operation++ % 4) {
     case 0:
     case 2: {
         // A write gets no answer; the read right after it on the same connection shows it.
         const QString awardName = u"%1-%2"_s.arg(m_index).arg(m_written.size());
         m_written.append(awardName);
-        send(awards::addAwardRequest(m_state, {m_state.全_当前用户, u"教导处主任"_s, awardName, u"校级一等奖"_s, u"60"_s}),
-             false);
+        send(m_requests.addAward(awardName), Answer::None);
         readAwards();
         break;
     }
     case 1:
-        send(roster::nameListRequest(m_state), true);
+        send(m_requests.nameList, Answer::Read);
         break;
     default:
-        send(loginRequest(m_state.全_当前用户, password(), m_state.semesterFilter), true);
+        logIn();
         break;
     }
 }

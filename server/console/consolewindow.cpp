@@ -119,7 +119,6 @@ QWidget *ConsoleWindow::buildUpperHalf()
     标签_证书指纹 = named<QLabel>(u"标签_证书指纹"_s);
     标签_证书指纹->setWordWrap(true);
     标签_证书指纹->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    标签_证书指纹->setText(m_core.fingerprint().isEmpty() ? QString() : u"证书指纹：%1"_s.arg(m_core.fingerprint()));
     labels->addWidget(标签_证书指纹);
     labels->addStretch();
     auto *clientRow = new QHBoxLayout;
@@ -185,6 +184,7 @@ void ConsoleWindow::connectCore()
 
 void ConsoleWindow::showServing()
 {
+    标签_证书指纹->setText(u"证书指纹：%1"_s.arg(m_core.fingerprint()));
     resize(width(), ServingHeight);
     showMinimized();
 }

@@ -104,6 +104,9 @@ void tst_ConsoleWindow::startsWithItsControls()
     m_window->showServing();
     QCOMPARE(m_window->height(), 350);
     QVERIFY(m_window->isMinimized());
+    // What an operator compares with the fingerprint a desk shows.
+    QCOMPARE(control<QLabel>(u"标签_证书指纹"_s)->text(), u"证书指纹："_s + m_server->core().fingerprint());
+    QCOMPARE(m_server->core().fingerprint().size(), 95);
 }
 
 void tst_ConsoleWindow::clientListFollowsConnections()
