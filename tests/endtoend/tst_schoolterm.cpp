@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTabWidget>
@@ -153,8 +154,11 @@ void TestSchoolTerm::addAward(const QString &awardName, const QString &amount)
 void TestSchoolTerm::connectTo(quint16 port)
 {
     find<QLineEdit>(u"编辑框_端口"_s)->setText(QString::number(port));
+    QSignalSpy greeted(&m_client->context(), &ClientContext::searchSemestersFilled);
     navigate(u"重新连接"_s);
     QTRY_COMPARE(find<QLabel>(u"透明标签_服务器关闭提示"_s)->text(), u"连接服务器成功！"_s);
+    // The greeting renews the login; a user's next click comes after it, and so does the test's.
+    QTRY_VERIFY(greeted.count() > 0);
 }
 
 void TestSchoolTerm::wholeTerm()

@@ -128,7 +128,7 @@ void TestServerProgram::printsAndKeepsFingerprint()
     for (int time = 0; time < 2; ++time) {
         const Run shown = runServer(run, {u"--fingerprint"_s});
         QCOMPARE(shown.exitCode, 0);
-        QCOMPARE(shown.output.trimmed(), fingerprint);
+        QCOMPARE(shown.output.section(u'\n', 0, 0), fingerprint); // stdout comes first; Qt may add notes
     }
 }
 

@@ -9,12 +9,14 @@
 #include "tlstesting.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStringDecoder>
 #include <QTabWidget>
 #include <QTest>
 
@@ -42,6 +44,7 @@ private Q_SLOTS:
     void renewalFollowsTheSemester_data();
     void renewalFollowsTheSemester();
     void pinsServerOnFirstUse();
+    void settingsWithoutPlaceForPin();
     void otherServerRefused_data();
     void otherServerRefused();
 
@@ -384,6 +387,27 @@ void TestShellServer::pinsServerOnFirstUse()
         QVERIFY(!notice.at(0).toString().contains(fingerprint));
     QCOMPARE(m_fixture->setting(u"@1/服务器证书/指纹"_s), fingerprint);
     QVERIFY(m_fixture->dialogs.shown().isEmpty());
+}
+
+// An older settings file has no element for the pin: the desk connects, is not checked, and says so
+// at every connection; no element is added to the file.
+void TestShellServer::settingsWithoutPlaceForPin()
+{
+    m_fixture->removeFromSettings(u"<服务器证书>.*</服务器证书>"_s);
+    MainWindow &window = startConnected();
+    QCOMPARE(window.透明标签_服务器关闭提示->text(), u"连接成功"_s);
+    QVERIFY(window.透明标签_异步发送提示->text().contains(u"未核对"_s));
+    QVERIFY(window.透明标签_异步发送提示->text().contains(m_server->core().fingerprint()));
+    waitForGreeting();
+    window.navigate(NavigationItem::Reconnect);
+    QTRY_COMPARE(window.透明标签_服务器关闭提示->text(), u"连接服务器成功！"_s);
+    QTRY_VERIFY(std::any_of(m_notices->cbegin(), m_notices->cend(), [](const QList<QVariant> &notice) {
+        return notice.at(0).toString().contains(u"未核对"_s);
+    }));
+    QFile file(m_fixture->settingsFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QStringDecoder("GB18030").decode(file.readAll());
+    QVERIFY(!text.contains(u"服务器证书"_s));
 }
 
 void TestShellServer::otherServerRefused_data()
