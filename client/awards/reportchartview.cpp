@@ -12,6 +12,9 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include <algorithm>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 ReportChartView::ReportChartView(QWidget *parent)
