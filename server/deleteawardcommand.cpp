@@ -2,27 +2,31 @@
 #include "commandcontext.h"
 #include "commands.h"
 #include "connections.h"
-#include "database.h"
+#include "requestlayout.h"
 #include "writestatement.h"
 
 namespace {
+
+using Fields = layout::DeleteAward;
 
 // 删除奖励: one award row by id, and only a row the logged-in user entered.
 class DeleteAwardCommand final : public CommandHandler
 {
 public:
-    qsizetype fieldCount() const override { return 5; }
-
-    void run(CommandContext &context, const Request &request) const override
+    CommandNeeds needs() const override
     {
-        const QString &user = request.fields[3];
-        std::optional<Statement> statement = checkedOwnStatement(context, request, Right::User, user, 4);
-        if (!statement)
-            return;
-        if (!context.database().countCommand())
-            return;
-        runOwnAwardWrite(context, request, user, *std::move(statement), request.connection.user,
-                         MessageLabel::Unchanged);
+        return {.fieldCount = Fields::Count, .right = Right::User, .counted = true, .watchdogPeriod = std::nullopt};
+    }
+
+    std::optional<Admitted> admit(CommandContext &context, const Request &request) const override
+    {
+        return admitOwnStatement(context, request, needs().right, Fields::User, Fields::Statement);
+    }
+
+    void run(CommandContext &context, const Request &request, Admitted admitted) const override
+    {
+        runOwnAwardWrite(context, request, request.fields[Fields::User], std::move(admitted.statement),
+                         request.connection.user, MessageLabel::Unchanged);
     }
 };
 

@@ -1,29 +1,31 @@
 #include "checkedstatement.h"
 #include "commandcontext.h"
 #include "commands.h"
-#include "database.h"
+#include "requestlayout.h"
 #include "writestatement.h"
 
 namespace {
 
-constexpr int WatchdogPeriod = 60000;
+using Fields = layout::DeleteName;
 
 // 删除姓名: one roster row by id; logged, the message label unchanged.
 class DeleteNameCommand final : public CommandHandler
 {
 public:
-    qsizetype fieldCount() const override { return 5; }
-
-    void run(CommandContext &context, const Request &request) const override
+    CommandNeeds needs() const override
     {
-        const QString &user = request.fields[3];
-        std::optional<Statement> statement = checkedOwnStatement(context, request, Right::Setup, user, 4);
-        if (!statement)
-            return;
-        if (!context.database().countCommand())
-            return;
-        runLoggedWrite(context, request, user, *std::move(statement), MessageLabel::Unchanged);
-        context.setWatchdogPeriod(WatchdogPeriod);
+        return {.fieldCount = Fields::Count, .right = Right::Setup, .counted = true, .watchdogPeriod = 60000};
+    }
+
+    std::optional<Admitted> admit(CommandContext &context, const Request &request) const override
+    {
+        return admitOwnStatement(context, request, needs().right, Fields::User, Fields::Statement);
+    }
+
+    void run(CommandContext &context, const Request &request, Admitted admitted) const override
+    {
+        runLoggedWrite(context, request, request.fields[Fields::User], std::move(admitted.statement),
+                       MessageLabel::Unchanged);
     }
 };
 

@@ -1,29 +1,30 @@
 #include "checkedstatement.h"
 #include "commandcontext.h"
 #include "commands.h"
-#include "database.h"
 #include "namewrite.h"
+#include "requestlayout.h"
 
 namespace {
 
-constexpr int WatchdogPeriod = 60000;
+using Fields = layout::InsertName;
 
 // 插入姓名: one roster row, unless the name it writes already has a row in the semester it writes.
 class InsertNameCommand final : public CommandHandler
 {
 public:
-    qsizetype fieldCount() const override { return 8; }
-
-    void run(CommandContext &context, const Request &request) const override
+    CommandNeeds needs() const override
     {
-        const QString &user = request.fields[5];
-        std::optional<Statement> statement = checkedOwnStatement(context, request, Right::Setup, user, 6);
-        if (!statement)
-            return;
-        if (!context.database().countCommand())
-            return;
-        writeUniqueName(context, request, user, *std::move(statement));
-        context.setWatchdogPeriod(WatchdogPeriod);
+        return {.fieldCount = Fields::Count, .right = Right::Setup, .counted = true, .watchdogPeriod = 60000};
+    }
+
+    std::optional<Admitted> admit(CommandContext &context, const Request &request) const override
+    {
+        return admitOwnStatement(context, request, needs().right, Fields::User, Fields::Statement);
+    }
+
+    void run(CommandContext &context, const Request &request, Admitted admitted) const override
+    {
+        writeUniqueName(context, request, request.fields[Fields::User], std::move(admitted.statement));
     }
 };
 

@@ -2,23 +2,31 @@
 #include "commandcontext.h"
 #include "commands.h"
 #include "connections.h"
+#include "requestlayout.h"
 #include "writestatement.h"
 
 namespace {
+
+using Fields = layout::ModifyAward;
 
 // 修改绩效奖励: one award row by id, and only a row the logged-in user entered; not counted.
 class ModifyAwardCommand final : public CommandHandler
 {
 public:
-    qsizetype fieldCount() const override { return 10; }
-
-    void run(CommandContext &context, const Request &request) const override
+    CommandNeeds needs() const override
     {
-        const QString &user = request.fields[6];
-        std::optional<Statement> statement = checkedOwnStatement(context, request, Right::User, user, 7);
-        if (!statement)
-            return;
-        runOwnAwardWrite(context, request, user, *std::move(statement), request.connection.user, MessageLabel::Show);
+        return {.fieldCount = Fields::Count, .right = Right::User, .counted = false, .watchdogPeriod = std::nullopt};
+    }
+
+    std::optional<Admitted> admit(CommandContext &context, const Request &request) const override
+    {
+        return admitOwnStatement(context, request, needs().right, Fields::User, Fields::Statement);
+    }
+
+    void run(CommandContext &context, const Request &request, Admitted admitted) const override
+    {
+        runOwnAwardWrite(context, request, request.fields[Fields::User], std::move(admitted.statement),
+                         request.connection.user, MessageLabel::Show);
     }
 };
 

@@ -1,7 +1,6 @@
 #include "rowreply.h"
 
 #include "boundsql.h"
-#include "checkedstatement.h"
 #include "commandcontext.h"
 #include "database.h"
 #include "gbkwriter.h"
@@ -65,17 +64,6 @@ void sendRows(CommandContext &context, const Request &request, const BoundSql &s
     reply.append(block);
     if (!reply.isEmpty())
         context.reply(request, reply.take());
-}
-
-void sendStatementRows(CommandContext &context, const Request &request, qsizetype field, const QString &separator,
-                       const QList<ReplyColumn> &columns)
-{
-    const std::optional<Statement> statement = checkedStatement(context, request, field);
-    if (!statement)
-        return;
-    if (!context.database().countCommand())
-        return;
-    sendRows(context, request, toBoundSql(*statement), separator, columns);
 }
 
 QList<ReplyColumn> idAndTextColumns(int textColumns)

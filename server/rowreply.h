@@ -27,10 +27,5 @@ struct ReplyColumn
 void sendRows(CommandContext &context, const Request &request, const BoundSql &sql, const QString &separator,
               const QList<ReplyColumn> &columns);
 
-// The same for the client's statement in request field `field`: checked (refused when it is not of
-// the command's shape), then counted, then run.
-void sendStatementRows(CommandContext &context, const Request &request, qsizetype field, const QString &separator,
-                       const QList<ReplyColumn> &columns);
-
 // Column 0 (the id) converted to text, then columns 1 to `textColumns` read as text.
 QList<ReplyColumn> idAndTextColumns(int textColumns);
