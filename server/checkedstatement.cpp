@@ -15,9 +15,9 @@ std::optional<Admitted> admitStatement(CommandContext &context, const Request &r
         context.refuse(request, parsed.reason);
         return std::nullopt;
     }
-    const QString reason = checkShape(request.fields.constFirst(), *parsed.statement);
-    if (!reason.isEmpty()) {
-        context.refuse(request, reason);
+    const Outcome shape = checkShape(request.fields.constFirst(), *parsed.statement);
+    if (shape.failed()) {
+        context.refuse(request, shape.reason());
         return std::nullopt;
     }
     return Admitted{*std::move(parsed.statement)};

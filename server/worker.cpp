@@ -42,9 +42,9 @@ void Worker::process(QueueEntry entry)
     switch (entry.kind) {
     case QueueEntry::Kind::ConnectionOpened: {
         m_connections.open(entry.client, entry.address);
-        const QString failure = m_dailyCopy.makeIfDue();
-        if (!failure.isEmpty())
-            m_context.logLine(u" ◆数据库备份失败："_s + failure);
+        const Outcome copy = m_dailyCopy.makeIfDue();
+        if (copy.failed())
+            m_context.logLine(u" ◆数据库备份失败："_s + copy.reason());
         break;
     }
     case QueueEntry::Kind::ConnectionClosed:
