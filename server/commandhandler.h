@@ -5,6 +5,7 @@
 
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 class CommandContext;
@@ -24,6 +25,9 @@ struct Admitted
 {
     Statement statement; // the checked statement; a default one for commands that carry none
 };
+
+// What a command that carries a statement does with it once admitted.
+using StatementRun = std::function<void(CommandContext &context, const Request &request, Statement statement)>;
 
 // Executes one command. The worker checks the right, then admit(), counts the command, then
 // run(), then sets the watchdog period; a refusal at any step ends the request there.

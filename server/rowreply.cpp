@@ -66,6 +66,13 @@ void sendRows(CommandContext &context, const Request &request, const BoundSql &s
         context.reply(request, reply.take());
 }
 
+StatementRun statementRows(const QString &separator, const QList<ReplyColumn> &columns)
+{
+    return [separator, columns](CommandContext &context, const Request &request, Statement statement) {
+        sendRows(context, request, toBoundSql(statement), separator, columns);
+    };
+}
+
 QList<ReplyColumn> idAndTextColumns(int textColumns)
 {
     QList<ReplyColumn> columns{{0, {}, ReplyColumn::Read::Converted}};

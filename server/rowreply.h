@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commandhandler.h"
+
 #include <QList>
 #include <QString>
 
@@ -26,6 +28,9 @@ struct ReplyColumn
 // A password column is always sent empty.
 void sendRows(CommandContext &context, const Request &request, const BoundSql &sql, const QString &separator,
               const QList<ReplyColumn> &columns);
+
+// What a query command runs on its checked statement: sendRows with it.
+StatementRun statementRows(const QString &separator, const QList<ReplyColumn> &columns);
 
 // Column 0 (the id) converted to text, then columns 1 to `textColumns` read as text.
 QList<ReplyColumn> idAndTextColumns(int textColumns);
