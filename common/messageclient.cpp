@@ -7,6 +7,17 @@
 
 #include <limits>
 
+namespace {
+
+// Without it the handshake's small records wait for delayed acknowledgements, some 40 ms each.
+void sendPromptly(QTcpSocket *socket)
+{
+    QObject::connect(socket, &QAbstractSocket::connected, socket,
+                     [socket] { socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
+}
+
+} // namespace
+
 MessageClient::MessageClient(QObject *parent) : QObject(parent) {}
 
 MessageClient::~MessageClient()
@@ -52,15 +63,20 @@ QTcpSocket *MessageClient::open(const QString &address, quint16 port, int timeou
     bool opened = false;
     if (m_security == Security::Plain) {
         socket = new QTcpSocket(this);
+        sendPromptly(socket);
         socket->connectToHost(address, port);
         opened = socket->waitForConnected(timeoutMs);
     } else {
         auto *tlsSocket = new QSslSocket(this);
         socket = tlsSocket;
         tlsSocket->setSslConfiguration(tls::clientConfiguration());
+        sendPromptly(tlsSocket);
         tlsSocket->connectToHostEncrypted(address, port);
         opened = tlsSocket->waitForEncrypted(timeoutMs);
         if (opened) {
+            // The last handshake message must not wait for the event loop: a caller that goes on
+            // with other work first would leave the server's side of the handshake open.
+            tlsSocket->flush();
             m_serverFingerprint = tls::fingerprint(tlsSocket->peerCertificate());
             if (!m_expected.trimmed().isEmpty() && tls::normalizedFingerprint(m_expected) != m_serverFingerprint) {
                 m_failure = Failure::OtherCertificate;

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -33,6 +34,9 @@ QTimer *singleShotTimer(QObject *parent, std::chrono::milliseconds interval)
 void prepareListener(QTcpServer *listener)
 {
     listener->setListenBacklogSize(1024); // a burst of reconnecting clients must not wait for SYN retries
+    // Qt counts unfinished handshakes against this cap and stops accepting at it: a few silent
+    // connections would lock every desk out. Each handshake is bounded by its timeout instead.
+    listener->setMaxPendingConnections(std::numeric_limits<int>::max());
 }
 
 } // namespace
@@ -48,6 +52,9 @@ bool ServerConnections::listen(const QHostAddress &address, quint16 port, const 
     prepareListener(m_server);
     m_server->setSslConfiguration(tls::serverConfiguration(identity));
     m_server->setHandshakeTimeout(int(limits.handshakeTimeout.count()));
+    // Without it the handshake's small records wait for delayed acknowledgements, some 40 ms each.
+    connect(m_server, &QSslServer::startedEncryptionHandshake, this,
+            [](QSslSocket *socket) { socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
     // Not newConnection: that comes when the handshake begins, before the socket is handed out.
     connect(m_server, &QTcpServer::pendingConnectionAvailable, this, [this] { accept(m_server); });
     if (m_server->listen(address, port))

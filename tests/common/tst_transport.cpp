@@ -3,6 +3,7 @@
 #include "messageserver.h"
 #include "tlstesting.h"
 
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QSslServer>
 #include <QSslSocket>
@@ -12,6 +13,7 @@
 #include <QThread>
 
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -122,6 +124,8 @@ private Q_SLOTS:
     void plainClientRefused();
     void plainListenerOnlyWhenAsked();
     void unfinishedHandshakeClosed();
+    void silentConnectionsBlockNobody();
+    void handshakeEndsWithoutEventLoop();
     void pinnedFingerprint_data();
     void pinnedFingerprint();
 
@@ -487,6 +491,32 @@ void TestTransport::unfinishedHandshakeClosed()
     QVERIFY(m_log->connected.isEmpty());
     MessageClient client; // and the server still serves
     QVERIFY(connectClient(client) > 0);
+}
+
+// Connections that never start their handshake, more than Qt lets a listener hold by default,
+// do not keep a desk out while they wait for their timeout.
+void TestTransport::silentConnectionsBlockNobody()
+{
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 0; i < 40; ++i) {
+        silent.push_back(std::make_unique<QTcpSocket>());
+        silent.back()->connectToHost(QHostAddress::LocalHost, m_server->serverPort());
+        QVERIFY(silent.back()->waitForConnected());
+    }
+    MessageClient desk;
+    QVERIFY(connectClient(desk) > 0);
+    QVERIFY(m_log->connected.size() == 1);
+}
+
+// A desk that goes on with other work right after connecting has still finished its handshake.
+void TestTransport::handshakeEndsWithoutEventLoop()
+{
+    MessageClient desk;
+    QVERIFY(desk.connectToServer(u"127.0.0.1"_s, m_server->serverPort()));
+    QDeadlineTimer deadline(5000);
+    while (m_server->clientCount() < 1 && !deadline.hasExpired())
+        QThread::msleep(10); // no events are processed here
+    QCOMPARE(m_server->clientCount(), 1);
 }
 
 void TestTransport::pinnedFingerprint_data()
