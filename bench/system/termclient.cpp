@@ -14,10 +14,9 @@ TermClient::TermClient(int index, const QString &semester)
 {
     m_state.全_当前用户 = staffName(index);
     m_state.currentSemester = semester;
-    m_state.semesterFilter = semesterFilterFor(semester);
-    m_state.authorFilter = authorFilterFor(m_state.全_当前用户);
-    m_state.nameFilter = u" and 姓名<>'非全部教师'"_s;
-    m_state.sortOrder = u" order by id asc"_s;
+    m_search.reset();
+    m_search.showSemester(semester);
+    m_search.showOwnRecords(m_state.全_当前用户);
     connect(&m_client, &MessageClient::messageReceived, this, &TermClient::receive);
 }
 
@@ -48,14 +47,14 @@ void TermClient::send(const QString &request, bool answered)
 
 void TermClient::readAwards()
 {
-    send(awards::awardSelectRequest(m_state), true);
+    send(awards::awardSelectRequest(m_search.filters()), true);
 }
 
 void TermClient::receive(const QByteArray &reply)
 {
     if (m_step == Step::Greeting) {
         m_step = Step::Login;
-        send(loginRequest(m_state.全_当前用户, password(), m_state.semesterFilter), true);
+        send(loginRequest(m_state.全_当前用户, password(), semesterFilterFor(m_state.currentSemester)), true);
         return;
     }
     m_latencies.push_back(double(m_clock->nsecsElapsed() - m_sentAt) / 1e6);
@@ -97,7 +96,7 @@ void TermClient::next()
         send(roster::nameListRequest(m_state), true);
         break;
     default:
-        send(loginRequest(m_state.全_当前用户, password(), m_state.semesterFilter), true);
+        send(loginRequest(m_state.全_当前用户, password(), semesterFilterFor(m_state.currentSemester)), true);
         break;
     }
 }

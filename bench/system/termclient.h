@@ -1,5 +1,6 @@
 #pragma once
 
+#include "awardsearch.h"
 #include "clientstate.h"
 #include "messageclient.h"
 
@@ -45,6 +46,7 @@ private:
 
     int m_index;
     ClientState m_state;
+    AwardSearch m_search;
     MessageClient m_client;
     const QElapsedTimer *m_clock = nullptr;
     qint64 m_deadline = 0;

@@ -4,11 +4,17 @@
 
 #include <memory>
 
+class AmountsPage;
+class AwardPage;
 class ClientContext;
 class Dialogs;
+class ImportPage;
 class MainWindow;
+class RosterPage;
+class SearchPanel;
 
-// The client assembled: the shared context, the window and the pages of every folder.
+// The client assembled: the shared context, the window and the pages of every folder, and the
+// wiring from page to page.
 class ClientApp final
 {
 public:
@@ -24,6 +30,9 @@ public:
     void start();
 
 private:
+    void wire(RosterPage &rosterPage, ImportPage &importPage, AwardPage &awardPage, SearchPanel &searchPanel,
+              AmountsPage &amountsPage);
+
     std::unique_ptr<ClientContext> m_context; // outlives the window, which saves through it on close
     std::unique_ptr<MainWindow> m_window;
 };

@@ -1,21 +1,16 @@
 #pragma once
 
 #include "clientapp.h"
-#include "mainwindow.h"
-#include "scripteddialogs.h"
-#include "testserver.h"
-
-#include <QTemporaryDir>
+#include "clientfixture.h"
 
 #include <memory>
 
 class AwardPage;
 class AmountsPage;
-class ClientContext;
 class SearchPanel;
 
 // A real server with 张三 and 李四 on the roster of 2017A, and the whole client connected to it.
-class AwardFixture
+class AwardFixture : public ClientFixture
 {
 public:
     AwardFixture();
@@ -45,8 +40,5 @@ public:
     SearchPanel &searchPanel() const;
     AmountsPage &amountsPage() const;
 
-    TestServer server;
-    QTemporaryDir directory;
-    ScriptedDialogs dialogs;
     std::unique_ptr<ClientApp> app;
 };

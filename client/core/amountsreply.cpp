@@ -3,6 +3,8 @@
 #include "fields.h"
 #include "gbk.h"
 #include "protocol.h"
+#include "requestlayout.h"
+#include "requests.h"
 #include "wholenumbers.h"
 
 using namespace Qt::StringLiterals;
@@ -22,19 +24,26 @@ QList<AmountRecord> parseAmountsReply(QByteArrayView reply)
 
 QString amountsReadRequest()
 {
-    return QStringList{proto::cmd::ReadAmounts, proto::table::WorkCategories, u"id,奖励等级,对应奖金"_s,
-                       u"select id,奖励等级,对应奖金 from "_s + proto::table::WorkCategories}
-        .join(proto::FieldSeparator);
+    using L = layout::ReadAmounts;
+    QStringList fields(L::Count);
+    fields[L::Command] = proto::cmd::ReadAmounts;
+    fields[L::Table] = proto::table::WorkCategories;
+    fields[L::Columns] = u"id,奖励等级,对应奖金"_s;
+    fields[L::Statement] = u"select id,奖励等级,对应奖金 from "_s + proto::table::WorkCategories;
+    return joinRequest(fields);
 }
 
 std::optional<QString> amountUpdateRequest(const QString &id, const QString &amount)
 {
     if (!isRowId(id) || !isWholeNumber(amount))
         return std::nullopt;
-    return QStringList{proto::cmd::ChangeAmount, proto::table::WorkCategories,
-                       u"update "_s + proto::table::WorkCategories + u" set 对应奖金='"_s + amount + u"' where ID="_s +
-                           id}
-        .join(proto::FieldSeparator);
+    using L = layout::ChangeAmount;
+    QStringList fields(L::Count);
+    fields[L::Command] = proto::cmd::ChangeAmount;
+    fields[L::Table] = proto::table::WorkCategories;
+    fields[L::Statement] =
+        u"update "_s + proto::table::WorkCategories + u" set 对应奖金='"_s + amount + u"' where ID="_s + id;
+    return joinRequest(fields);
 }
 
 } // namespace awards

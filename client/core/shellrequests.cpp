@@ -1,0 +1,65 @@
+#include "shellrequests.h"
+
+#include "protocol.h"
+#include "requestlayout.h"
+#include "requests.h"
+
+using namespace Qt::StringLiterals;
+
+QString loginRequest(const QString &user, const QString &password, const QString &semesterFilter)
+{
+    return buildSelectRequest(proto::cmd::Login, proto::table::Roster, user, password,
+                              {semesterFilter, u" and 姓名='"_s + quoted(user) + u"' and 密码='"_s + quoted(password) +
+                                                   u"' and 职务<>'"_s + proto::reserved::NoPost + u'\''});
+}
+
+QString loginPasswordChangeRequest(const QString &password, const QString &name, const QString &semester)
+{
+    using L = layout::ChangeLoginPassword;
+    QStringList fields(L::Count);
+    fields[L::Command] = proto::cmd::ChangeLoginPassword;
+    fields[L::Statement] = u"update 教师名单表 set 密码='"_s + quoted(password) + u"' where 姓名='"_s + quoted(name) +
+                           u"' and 年度='"_s + quoted(semester) + u'\'';
+    return joinRequest(fields);
+}
+
+QString initializationRequest(const QString &password)
+{
+    using L = layout::Initialize;
+    QStringList fields(L::Count);
+    fields[L::Command] = proto::cmd::Initialize;
+    fields[L::Table] = proto::table::Settings;
+    fields[L::Password] = password;
+    fields[L::Statement] = u"select * from 系统设置表 where 密码='"_s + quoted(password) + u'\'';
+    return joinRequest(fields);
+}
+
+QString setupChangeRequest(const QString &password, const QString &initializerName)
+{
+    using L = layout::ChangeSetupPassword;
+    QStringList fields(L::Count);
+    fields[L::Command] = proto::cmd::ChangeSetupPassword;
+    fields[L::Table] = proto::table::Settings;
+    fields[L::Statement] = u"update 系统设置表 set 密码='"_s + quoted(password) + u"',录入者姓名='"_s +
+                           quoted(initializerName) + u'\'';
+    return joinRequest(fields);
+}
+
+QString semesterChoiceRequest(const QString &semester)
+{
+    using L = layout::SetSemester;
+    QStringList fields(L::Count);
+    fields[L::Command] = proto::cmd::SetSemester;
+    fields[L::Semester] = semester;
+    return joinRequest(fields);
+}
+
+QString semesterFilterFor(const QString &semester)
+{
+    return u" where 年度='"_s + quoted(semester) + u'\'';
+}
+
+QString authorFilterFor(const QString &user)
+{
+    return u" and 录入者='"_s + quoted(user) + u'\'';
+}
