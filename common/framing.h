@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <optional>
+
 // Every message is a 4-byte big-endian length N (N >= 1) followed by N bytes.
 namespace framing {
 
@@ -21,9 +23,19 @@ public:
     // limit was read, after which the connection must be closed.
     bool feed(QByteArrayView data, QList<QByteArray> &messages);
 
+    // The same one message at a time, so a reader can stop between messages.
+    void append(QByteArrayView data);
+    std::optional<QByteArray> next(); // nothing when no whole message is there, or once failed
+    bool failed() const { return m_failed; }
+    // Bytes of a message that has begun and is not complete yet.
+    bool inMessage() const { return m_offset < m_buffer.size() && !m_failed; }
+
 private:
+    void compact();
+
     quint32 m_limit;
     QByteArray m_buffer;
+    qsizetype m_offset = 0; // start of the first message not taken yet
     bool m_failed = false;
 };
 

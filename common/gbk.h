@@ -10,8 +10,14 @@ namespace gbk {
 
 QByteArray encode(QStringView text);
 
-// Nothing when the bytes are not valid GBK.
+// Nothing when the bytes are not valid GBK: every byte of 0x80 or above must begin a whole
+// two-byte character (lead 0x81-0xFE, trail 0x40-0xFE but not 0x7F). The single bytes some
+// converters accept (0x80 as the euro sign) would go back out as half a character.
 std::optional<QString> decode(QByteArrayView bytes);
+
+// True when the text is written in GBK as ASCII and whole two-byte characters only, and reads
+// back unchanged; a value that is not can never be stored and sent back intact.
+bool isWhole(QStringView text);
 
 // For texts that are only shown: invalid bytes become replacement characters.
 QString decodeLenient(QByteArrayView bytes);

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class Database;
+class Deferrer;
 class LoginThrottle;
 class ServerEvents;
 class ServerLog;
@@ -26,11 +27,12 @@ class CommandContext final
 {
 public:
     CommandContext(Database &database, ServerLog &log, ServerSettings &settings, LoginThrottle &throttle,
-                   ServerEvents &events, Clock clock);
+                   Deferrer &deferrer, ServerEvents &events, Clock clock);
 
     Database &database() { return m_database; }
     ServerSettings &settings() { return m_settings; }
     LoginThrottle &throttle() { return m_throttle; }
+    Deferrer &deferrer() { return m_deferrer; }
     QString serverSemester() const;
 
     void reply(const Request &request, const QByteArray &text);
@@ -40,9 +42,9 @@ public:
 
     // Appends the time text and `text` to the month's log and shows the line.
     void logLine(const QString &text);
-    void logExecuted(const Request &request, const QString &user, const QString &statement);
-    // The execute line of a statement the database rejected, so the log never claims it ran.
-    void logFailed(const Request &request, const QString &user, const QString &statement);
+    // The client number, the user the request names, then `text`.
+    void logUserLine(const Request &request, const QString &user, const QString &text);
+    // `statement` is a display text: its values are already escaped and cut.
     void showMessage(const Request &request, const QString &user, const QString &statement);
     void setWatchdogPeriod(int milliseconds);
 
@@ -51,6 +53,7 @@ private:
     ServerLog &m_log;
     ServerSettings &m_settings;
     LoginThrottle &m_throttle;
+    Deferrer &m_deferrer;
     ServerEvents &m_events;
     Clock m_clock;
 };

@@ -5,6 +5,7 @@
 #include <QAtomicInteger>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QThread>
 #include <QUrl>
 
@@ -23,7 +24,10 @@ constexpr int RetryMilliseconds = 10;
 
 } // namespace
 
-Database::Database(const QString &path) : m_path(path), m_connection(nextConnectionName()) {}
+Database::Database(const QString &path, JournalMode journal)
+    : m_path(path), m_connection(nextConnectionName()), m_journal(journal)
+{
+}
 
 Database::~Database()
 {
@@ -49,12 +53,45 @@ bool Database::open()
         db.close();
         return false;
     }
+    probe = QSqlQuery();
+    if (!applyJournal()) {
+        db.close();
+        return false;
+    }
     m_error.clear();
+    return true;
+}
+
+bool Database::applyJournal()
+{
+    QSqlQuery pragma(QSqlDatabase::database(m_connection, false));
+    for (const QString &sql : journalPragmas(m_journal)) {
+        if (!pragma.exec(sql)) {
+            m_error = pragma.lastError().text();
+            return false;
+        }
+    }
     return true;
 }
 
 void Database::close()
 {
+    m_statements.clear();
+    if (!QSqlDatabase::contains(m_connection))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (db.isOpen() && m_journal != JournalMode::Rollback) {
+        // SQLite checkpoints when its last connection closes; asking first also empties the
+        // log when another connection (a copy being read) still has the file open.
+        QSqlQuery checkpoint(db);
+        checkpoint.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
+    }
+    db.close();
+}
+
+void Database::disconnect()
+{
+    m_statements.clear();
     if (QSqlDatabase::contains(m_connection))
         QSqlDatabase::database(m_connection, false).close();
 }
@@ -65,7 +102,7 @@ bool Database::countCommand()
         ++m_counter;
         return true;
     }
-    close();
+    disconnect();
     m_counter = 0;
     while (!open()) {
         if (m_aborted)
@@ -75,25 +112,26 @@ bool Database::countCommand()
     return true;
 }
 
-std::optional<QSqlQuery> Database::query(const BoundSql &sql)
+ActiveQuery Database::query(const BoundSql &sql)
 {
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.setForwardOnly(true);
-    if (!query.prepare(sql.sql))
-        return std::nullopt;
-    for (const QVariant &value : sql.values) {
+    std::shared_ptr<QSqlQuery> query = m_statements.prepared(QSqlDatabase::database(m_connection, false), sql.sql);
+    if (!query)
+        return {};
+    for (int position = 0; position < sql.values.size(); ++position) {
+        const QVariant &value = sql.values[position];
         // A null QString binds as SQL NULL; an empty text is meant, and the columns are NOT NULL.
         const bool nullText = value.metaType().id() == QMetaType::QString && value.toString().isNull();
-        query.addBindValue(nullText ? QVariant(u""_s) : value);
+        query->bindValue(position, nullText ? QVariant(u""_s) : value);
     }
-    if (!query.exec())
-        return std::nullopt;
-    return query;
+    ActiveQuery active(query);
+    if (!query->exec())
+        return {};
+    return active;
 }
 
 bool Database::execute(const BoundSql &sql)
 {
-    return query(sql).has_value();
+    return static_cast<bool>(query(sql));
 }
 
 bool Database::copyInto(const QString &file)

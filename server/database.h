@@ -1,11 +1,13 @@
 #pragma once
 
-#include <QSqlQuery>
+#include "activequery.h"
+#include "journalmode.h"
+#include "statementcache.h"
+
 #include <QString>
 #include <QVariantList>
 
 #include <atomic>
-#include <optional>
 
 struct BoundSql;
 
@@ -14,20 +16,23 @@ struct BoundSql;
 class Database final
 {
 public:
-    explicit Database(const QString &path);
+    Database(const QString &path, JournalMode journal);
     ~Database();
     Q_DISABLE_COPY_MOVE(Database)
 
     bool open();
-    void close(); // on the thread that opened it
+    // On the thread that opened it. Writes every committed change into school.mdb itself first,
+    // so the file is complete on its own while the server is stopped.
+    void close();
     QString errorString() const { return m_error; }
 
     // Every 24th counted command closes and reopens the connection, retrying every 10 ms until
     // the file opens again. False only when the server stopped meanwhile: nothing may run then.
     [[nodiscard]] bool countCommand();
 
-    // A forward-only result; nothing when the database rejects the statement.
-    std::optional<QSqlQuery> query(const BoundSql &sql);
+    // A forward-only result of a statement kept prepared between calls; empty when the database
+    // rejects the statement.
+    ActiveQuery query(const BoundSql &sql);
     bool execute(const BoundSql &sql);
 
     // SQLite's online copy of the open database into a new file.
@@ -37,9 +42,14 @@ public:
     void abortRetries() { m_aborted = true; }
 
 private:
+    bool applyJournal();
+    void disconnect(); // for the reopen: SQLite's own checkpoint at close is enough there
+
     QString m_path;
     QString m_connection;
+    JournalMode m_journal;
     QString m_error;
+    StatementCache m_statements;
     int m_counter = 0;
     std::atomic<bool> m_aborted{false};
 };

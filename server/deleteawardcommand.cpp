@@ -1,10 +1,8 @@
-#include "boundsql.h"
 #include "checkedstatement.h"
 #include "commandcontext.h"
 #include "commands.h"
 #include "connections.h"
 #include "database.h"
-#include "schema.h"
 #include "writestatement.h"
 
 namespace {
@@ -23,9 +21,8 @@ public:
             return;
         if (!context.database().countCommand())
             return;
-        const QString shown = displayText(*statement);
-        addCondition(*statement, schema::col::Author, request.connection.user);
-        runLoggedWrite(context, request, user, *std::move(statement), shown, MessageLabel::Unchanged);
+        runOwnAwardWrite(context, request, user, *std::move(statement), request.connection.user,
+                         MessageLabel::Unchanged);
     }
 };
 

@@ -19,7 +19,7 @@ struct SettingsRow
 
 std::optional<SettingsRow> firstSettingsRow(Database &database)
 {
-    std::optional<QSqlQuery> query = database.query({u"SELECT \"密码\", \"录入者姓名\" FROM \"系统设置表\""_s, {}});
+    ActiveQuery query = database.query({u"SELECT \"密码\", \"录入者姓名\" FROM \"系统设置表\""_s, {}});
     if (!query || !query->next())
         return std::nullopt;
     const QVariant password = query->value(0);

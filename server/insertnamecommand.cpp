@@ -8,8 +8,7 @@ namespace {
 
 constexpr int WatchdogPeriod = 60000;
 
-// 插入姓名: one roster row, unless the name (field 3) already has a row in the client's
-// semester (field 7).
+// 插入姓名: one roster row, unless the name it writes already has a row in the semester it writes.
 class InsertNameCommand final : public CommandHandler
 {
 public:
@@ -23,7 +22,7 @@ public:
             return;
         if (!context.database().countCommand())
             return;
-        writeUniqueName(context, request, user, *std::move(statement), {request.fields[3], request.fields[7], {}});
+        writeUniqueName(context, request, user, *std::move(statement));
         context.setWatchdogPeriod(WatchdogPeriod);
     }
 };

@@ -4,12 +4,16 @@
 #include "commands.h"
 #include "connections.h"
 #include "database.h"
+#include "deferrer.h"
 #include "passwords.h"
 #include "protocol.h"
 #include "rights.h"
 #include "schema.h"
 
 #include <QSqlRecord>
+
+#include <algorithm>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -26,7 +30,7 @@ struct StaffRow
 // The rows of the statement; nothing when it failed or a value is not text.
 std::optional<QList<StaffRow>> staffRows(Database &database, const Statement &statement)
 {
-    std::optional<QSqlQuery> query = database.query(toBoundSql(statement));
+    ActiveQuery query = database.query(toBoundSql(statement));
     if (!query)
         return std::nullopt;
     const QSqlRecord record = query->record();
@@ -47,8 +51,29 @@ std::optional<QList<StaffRow>> staffRows(Database &database, const Statement &st
     return rows;
 }
 
+// A row's password check, made off the worker: whether it passed, and the hash to store when the
+// row held its password in clear.
+struct RowCheck
+{
+    StaffRow row;
+    bool candidate = false;
+    bool passed = false;
+    std::optional<QString> rehash;
+};
+
+void verifyRows(QList<RowCheck> &checks, const QString &typed)
+{
+    for (RowCheck &check : checks) {
+        if (!check.candidate)
+            continue;
+        check.passed = passwords::verify(check.row.password, typed);
+        if (check.passed && !passwords::isHash(check.row.password))
+            check.rehash = passwords::hash(typed);
+    }
+}
+
 // 用户登录系统了: the rows are found by semester, name and post; the password is verified against
-// the stored hash, never compared in SQL. One reply per row.
+// the stored hash, never compared in SQL, on the password pool. One reply per row.
 class LoginCommand final : public CommandHandler
 {
 public:
@@ -61,6 +86,8 @@ public:
         std::optional<Statement> statement = checkedStatement(context, request, 5);
         if (!statement)
             return;
+        if (!ofServerSemester(context, request, *statement))
+            return;
         const QString shown = displayText(*statement);
         const QString &name = request.fields[3];
         const QString &typed = request.fields[4];
@@ -70,12 +97,33 @@ public:
         const std::optional<QList<StaffRow>> rows = staffRows(context.database(), *statement);
         if (!rows)
             return;
+        auto checks = std::make_shared<QList<RowCheck>>();
+        for (const StaffRow &row : *rows)
+            checks->append({row, sameTyped && row.name == name && row.post != proto::reserved::NoPost, false, {}});
+        Settlement answer = [checks, shown](CommandContext &context, const Request &request) {
+            settle(context, request, *checks, shown);
+        };
+        if (std::none_of(checks->begin(), checks->end(), [](const RowCheck &check) { return check.candidate; })) {
+            answer(context, request);
+            return;
+        }
+        context.deferrer().defer(
+            request, [checks, typed] { verifyRows(*checks, typed); }, std::move(answer));
+    }
+
+private:
+    static void settle(CommandContext &context, const Request &request, const QList<RowCheck> &checks,
+                       const QString &shown)
+    {
+        // Failures of other connections from the address, settled meanwhile, may have shut it out:
+        // then this answer is withheld as if the login had arrived after them.
+        if (!passesThrottle(context, request))
+            return;
         bool passed = false;
-        for (const StaffRow &row : *rows) {
-            if (sameTyped && row.name == name && row.post != proto::reserved::NoPost &&
-                passwords::verify(row.password, typed)) {
+        for (const RowCheck &check : checks) {
+            if (check.passed) {
                 passed = true;
-                accept(context, request, row, shown);
+                accept(context, request, check, shown);
             } else {
                 context.reply(request, proto::bytes(proto::reply::LoginFailure));
             }
@@ -84,7 +132,21 @@ public:
             recordPasswordFailure(context, request);
     }
 
-private:
+    // Staff who left keep their rows of past semesters; only the current roster logs in.
+    static bool ofServerSemester(CommandContext &context, const Request &request, const Statement &statement)
+    {
+        const QString semester = context.serverSemester();
+        const bool current = std::all_of(statement.where.begin(), statement.where.end(), [&](const Condition &c) {
+            return c.column != schema::col::Semester || c.value.text == semester;
+        });
+        if (current)
+            return true;
+        recordPasswordFailure(context, request);
+        context.logUserLine(request, request.fields[3], u" ◆登录被拒绝：不是本学期（"_s + semester + u"）的名单"_s);
+        context.reply(request, proto::bytes(proto::reply::LoginFailure));
+        return false;
+    }
+
     static QString takePasswordCondition(Statement &statement)
     {
         QString password;
@@ -97,20 +159,18 @@ private:
         return password;
     }
 
-    static void accept(CommandContext &context, const Request &request, const StaffRow &row, const QString &shown)
+    static void accept(CommandContext &context, const Request &request, const RowCheck &check, const QString &shown)
     {
         const QString &name = request.fields[3];
         request.connection.user = name;
         // Everything is done before the reply, so a client that has it can rely on it.
         // A password brought in from elsewhere in clear is stored as a hash from its first use.
-        if (!passwords::isHash(row.password)) {
-            if (const std::optional<QString> hashed = passwords::hash(request.fields[4]))
-                context.database().execute(
-                    {u"UPDATE \"教师名单表\" SET \"密码\" = ? WHERE \"id\" = ?"_s, {*hashed, row.id}});
-        }
+        if (check.rehash)
+            context.database().execute(
+                {u"UPDATE \"教师名单表\" SET \"密码\" = ? WHERE \"id\" = ?"_s, {*check.rehash, check.row.id}});
         context.showMessage(request, name, shown);
-        context.logLine(u" ◆句柄："_s + QString::number(request.client) + u" ◆录入者："_s + name + u" ◆登陆系统。"_s);
-        context.reply(request, proto::loginSuccessReply(row.post));
+        context.logUserLine(request, name, u" ◆登陆系统。"_s);
+        context.reply(request, proto::loginSuccessReply(check.row.post));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "consolewindow.h"
+#include "databasewait.h"
 #include "display.h"
 #include "newdatabase.h"
 #include "qttranslation.h"
@@ -63,6 +64,7 @@ std::optional<ProgramOptions> parseOptions(const QCoreApplication &app, QString 
         return std::nullopt;
     }
     options.server.port = static_cast<quint16>(portNumber);
+    options.server.clock = programClock();
     if (parser.isSet(listen) && !options.listenAddress.setAddress(parser.value(listen))) {
         error = u"地址不对：%1"_s.arg(parser.value(listen));
         return std::nullopt;
@@ -101,22 +103,31 @@ int main(int argc, char *argv[])
     }
 
     ServerCore core(options->server);
-    const bool started = core.start(options->listenAddress);
     std::unique_ptr<ConsoleWindow> window = withWindow ? std::make_unique<ConsoleWindow>(core) : nullptr;
-    if (!started) {
-        err << core.errorString() << Qt::endl;
-        if (!window)
-            return 1;
+    DatabaseWait wait(core, options->listenAddress);
+    QObject::connect(&wait, &DatabaseWait::waiting, &app, [&](const QString &message) {
+        err << message << Qt::endl;
+        if (window)
+            window->showStartFailure(message);
+    });
+    QObject::connect(&wait, &DatabaseWait::failed, &app, [&](const QString &reason) {
+        err << reason << Qt::endl;
         // With a window the server stays up, idle, and says why; the watchdog sees it running.
-        window->showStartFailure(core.errorString());
-    } else {
+        if (window)
+            window->showStartFailure(reason);
+        else
+            QCoreApplication::exit(1);
+    });
+    QObject::connect(&wait, &DatabaseWait::started, &app, [&] {
         out << u"服务器已启动，端口 %1，运行目录 %2"_s.arg(core.port()).arg(core.runDirectory()) << Qt::endl;
         if (options->watchdog)
             watchStartProgram(core, QCoreApplication::applicationDirPath(), options->startArguments,
                               window ? static_cast<QObject *>(window.get()) : &app);
         if (window)
             window->showServing();
-    }
+    });
+    if (wait.start() == DatabaseWait::Outcome::Failed && !window)
+        return 1;
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &app, &QCoreApplication::quit);
     const int status = app.exec();

@@ -1,9 +1,7 @@
-#include "boundsql.h"
 #include "checkedstatement.h"
 #include "commandcontext.h"
 #include "commands.h"
 #include "connections.h"
-#include "schema.h"
 #include "writestatement.h"
 
 namespace {
@@ -20,9 +18,7 @@ public:
         std::optional<Statement> statement = checkedOwnStatement(context, request, Right::User, user, 7);
         if (!statement)
             return;
-        const QString shown = displayText(*statement);
-        addCondition(*statement, schema::col::Author, request.connection.user);
-        runLoggedWrite(context, request, user, *std::move(statement), shown, MessageLabel::Show);
+        runOwnAwardWrite(context, request, user, *std::move(statement), request.connection.user, MessageLabel::Show);
     }
 };
 

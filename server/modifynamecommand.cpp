@@ -8,9 +8,8 @@ namespace {
 
 constexpr int WatchdogPeriod = 6000;
 
-// 修改姓名: one roster row, unless another row (an id other than field 4) of the client's
-// semester (field 9) already has the new name (field 5). Without a 密码 assignment the stored
-// password stays.
+// 修改姓名: one roster row, unless another row of the semester it writes already has the name it
+// writes. Without a 密码 assignment the stored password stays.
 class ModifyNameCommand final : public CommandHandler
 {
 public:
@@ -24,8 +23,7 @@ public:
             return;
         if (!context.database().countCommand())
             return;
-        writeUniqueName(context, request, user, *std::move(statement),
-                        {request.fields[5], request.fields[9], request.fields[4]});
+        writeUniqueName(context, request, user, *std::move(statement));
         context.setWatchdogPeriod(WatchdogPeriod);
     }
 };

@@ -1,21 +1,36 @@
 #include "namewrite.h"
 
 #include "boundsql.h"
+#include "checkedstatement.h"
 #include "commandcontext.h"
 #include "database.h"
 #include "protocol.h"
+#include "schema.h"
 #include "writestatement.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-bool nameTaken(Database &database, const RosterName &target)
+// The id of the row an update changes; empty for an insert.
+QString changedRowId(const Statement &statement)
 {
-    std::optional<QSqlQuery> query = database.query(
-        {u"SELECT \"id\" FROM \"教师名单表\" WHERE \"年度\" = ? AND \"姓名\" = ?"_s, {target.semester, target.name}});
+    for (const Condition &condition : statement.where) {
+        if (condition.column == schema::col::Id)
+            return QString::number(condition.value.integer);
+    }
+    return {};
+}
+
+bool nameTaken(Database &database, const Statement &statement)
+{
+    const QString name = writtenValue(statement, schema::col::Name).value_or(QString());
+    const QString semester = writtenValue(statement, schema::col::Semester).value_or(QString());
+    const QString rowId = changedRowId(statement);
+    ActiveQuery query =
+        database.query({u"SELECT \"id\" FROM \"教师名单表\" WHERE \"年度\" = ? AND \"姓名\" = ?"_s, {semester, name}});
     while (query && query->next()) {
-        if (query->value(0).toString() != target.rowId)
+        if (query->value(0).toString() != rowId)
             return true;
     }
     return false;
@@ -23,10 +38,9 @@ bool nameTaken(Database &database, const RosterName &target)
 
 } // namespace
 
-void writeUniqueName(CommandContext &context, const Request &request, const QString &user, Statement statement,
-                     const RosterName &target)
+void writeUniqueName(CommandContext &context, const Request &request, const QString &user, Statement statement)
 {
-    if (nameTaken(context.database(), target))
+    if (nameTaken(context.database(), statement))
         context.reply(request, proto::bytes(proto::reply::Duplicate));
     else
         runLoggedWrite(context, request, user, std::move(statement), MessageLabel::Show);

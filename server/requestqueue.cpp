@@ -1,23 +1,38 @@
 #include "requestqueue.h"
 
+RequestQueue::RequestQueue(TakenHandler taken) : m_taken(std::move(taken)) {}
+
 void RequestQueue::push(QueueEntry entry)
 {
     QMutexLocker lock(&m_mutex);
     if (m_stopped)
         return;
-    m_entries.push_back(std::move(entry));
+    std::deque<QueueEntry> &entries = m_waiting[entry.client];
+    if (entries.empty())
+        m_turns.push_back(entry.client);
+    entries.push_back(std::move(entry));
     m_ready.wakeOne();
 }
 
 std::optional<QueueEntry> RequestQueue::take()
 {
     QMutexLocker lock(&m_mutex);
-    while (m_entries.empty() && !m_stopped)
+    while (m_turns.empty() && !m_stopped)
         m_ready.wait(&m_mutex);
     if (m_stopped)
         return std::nullopt;
-    QueueEntry entry = std::move(m_entries.front());
-    m_entries.pop_front();
+    const quint64 client = m_turns.front();
+    m_turns.pop_front();
+    const auto waiting = m_waiting.find(client);
+    QueueEntry entry = std::move(waiting->second.front());
+    waiting->second.pop_front();
+    if (waiting->second.empty())
+        m_waiting.erase(waiting);
+    else
+        m_turns.push_back(client);
+    lock.unlock();
+    if (entry.kind == QueueEntry::Kind::Request && m_taken)
+        m_taken(client);
     return entry;
 }
 
@@ -25,6 +40,7 @@ void RequestQueue::stop()
 {
     QMutexLocker lock(&m_mutex);
     m_stopped = true;
-    m_entries.clear();
+    m_waiting.clear();
+    m_turns.clear();
     m_ready.wakeAll();
 }

@@ -6,7 +6,9 @@
 #include <QWaitCondition>
 
 #include <deque>
+#include <functional>
 #include <optional>
+#include <unordered_map>
 
 // One entry of the request queue. A request's text is "<client number>@@<request>"; the opening
 // and closing of a connection pass through the same queue so that they keep their place among
@@ -17,7 +19,8 @@ struct QueueEntry
     {
         Request,
         ConnectionOpened,
-        ConnectionClosed
+        ConnectionClosed,
+        Settled // a password check of this client's, done off the worker
     };
     Kind kind = Kind::Request;
     quint64 client = 0;
@@ -25,22 +28,30 @@ struct QueueEntry
     QString address; // opened connections only
 };
 
-// Filled by the transport's threads, emptied by the one worker in arrival order. The lock is held
-// only while an entry is appended or taken, never while it is worked on.
+// Filled by the transport's threads, emptied by the one worker. Each client's entries are taken
+// in their arrival order, the clients in turn: a client with many requests waiting delays another
+// client by one request at a time, not by all of them. The lock is held only while an entry is
+// appended or taken, never while it is worked on.
 class RequestQueue final
 {
 public:
+    // Told, outside the lock, of every request taken: it no longer waits in the queue.
+    using TakenHandler = std::function<void(quint64 client)>;
+    explicit RequestQueue(TakenHandler taken = {});
+
     void push(QueueEntry entry);
 
-    // Waits for the oldest entry; nothing once the queue has been stopped.
+    // Waits for the next entry; nothing once the queue has been stopped.
     std::optional<QueueEntry> take();
 
     // Wakes the worker for good; entries still queued are dropped.
     void stop();
 
 private:
+    TakenHandler m_taken;
     QMutex m_mutex;
     QWaitCondition m_ready;
-    std::deque<QueueEntry> m_entries;
+    std::unordered_map<quint64, std::deque<QueueEntry>> m_waiting; // per client, oldest first
+    std::deque<quint64> m_turns; // clients with entries waiting, the next to be served first
     bool m_stopped = false;
 };

@@ -5,7 +5,6 @@
 #include "commandcontext.h"
 #include "database.h"
 #include "gbkwriter.h"
-#include "protocol.h"
 #include "schema.h"
 
 #include <QSqlRecord>
@@ -37,25 +36,33 @@ std::optional<QList<ResolvedColumn>> resolve(const QSqlRecord &record, const QLi
 void sendRows(CommandContext &context, const Request &request, const BoundSql &sql, const QString &separator,
               const QList<ReplyColumn> &columns)
 {
-    std::optional<QSqlQuery> query = context.database().query(sql);
+    ActiveQuery query = context.database().query(sql);
     if (!query)
         return;
     const std::optional<QList<ResolvedColumn>> resolved = resolve(query->record(), columns);
     if (!resolved)
         return;
-    const QByteArray &separatorBytes = proto::bytes(separator);
+    // Rows are gathered as text and encoded a block at a time: one encoder call per value would
+    // cost more than reading the value.
+    constexpr qsizetype BlockCharacters = 32 * 1024;
     GbkWriter reply;
+    QString block;
     while (query->next()) {
         for (const ResolvedColumn &column : *resolved) {
             if (!column.password) {
                 const QVariant value = query->value(column.index);
                 if (column.read == ReplyColumn::Read::Text && value.metaType().id() != QMetaType::QString)
                     return;
-                reply.append(value.toString());
+                block += value.toString();
             }
-            reply.appendBytes(separatorBytes);
+            block += separator;
+        }
+        if (block.size() >= BlockCharacters) {
+            reply.append(block);
+            block.resize(0);
         }
     }
+    reply.append(block);
     if (!reply.isEmpty())
         context.reply(request, reply.take());
 }

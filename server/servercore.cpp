@@ -16,11 +16,36 @@ namespace {
 
 constexpr int StartWatchdogPeriod = 5000;
 
-ServerOptions withClock(ServerOptions options)
+// Test runs shorten the waits of the real program; nothing a desk sends can change them.
+void readWait(const char *variable, std::chrono::milliseconds &wait)
+{
+    bool ok = false;
+    const int milliseconds = qEnvironmentVariableIntValue(variable, &ok);
+    if (ok && milliseconds > 0)
+        wait = std::chrono::milliseconds(milliseconds);
+}
+
+ServerOptions completed(ServerOptions options)
 {
     if (!options.clock)
         options.clock = systemClock();
+    readWait("TAVRELO_MESSAGE_TIMEOUT_MS", options.connections.messageTimeout);
+    readWait("TAVRELO_UNSENT_TIMEOUT_MS", options.connections.unsentTimeout);
     return options;
+}
+
+QString expulsionLine(quint64 client, const QString &address, MessageServer::Expulsion why,
+                      const ConnectionLimits &limits)
+{
+    const QString who = u" ◆断开连接：%1（%2）"_s.arg(client).arg(address);
+    switch (why) {
+    case MessageServer::Expulsion::UnfinishedMessage:
+        return who + u"一条消息 %1 秒内未传完"_s.arg(double(limits.messageTimeout.count()) / 1000.0);
+    case MessageServer::Expulsion::RepliesNotTaken:
+        return who + u"未取走的回复超过 %1 KB 已达 %2 秒"_s.arg(limits.unsentBytes / 1024)
+                         .arg(double(limits.unsentTimeout.count()) / 1000.0);
+    }
+    return who;
 }
 
 } // namespace
@@ -45,8 +70,13 @@ private:
 };
 
 ServerCore::ServerCore(const ServerOptions &options, QObject *parent)
-    : QObject(parent), m_options(withClock(options)), m_paths(options.runDirectory),
+    : QObject(parent), m_options(completed(options)), m_paths(options.runDirectory),
       m_log(m_paths.logDirectory, m_options.clock), m_settings(m_paths.settings),
+      // A request taken by the worker makes room for the next one of its desk.
+      m_queue([this](quint64 client) {
+          if (m_transport)
+              m_transport->messageDone(client);
+      }),
       m_events(std::make_unique<CoreEvents>(*this))
 {
 }
@@ -60,7 +90,13 @@ bool ServerCore::start(const QHostAddress &address)
 {
     if (m_running)
         return true;
-    m_worker = std::make_unique<Worker>(m_paths, m_queue, m_log, m_settings, *m_events, m_options.clock);
+    const std::optional<JournalMode> journal = journalModeNamed(m_settings.journalMode().trimmed());
+    if (!journal) {
+        m_error = u"%1 中的数据库日志方式“%2”不对，可用 wal、wal-normal 或 rollback"_s.arg(m_paths.settings,
+                                                                                      m_settings.journalMode());
+        return false;
+    }
+    m_worker = std::make_unique<Worker>(m_paths, *journal, m_queue, m_log, m_settings, *m_events, m_options.clock);
     std::promise<bool> opened;
     std::future<bool> openResult = opened.get_future();
     // The connection belongs to the thread that opens it: the worker's.
@@ -74,19 +110,25 @@ bool ServerCore::start(const QHostAddress &address)
     m_workerThread->start();
     if (!openResult.get()) {
         m_error = u"无法打开数据库文件 %1：%2"_s.arg(m_paths.database, m_worker->databaseError());
-        stopWorker();
+        m_startError = StartError::Database;
+        // The worker ended by itself; the queue stays open for the next try.
+        joinWorker();
         return false;
     }
 
     m_transport = std::make_unique<MessageServer>();
+    m_transport->setLimits(m_options.connections);
     connectTransport();
     if (!m_transport->listen(address, m_options.port)) {
         m_error = u"无法在端口 %1 上监听（端口可能已被占用）"_s.arg(m_options.port);
+        m_startError = StartError::Listen;
         stopWorker();
         m_transport.reset();
         return false;
     }
     m_running = true;
+    m_startError = StartError::None;
+    m_error.clear();
     m_log.writeStartLine();
     setWatchdogPeriod(StartWatchdogPeriod);
     return true;
@@ -114,6 +156,13 @@ void ServerCore::connectTransport()
         },
         Qt::DirectConnection);
     connect(
+        transport, &MessageServer::clientExpelled, this,
+        [this, transport](quint64 client, MessageServer::Expulsion why) {
+            Q_EMIT logLineAdded(
+                m_log.append(expulsionLine(client, transport->clientAddress(client), why, m_options.connections)));
+        },
+        Qt::DirectConnection);
+    connect(
         transport, &MessageServer::messageReceived, this,
         [this, transport](quint64 client, const QByteArray &message) {
             m_queue.push({QueueEntry::Kind::Request, client, QByteArray::number(client) + "@@" + message, {}});
@@ -125,6 +174,11 @@ void ServerCore::connectTransport()
 quint16 ServerCore::port() const
 {
     return m_transport ? m_transport->serverPort() : 0;
+}
+
+void ServerCore::logNotice(const QString &text)
+{
+    Q_EMIT logLineAdded(m_log.append(u' ' + text, ServerLog::Folder::MustExist));
 }
 
 bool ServerCore::sendToClient(quint64 client, const QString &text)
@@ -147,6 +201,11 @@ void ServerCore::stopWorker()
     m_queue.stop();
     if (m_worker)
         m_worker->abort();
+    joinWorker();
+}
+
+void ServerCore::joinWorker()
+{
     if (m_workerThread)
         m_workerThread->wait();
     m_workerThread.reset();

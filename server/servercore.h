@@ -28,10 +28,21 @@ public:
     explicit ServerCore(const ServerOptions &options, QObject *parent = nullptr);
     ~ServerCore() override;
 
-    // False, with errorString(), when the database does not open or the port cannot be listened on;
-    // nothing listens then and nothing is logged.
+    enum class StartError
+    {
+        None,
+        Database, // school.mdb does not open; start() may be tried again
+        Listen
+    };
+
+    // False, with startError() and errorString(), when the database does not open or the port
+    // cannot be listened on; nothing listens then and nothing is logged.
     bool start(const QHostAddress &address = QHostAddress::Any);
+    StartError startError() const { return m_startError; }
     QString errorString() const { return m_error; }
+
+    // A line in the month's log, written only when the log folder exists.
+    void logNotice(const QString &text);
 
     quint16 port() const;
     QString runDirectory() const { return m_options.runDirectory; }
@@ -57,6 +68,7 @@ private:
 
     void connectTransport();
     void stopWorker();
+    void joinWorker();
     void setWatchdogPeriod(int milliseconds);
 
     ServerOptions m_options;
@@ -70,5 +82,6 @@ private:
     std::unique_ptr<MessageServer> m_transport;
     std::atomic<int> m_watchdogPeriod{0};
     QString m_error;
+    StartError m_startError = StartError::None;
     bool m_running = false;
 };

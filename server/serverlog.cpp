@@ -2,48 +2,58 @@
 
 #include "gbk.h"
 #include "timetext.h"
+#include "visibletext.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Callers escape and cut what clients sent; this only keeps any line from breaking the file.
+constexpr qsizetype MaxLineLength = 20000;
+
+} // namespace
 
 ServerLog::ServerLog(const QString &logDirectory, Clock clock) : m_directory(logDirectory), m_clock(std::move(clock)) {}
 
 QString ServerLog::currentPath() const
 {
-    return m_directory + u'/' + timetext::logFileName(m_clock().date());
+    return pathFor(m_clock().date());
 }
 
-QString ServerLog::timeText() const
+QString ServerLog::pathFor(const QDate &date) const
 {
-    return timetext::timeText(m_clock());
+    return m_directory + u'/' + timetext::logFileName(date);
 }
 
 void ServerLog::writeStartLine()
 {
-    appendLine(timeText() + u" ◆服务器启动"_s, true);
+    append(u" ◆服务器启动"_s);
 }
 
 void ServerLog::writeExitLine()
 {
-    appendLine(timeText() + u" ◆服务器退出"_s, false);
+    append(u" ◆服务器退出"_s);
 }
 
-QString ServerLog::append(const QString &text)
+QString ServerLog::append(const QString &text, Folder folder)
 {
-    const QString line = timeText() + text;
-    appendLine(line, false);
+    // One reading of the clock, so a line written at midnight goes to the month its time names.
+    const QDateTime now = m_clock();
+    const QString line = timetext::timeText(now) + visibleText(text, MaxLineLength);
+    appendLine(pathFor(now.date()), line, folder);
     return line;
 }
 
-bool ServerLog::appendLine(const QString &line, bool create)
+bool ServerLog::appendLine(const QString &path, const QString &line, Folder folder)
 {
     QMutexLocker lock(&m_mutex);
-    QFile file(currentPath());
-    QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Append;
-    if (!create)
-        mode |= QIODevice::ExistingOnly;
-    if (!file.open(mode))
+    if (folder == Folder::Create && !QDir().mkpath(m_directory))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
     return file.write(gbk::encode(line) + "\r\n") >= 0;
 }

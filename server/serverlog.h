@@ -5,25 +5,31 @@
 #include <QMutex>
 #include <QString>
 
-// The monthly log file: GBK lines ended by CR LF, the file opened and closed for every line.
-// Only the start-up creates the month's file; appends never create files or directories.
+// The monthly log file: GBK lines ended by CR LF, the file opened and closed for every line. A
+// line goes to the file of the month it is written in; that file, and the log folder, are made
+// when missing, so a server running across a month's end keeps logging.
 class ServerLog final
 {
 public:
+    enum class Folder
+    {
+        Create,
+        MustExist
+    };
+
     ServerLog(const QString &logDirectory, Clock clock);
 
     QString currentPath() const;
 
-    // Creates this month's file when missing, then appends the start line.
     void writeStartLine();
     void writeExitLine();
 
-    // Appends the time text followed by `text`; returns the whole line.
-    QString append(const QString &text);
+    // Appends the time text followed by `text`, always as exactly one line; returns that line.
+    QString append(const QString &text, Folder folder = Folder::Create);
 
 private:
-    QString timeText() const;
-    bool appendLine(const QString &line, bool create);
+    QString pathFor(const QDate &date) const;
+    bool appendLine(const QString &path, const QString &line, Folder folder);
 
     QString m_directory;
     Clock m_clock;

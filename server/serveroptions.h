@@ -1,12 +1,17 @@
 #pragma once
 
 #include "clock.h"
+#include "connectionlimits.h"
 
 #include <QString>
+
+// A desk's share of the server: a few requests waiting in the queue at a time, however many it sends.
+inline constexpr ConnectionLimits DeskLimits{.heldMessages = 8};
 
 struct ServerOptions
 {
     QString runDirectory; // holds server/school.mdb, server_setup.ini, log/ and DB_BAK/
     quint16 port = 7777;
     Clock clock; // the system clock when empty
+    ConnectionLimits connections = DeskLimits;
 };

@@ -9,6 +9,7 @@ namespace {
 const QString SemesterPath = u"@1/年度信息/年度"_s;
 const QString CopyDatePath = u"@1/日期/年月日"_s;
 const QString InitialPasswordPath = u"@1/初始化/密码"_s;
+const QString JournalPath = u"@1/数据库/日志方式"_s;
 } // namespace
 
 ServerSettings::ServerSettings(const QString &file) : m_file(file) {}
@@ -42,6 +43,11 @@ bool ServerSettings::setLastCopyDate(const QString &dateText)
 QString ServerSettings::initializationPassword() const
 {
     return read(InitialPasswordPath);
+}
+
+QString ServerSettings::journalMode() const
+{
+    return read(JournalPath);
 }
 
 QString ServerSettings::read(const QString &path) const

@@ -6,7 +6,7 @@
 #include <QString>
 
 // server_setup.ini: the semester set by hand, the date of the last daily copy and the
-// initialization password given to a new database. Every access loads and saves the file.
+// initialization password given to a new database and how the database commits. Every access loads and saves the file.
 class ServerSettings final
 {
 public:
@@ -22,6 +22,9 @@ public:
     bool setLastCopyDate(const QString &dateText);
 
     QString initializationPassword() const;
+
+    // How school.mdb commits (a journalModeNamed() name); empty: the default.
+    QString journalMode() const;
 
 private:
     QString read(const QString &path) const;

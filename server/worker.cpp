@@ -9,10 +9,10 @@
 
 using namespace Qt::StringLiterals;
 
-Worker::Worker(const ServerPaths &paths, RequestQueue &queue, ServerLog &log, ServerSettings &settings,
-               ServerEvents &events, Clock clock)
-    : m_queue(queue), m_database(paths.database), m_throttle(clock),
-      m_context(m_database, log, settings, m_throttle, events, clock),
+Worker::Worker(const ServerPaths &paths, JournalMode journal, RequestQueue &queue, ServerLog &log,
+               ServerSettings &settings, ServerEvents &events, Clock clock)
+    : m_queue(queue), m_database(paths.database, journal), m_throttle(clock),
+      m_settlements(queue), m_context(m_database, log, settings, m_throttle, m_settlements, events, clock),
       m_dailyCopy(m_database, settings, paths.backupDirectory, clock)
 {
 }
@@ -24,12 +24,20 @@ bool Worker::openDatabase()
 
 void Worker::run()
 {
-    while (const std::optional<QueueEntry> entry = m_queue.take())
-        process(*entry);
+    while (std::optional<QueueEntry> entry = m_queue.take())
+        process(*std::move(entry));
 }
 
-void Worker::process(const QueueEntry &entry)
+void Worker::process(QueueEntry entry)
 {
+    if (entry.kind == QueueEntry::Kind::Settled) {
+        settle(entry.client);
+        return;
+    }
+    if (m_settlements.holds(entry.client)) {
+        m_settlements.hold(std::move(entry));
+        return;
+    }
     switch (entry.kind) {
     case QueueEntry::Kind::ConnectionOpened: {
         m_connections.open(entry.client, entry.address);
@@ -44,7 +52,19 @@ void Worker::process(const QueueEntry &entry)
     case QueueEntry::Kind::Request:
         execute(entry.text);
         break;
+    case QueueEntry::Kind::Settled:
+        break;
     }
+}
+
+// What waited for the check goes on in order; a second login among it holds the rest again.
+void Worker::settle(quint64 client)
+{
+    Settlements::Settled settled = m_settlements.take(client);
+    if (Connection *connection = m_connections.find(client))
+        settled.settle(m_context, Request{client, settled.fields, *connection});
+    for (QueueEntry &entry : settled.held)
+        process(std::move(entry));
 }
 
 // Requests that cannot be read (not GBK, an unknown command, fewer fields than the command

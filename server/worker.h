@@ -6,17 +6,19 @@
 #include "dailycopy.h"
 #include "database.h"
 #include "loginthrottle.h"
+#include "settlements.h"
 
 class RequestQueue;
 struct QueueEntry;
 struct ServerPaths;
 
 // Works the request queue off, one entry at a time in arrival order. Everything it owns, the
-// database connection above all, is used on the worker's thread only.
+// database connection above all, is used on the worker's thread only; password checks run on
+// a pool meanwhile, and the entries of a connection whose check runs wait for it.
 class Worker final
 {
 public:
-    Worker(const ServerPaths &paths, RequestQueue &queue, ServerLog &log, ServerSettings &settings,
+    Worker(const ServerPaths &paths, JournalMode journal, RequestQueue &queue, ServerLog &log, ServerSettings &settings,
            ServerEvents &events, Clock clock);
     Q_DISABLE_COPY_MOVE(Worker)
 
@@ -32,13 +34,15 @@ public:
     void abort() { m_database.abortRetries(); }
 
 private:
-    void process(const QueueEntry &entry);
+    void process(QueueEntry entry);
+    void settle(quint64 client);
     void execute(const QByteArray &text);
 
     RequestQueue &m_queue;
     Database m_database;
     LoginThrottle m_throttle;
     Connections m_connections;
+    Settlements m_settlements;
     CommandContext m_context;
     DailyCopy m_dailyCopy;
 };

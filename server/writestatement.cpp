@@ -4,28 +4,51 @@
 #include "checkedstatement.h"
 #include "commandcontext.h"
 #include "database.h"
+#include "schema.h"
 
-bool runWrite(CommandContext &context, Statement statement)
-{
-    return hashWrittenPasswords(statement) && context.database().execute(toBoundSql(statement));
-}
+using namespace Qt::StringLiterals;
 
-bool runLoggedWrite(CommandContext &context, const Request &request, const QString &user, Statement statement,
-                    const QString &shown, MessageLabel label)
+namespace {
+
+void showAndLog(CommandContext &context, const Request &request, const QString &user, const QString &shown,
+                std::optional<int> changed, MessageLabel label)
 {
-    const bool ran = runWrite(context, std::move(statement));
     if (label == MessageLabel::Show)
         context.showMessage(request, user, shown);
-    if (ran)
-        context.logExecuted(request, user, shown);
-    else
-        context.logFailed(request, user, shown);
-    return ran;
+    const QString what = !changed ? u" ◆执行失败："_s : *changed > 0 ? u" ◆执行："_s : u" ◆未改变任何行："_s;
+    context.logUserLine(request, user, what + shown);
 }
 
-bool runLoggedWrite(CommandContext &context, const Request &request, const QString &user, Statement statement,
-                    MessageLabel label)
+} // namespace
+
+std::optional<int> runWrite(CommandContext &context, Statement statement)
+{
+    if (!hashWrittenPasswords(statement))
+        return std::nullopt;
+    const std::optional<QSqlQuery> query = context.database().query(toBoundSql(statement));
+    if (!query)
+        return std::nullopt;
+    return query->numRowsAffected();
+}
+
+std::optional<int> runLoggedWrite(CommandContext &context, const Request &request, const QString &user,
+                                  Statement statement, MessageLabel label)
 {
     const QString shown = displayText(statement);
-    return runLoggedWrite(context, request, user, std::move(statement), shown, label);
+    const std::optional<int> changed = runWrite(context, std::move(statement));
+    showAndLog(context, request, user, shown, changed, label);
+    return changed;
+}
+
+void runOwnAwardWrite(CommandContext &context, const Request &request, const QString &user, Statement statement,
+                      const QString &author, MessageLabel label)
+{
+    addCondition(statement, schema::col::Author, author);
+    const QString shown = displayText(statement);
+    const std::optional<int> changed = runWrite(context, std::move(statement));
+    if (changed == 0) {
+        context.refuse(request, u"只能修改或删除自己录入的奖励"_s);
+        return;
+    }
+    showAndLog(context, request, user, shown, changed, label);
 }

@@ -2,6 +2,8 @@
 
 #include "statement.h"
 
+#include <optional>
+
 class CommandContext;
 struct Request;
 
@@ -11,15 +13,16 @@ enum class MessageLabel
     Show
 };
 
-// Runs a checked write statement with its passwords hashed, then shows it on the message label
-// (when asked) and logs the execute line. `shown` is the statement as the client sent it, with
-// passwords hidden. A statement the database rejects is logged as failed. False when it did not run.
-bool runLoggedWrite(CommandContext &context, const Request &request, const QString &user, Statement statement,
-                    const QString &shown, MessageLabel label);
+// Runs a checked write statement with its passwords hashed; the number of rows it changed, or
+// nothing when it did not run.
+std::optional<int> runWrite(CommandContext &context, Statement statement);
 
-// The same, shown and logged as the statement itself reads.
-bool runLoggedWrite(CommandContext &context, const Request &request, const QString &user, Statement statement,
-                    MessageLabel label);
+// The same, then shows the statement as run (passwords hidden) on the message label when asked, and
+// logs what happened: "执行" only when a row changed.
+std::optional<int> runLoggedWrite(CommandContext &context, const Request &request, const QString &user,
+                                  Statement statement, MessageLabel label);
 
-// The same without label and log line; false when it did not run.
-bool runWrite(CommandContext &context, Statement statement);
+// A change or delete of one's own award: the statement is limited to rows `author` entered, and
+// when it matches none the request is refused instead of being logged as done.
+void runOwnAwardWrite(CommandContext &context, const Request &request, const QString &user, Statement statement,
+                      const QString &author, MessageLabel label);

@@ -1,6 +1,7 @@
 #include "startoptions.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QHostAddress>
 
 using namespace Qt::StringLiterals;
@@ -36,8 +37,9 @@ StartOptions parseStartOptions(const QStringList &arguments, bool displayAvailab
         return options;
     }
     options.headless = parser.isSet(headless) || !displayAvailable;
+    // The server may run in another working directory: a relative run directory must not move.
     if (parser.isSet(root))
-        options.serverArguments << u"--root"_s << parser.value(root);
+        options.serverArguments << u"--root"_s << QDir(parser.value(root)).absolutePath();
     if (parser.isSet(port))
         options.serverArguments << u"--port"_s << parser.value(port);
     if (parser.isSet(listen))

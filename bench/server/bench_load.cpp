@@ -3,7 +3,11 @@
 #include "directsql.h"
 #include "loadrun.h"
 
+#include "boundsql.h"
 #include "gbk.h"
+#include "journalmode.h"
+#include "settingsdocument.h"
+#include "statementparser.h"
 #include "testclient.h"
 #include "testserver.h"
 
@@ -154,6 +158,106 @@ void largeAwardRead(TestServer &server, int rows)
                 serverMs / (direct.milliseconds + transport));
 }
 
+// The same insert, commit and read, directly on the file with the journal and sync given.
+class DirectWrite
+{
+public:
+    DirectWrite(const QString &databaseFile, JournalMode journal, BoundSql insert)
+        : m_db(QSqlDatabase::addDatabase(u"QSQLITE"_s, u"direct-write"_s)), m_insert(std::move(insert))
+    {
+        m_db.setDatabaseName(databaseFile);
+        m_db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
+        if (!m_db.open())
+            qFatal("cannot open %s", qPrintable(databaseFile));
+        QSqlQuery pragma(m_db);
+        for (const QString &sql : journalPragmas(journal))
+            pragma.exec(sql);
+        m_write = QSqlQuery(m_db);
+        m_write.prepare(m_insert.sql);
+        m_read = QSqlQuery(m_db);
+        m_read.setForwardOnly(true);
+        m_read.prepare(u"SELECT * FROM \"工作类别表\""_s);
+    }
+    ~DirectWrite()
+    {
+        m_write = QSqlQuery();
+        m_read = QSqlQuery();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(u"direct-write"_s);
+    }
+
+    double milliseconds()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < m_insert.values.size(); ++i)
+            m_write.bindValue(i, m_insert.values[i]);
+        if (!m_write.exec())
+            qFatal("the direct insert failed");
+        m_read.exec();
+        QString text;
+        while (m_read.next()) {
+            for (int column = 1; column < 6; ++column)
+                text += m_read.value(column).toString() + u"AA"_s;
+        }
+        m_read.finish();
+        return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    }
+
+private:
+    QSqlDatabase m_db;
+    BoundSql m_insert;
+    QSqlQuery m_write;
+    QSqlQuery m_read;
+};
+
+double median(QList<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// One award insert, acknowledged by the small read that follows it on the same connection (a
+// write has no reply of its own), against the same insert, commit and read run directly; the
+// two take turns, so that both see the same disk.
+void writeRoundTrip(JournalMode journal, int runs)
+{
+    TestServer server;
+    server.setNow(QDateTime(QDate(2017, 9, 1), QTime(8, 0)));
+    writeSetting(server.runDirectory() + u"/server/server_setup.ini"_s, u"@1/数据库/日志方式"_s,
+                 journalModeName(journal));
+    fillStaff(server, 1);
+    if (!server.start())
+        qFatal("server does not start: %s", qPrintable(server.core().errorString()));
+    TestClient client;
+    client.connectTo(server.port());
+    client.ask(loginRequest(0));
+    const QString insert = awardInsertRequest(0);
+    // Field 6 as the server counts, which puts the client number first.
+    DirectWrite direct(server.databasePath(), journal,
+                       toBoundSql(*parseStatement(insert.split(u"@@"_s).value(5)).statement));
+    const int before = server.rows(u"select count(*) from 绩效考核表"_s).value(0).value(0).toInt();
+    QList<double> serverTimes;
+    QList<double> directTimes;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        client.send(insert);
+        if (client.ask(WorkCategories).isEmpty())
+            qFatal("the write was not acknowledged");
+        serverTimes.append(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        directTimes.append(direct.milliseconds());
+    }
+    const int after = server.rows(u"select count(*) from 绩效考核表"_s).value(0).value(0).toInt();
+    if (after - before != 2 * runs)
+        qFatal("%d rows written, %d expected", after - before, 2 * runs);
+    const double serverMs = median(serverTimes);
+    const double directMs = median(directTimes);
+    std::printf("award write round trip, journal %-10s server %7.3f ms   floor: same insert+commit and read, direct "
+                "%7.3f ms   ratio %.2f\n",
+                qPrintable(journalModeName(journal)), serverMs, directMs, serverMs / directMs);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -165,7 +269,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption clients(u"clients"_s, u"connections"_s, u"N"_s, u"50"_s);
     const QCommandLineOption requests(u"requests"_s, u"operations per connection"_s, u"N"_s, u"200"_s);
     const QCommandLineOption awards(u"awards"_s, u"rows of the large award read (0: skip)"_s, u"N"_s, u"100000"_s);
-    parser.addOptions({clients, requests, awards});
+    const QCommandLineOption writes(u"writes"_s, u"acknowledged writes per journal (0: skip)"_s, u"N"_s, u"100"_s);
+    parser.addOptions({clients, requests, awards, writes});
     parser.process(app);
     const int clientCount = parser.value(clients).toInt();
     const int perClient = parser.value(requests).toInt();
@@ -180,5 +285,11 @@ int main(int argc, char *argv[])
     mixedLoad(server, clientCount, perClient);
     if (parser.value(awards).toInt() > 0)
         largeAwardRead(server, parser.value(awards).toInt());
+    server.stop();
+    if (parser.value(writes).toInt() > 0) {
+        std::printf("default journal: %s\n", qPrintable(journalModeName(DefaultJournalMode)));
+        for (const JournalMode journal : {JournalMode::Rollback, JournalMode::Wal, JournalMode::WalNormal})
+            writeRoundTrip(journal, parser.value(writes).toInt());
+    }
     return 0;
 }

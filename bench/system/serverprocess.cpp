@@ -12,11 +12,24 @@ ServerProcess::ServerProcess() = default;
 
 ServerProcess::~ServerProcess()
 {
-    if (m_server.state() != QProcess::NotRunning) {
-        m_server.terminate();
-        if (!m_server.waitForFinished(5000))
-            m_server.kill();
-    }
+    stop();
+}
+
+bool ServerProcess::stop()
+{
+    if (m_server.state() == QProcess::NotRunning)
+        return false;
+    m_server.terminate();
+    if (m_server.waitForFinished(15000))
+        return m_server.exitStatus() == QProcess::NormalExit && m_server.exitCode() == 0;
+    m_server.kill();
+    m_server.waitForFinished(5000);
+    return false;
+}
+
+QString ServerProcess::settingsPath() const
+{
+    return m_directory.filePath(u"server/server_setup.ini"_s);
 }
 
 QString ServerProcess::databasePath() const
@@ -24,19 +37,28 @@ QString ServerProcess::databasePath() const
     return m_directory.filePath(u"server/school.mdb"_s);
 }
 
+QString ServerProcess::programPath() const
+{
+    return m_directory.filePath(u"bin/server"_s);
+}
+
 QString ServerProcess::prepare(const QString &manualSemester)
 {
     const QString root = m_directory.path();
-    for (const QString &folder : {u"server/log"_s, u"server/DB_BAK"_s}) {
+    for (const QString &folder : {u"bin"_s, u"server/log"_s, u"server/DB_BAK"_s}) {
         if (!QDir(root).mkpath(folder))
             return u"cannot make "_s + folder;
     }
+    // A copy of its own, with no start program beside it: the server's watch has nothing to
+    // bring up that could outlive the run.
+    if (!QFile::copy(QStringLiteral(TAVRELO_SERVER_PROGRAM), programPath()))
+        return u"cannot copy the server program"_s;
     if (!QFile::copy(QStringLiteral(TAVRELO_RESOURCES) + u"/server_setup.ini"_s, root + u"/server/server_setup.ini"_s))
         return u"cannot copy server_setup.ini"_s;
-    const QString program = QStringLiteral(TAVRELO_SERVER_PROGRAM);
+    QFile::setPermissions(root + u"/server/server_setup.ini"_s, QFile::ReadOwner | QFile::WriteOwner);
     QProcess create;
     create.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    create.start(program, {u"--create-database"_s, u"--root"_s, root});
+    create.start(programPath(), {u"--create-database"_s});
     if (!create.waitForFinished(30000) || create.exitCode() != 0)
         return u"cannot create the database"_s;
     const QString settings = root + u"/server/server_setup.ini"_s;
@@ -52,10 +74,7 @@ QString ServerProcess::start()
         if (const QString error = prepare(); !error.isEmpty())
             return error;
     }
-    const QString root = m_directory.path();
-    const QString program = QStringLiteral(TAVRELO_SERVER_PROGRAM);
-
-    m_server.start(program, {u"--headless"_s, u"--root"_s, root, u"--port"_s, u"0"_s, u"--listen"_s, u"127.0.0.1"_s});
+    m_server.start(programPath(), {u"--headless"_s, u"--port"_s, u"0"_s, u"--listen"_s, u"127.0.0.1"_s});
     if (!m_server.waitForStarted() || !m_server.waitForReadyRead(10000))
         return u"the server did not start"_s;
     // Its first line names the port: "…端口 N…".

@@ -3,8 +3,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-// The real server program in a temporary run directory of its own, headless, on 127.0.0.1 and a
-// port it picks; for the benchmark tools, which measure the process from outside.
+// The real server program, copied into a temporary run directory of its own (bin/ holds nothing
+// else), headless, on 127.0.0.1 and a port it picks; for the benchmark tools, which measure the
+// process from outside. Ended, at the latest, when this goes.
 class ServerProcess
 {
 public:
@@ -18,13 +19,17 @@ public:
     QString prepare(const QString &manualSemester = {});
     // Prepares when that was not done yet and starts the server; empty on success.
     QString start();
+    // Asks the server to stop (forced after 15 s); true when it ended by itself, in order.
+    bool stop();
     quint16 port() const { return m_port; }
     QString databasePath() const;
+    QString settingsPath() const;
     // Resident and peak resident memory of the server process in KiB, from /proc.
     qint64 residentKib() const;
     qint64 peakResidentKib() const;
 
 private:
+    QString programPath() const;
     qint64 statusField(const char *name) const;
 
     QTemporaryDir m_directory;

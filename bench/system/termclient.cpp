@@ -2,6 +2,7 @@
 
 #include "awardreply.h"
 #include "awardrequests.h"
+#include "awardsearch.h"
 #include "gbk.h"
 #include "protocol.h"
 #include "rosterrequests.h"
@@ -9,15 +10,31 @@
 
 using namespace Qt::StringLiterals;
 
-TermClient::TermClient(int index, const QString &semester)
-    : m_index(index)
+TermClient::TermClient(int index, const QString &semester, Mix mix)
+    : m_index(index), m_mix(mix), m_requests(requestsOf(index, semester))
 {
-    m_state.全_当前用户 = staffName(index);
-    m_state.currentSemester = semester;
-    m_search.reset();
-    m_search.showSemester(semester);
-    m_search.showOwnRecords(m_state.全_当前用户);
     connect(&m_client, &MessageClient::messageReceived, this, &TermClient::receive);
+}
+
+TermClient::Requests TermClient::requestsOf(int index, const QString &semester)
+{
+    Requests requests;
+    ClientState &state = requests.state;
+    state.全_当前用户 = staffName(index);
+    state.currentSemester = semester;
+    AwardSearch search;
+    search.reset();
+    search.showSemester(semester);
+    search.showOwnRecords(state.全_当前用户);
+    requests.login = loginRequest(state.全_当前用户, password(), semesterFilterFor(semester));
+    requests.readAwards = awards::awardSelectRequest(search.filters());
+    requests.nameList = roster::nameListRequest(state);
+    return requests;
+}
+
+QString TermClient::Requests::addAward(const QString &awardName) const
+{
+    return awards::addAwardRequest(state, {state.全_当前用户, u"教导处主任"_s, awardName, u"校级一等奖"_s, u"60"_s});
 }
 
 QString TermClient::staffName(int index)
@@ -37,27 +54,35 @@ void TermClient::start(quint16 port, const QElapsedTimer &clock, qint64 deadline
     m_client.connectToServer(u"127.0.0.1"_s, port);
 }
 
-void TermClient::send(const QString &request, bool answered)
+void TermClient::send(const QString &request, Answer answer)
 {
     ++m_sent;
-    if (answered)
+    if (answer != Answer::None) {
         m_sentAt = m_clock->nsecsElapsed();
+        m_awaited = answer;
+    }
     m_client.send(gbk::encode(request));
 }
 
 void TermClient::readAwards()
 {
-    send(awards::awardSelectRequest(m_search.filters()), true);
+    send(m_requests.readAwards, Answer::Read);
+}
+
+void TermClient::logIn()
+{
+    send(m_requests.login, Answer::Login);
 }
 
 void TermClient::receive(const QByteArray &reply)
 {
     if (m_step == Step::Greeting) {
         m_step = Step::Login;
-        send(loginRequest(m_state.全_当前用户, password(), semesterFilterFor(m_state.currentSemester)), true);
+        logIn();
         return;
     }
-    m_latencies.push_back(double(m_clock->nsecsElapsed() - m_sentAt) / 1e6);
+    const double latency = double(m_clock->nsecsElapsed() - m_sentAt) / 1e6;
+    (m_awaited == Answer::Login ? m_loginLatencies : m_readLatencies).push_back(latency);
     if (reply.startsWith(proto::bytes(proto::reply::Refused)))
         ++m_refused;
     if (reply.endsWith(proto::bytes(proto::sep::Awards))) {
@@ -81,22 +106,33 @@ void TermClient::next()
         readAwards();
         return;
     }
+    if (m_mix == Mix::Mixed) {
+        nextMixed();
+        return;
+    }
+    if (m_operation++ % 2 == 0)
+        readAwards();
+    else
+        send(m_requests.nameList, Answer::Read);
+}
+
+void TermClient::nextMixed()
+{
     switch (m_operation++ % 4) {
     case 0:
     case 2: {
         // A write gets no answer; the read right after it on the same connection shows it.
         const QString awardName = u"%1-%2"_s.arg(m_index).arg(m_written.size());
         m_written.append(awardName);
-        send(awards::addAwardRequest(m_state, {m_state.全_当前用户, u"教导处主任"_s, awardName, u"校级一等奖"_s, u"60"_s}),
-             false);
+        send(m_requests.addAward(awardName), Answer::None);
         readAwards();
         break;
     }
     case 1:
-        send(roster::nameListRequest(m_state), true);
+        send(m_requests.nameList, Answer::Read);
         break;
     default:
-        send(loginRequest(m_state.全_当前用户, password(), semesterFilterFor(m_state.currentSemester)), true);
+        logIn();
         break;
     }
 }

@@ -6,8 +6,11 @@
 #include "importpage.h"
 #include "initializationpage.h"
 #include "mainwindow.h"
+#include "reportpage.h"
 #include "rosterpage.h"
 #include "searchpanel.h"
+
+#include <QPushButton>
 
 ClientApp::ClientApp(const QString &runDirectory, Dialogs &dialogs)
     : m_context(std::make_unique<ClientContext>(runDirectory, dialogs)),
@@ -18,12 +21,14 @@ ClientApp::ClientApp(const QString &runDirectory, Dialogs &dialogs)
     auto *awardPage = new AwardPage(*m_context);
     auto *searchPanel = new SearchPanel(*m_context);
     auto *amountsPage = new AmountsPage(*m_context);
+    auto *reportPage = new ReportPage(*m_context);
     m_window->setPage(Page::Roster, rosterPage);
     m_window->setPage(Page::RosterImport, importPage);
     m_window->setPage(Page::Awards, awardPage);
     m_window->setSideWidget(searchPanel);
     m_window->setPage(Page::Amounts, amountsPage);
-    wire(*rosterPage, *importPage, *awardPage, *searchPanel, *amountsPage);
+    m_window->setPage(Page::Report, reportPage);
+    wire(*rosterPage, *importPage, *awardPage, *searchPanel, *amountsPage, *reportPage);
 }
 
 ClientApp::~ClientApp() = default;
@@ -31,7 +36,7 @@ ClientApp::~ClientApp() = default;
 // Every page-to-page step of the client, in one place: each page says what happened with its own
 // signals, and here the other pages follow.
 void ClientApp::wire(RosterPage &rosterPage, ImportPage &importPage, AwardPage &awardPage, SearchPanel &searchPanel,
-                     AmountsPage &amountsPage)
+                     AmountsPage &amountsPage, ReportPage &reportPage)
 {
     MainWindow &window = *m_window;
     const auto clearNameBoxes = [&rosterPage, &awardPage] {
@@ -60,6 +65,10 @@ void ClientApp::wire(RosterPage &rosterPage, ImportPage &importPage, AwardPage &
     QObject::connect(&searchPanel, &SearchPanel::teacherPicked, &awardPage, &AwardPage::showPickedTeacher);
     QObject::connect(&searchPanel, &SearchPanel::teacherChoiceReset, &awardPage, &AwardPage::clearStatisticsText);
     QObject::connect(&searchPanel, &SearchPanel::allTeachersChosen, &awardPage, &AwardPage::clearAwardFields);
+    QObject::connect(awardPage.按钮_奖励汇总, &QPushButton::clicked, &reportPage, &ReportPage::open);
+    QObject::connect(&reportPage, &ReportPage::opened, &window, [&window] { window.showPage(Page::Report); });
+    QObject::connect(&reportPage, &ReportPage::awardsWanted, &window, [&window] { window.showPage(Page::Awards); });
+
     QObject::connect(&searchPanel, &SearchPanel::authorsChosen, &awardPage, [&awardPage](bool own) {
         awardPage.clearStatisticsText();
         awardPage.setEditButtonsVisible(own);

@@ -10,6 +10,7 @@ class ClientContext;
 class Dialogs;
 class ImportPage;
 class MainWindow;
+class ReportPage;
 class RosterPage;
 class SearchPanel;
 
@@ -31,7 +32,7 @@ public:
 
 private:
     void wire(RosterPage &rosterPage, ImportPage &importPage, AwardPage &awardPage, SearchPanel &searchPanel,
-              AmountsPage &amountsPage);
+              AmountsPage &amountsPage, ReportPage &reportPage);
 
     std::unique_ptr<ClientContext> m_context; // outlives the window, which saves through it on close
     std::unique_ptr<MainWindow> m_window;

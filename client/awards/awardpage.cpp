@@ -40,7 +40,8 @@ AwardPage::AwardPage(ClientContext &context, QWidget *parent)
       按钮_添加奖励_异步(named<QPushButton>(this, u"按钮_添加奖励_异步"_s, u"添加奖励"_s)),
       按钮_修改奖励_异步(named<QPushButton>(this, u"按钮_修改奖励_异步"_s, u"修改奖励"_s)),
       按钮_删除奖励_异步(named<QPushButton>(this, u"按钮_删除奖励_异步"_s, u"删除奖励\r\n选中一行"_s)),
-      按钮_导出表格(named<QPushButton>(this, u"按钮_导出表格"_s, u"导出表格"_s)), 分组框4(new StatisticsGroup(this)),
+      按钮_导出表格(named<QPushButton>(this, u"按钮_导出表格"_s, u"导出表格"_s)),
+      按钮_奖励汇总(named<QPushButton>(this, u"按钮_奖励汇总"_s, u"奖励汇总"_s)), 分组框4(new StatisticsGroup(this)),
       m_context(context), m_model(new AwardTableModel(this))
 {
     QTableView *table = 超级列表框_奖励全表;
@@ -83,6 +84,7 @@ QWidget *AwardPage::buildButtons()
     layout->addWidget(按钮_读取奖励全表, 0, 0);
     layout->addWidget(按钮_添加奖励_异步, 0, 1);
     layout->addWidget(按钮_导出表格, 1, 0);
+    layout->addWidget(按钮_奖励汇总, 1, 2);
     layout->addWidget(按钮_修改奖励_异步, 1, 1);
     layout->addWidget(按钮_删除奖励_异步, 2, 0, 1, 2);
     return buttons;

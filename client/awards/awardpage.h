@@ -38,6 +38,7 @@ public:
     QPushButton *const 按钮_修改奖励_异步;
     QPushButton *const 按钮_删除奖励_异步;
     QPushButton *const 按钮_导出表格;
+    QPushButton *const 按钮_奖励汇总;
     StatisticsGroup *const 分组框4;
 
 Q_SIGNALS:

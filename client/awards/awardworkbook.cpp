@@ -3,7 +3,6 @@
 #include "awardreply.h"
 #include "awardtablemodel.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include <xlsxwriter.h>
@@ -64,22 +63,7 @@ WorkbookResult writeAwardWorkbook(const QString &path, const AwardTableModel &mo
 {
     if (model.rowCount() >= LXW_ROW_MAX)
         return {false, u"行数超过了表格文件的上限"_s};
-    const QString partial = path + u".part"_s;
-    lxw_workbook *book = workbook_new(QFile::encodeName(partial).constData());
-    if (!book)
-        return {false, u"无法创建文件"_s};
-    const lxw_error rowsError = writeRows(book, model);
-    const lxw_error closeError = workbook_close(book);
-    const lxw_error error = rowsError ? rowsError : closeError;
-    if (error) {
-        QFile::remove(partial);
-        return {false, QString::fromUtf8(lxw_strerror(error))};
-    }
-    if ((QFile::exists(path) && !QFile::remove(path)) || !QFile::rename(partial, path)) {
-        QFile::remove(partial);
-        return {false, u"无法写入 "_s + path};
-    }
-    return {true, {}};
+    return writeWorkbookFile(path, [&model](lxw_workbook *book) { return writeRows(book, model); });
 }
 
 } // namespace awards

@@ -1,16 +1,10 @@
 #pragma once
 
-#include <QString>
+#include "workbookfile.h"
 
 class AwardTableModel;
 
 namespace awards {
-
-struct WorkbookResult
-{
-    bool written = false;
-    QString reason; // why not, for the user
-};
 
 // Writes the column titles and every row of the model to an .xlsx file. Ids and amounts go in
 // as numbers so that a spreadsheet can add them up. The file appears only when complete.

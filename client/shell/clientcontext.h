@@ -13,7 +13,7 @@ class ReplyRouter;
 class QWidget;
 
 // The pages of 选择夹1, in their order.
-enum class Page { Login, Initialization, Roster, RosterImport, Awards, About, Amounts };
+enum class Page { Login, Initialization, Roster, RosterImport, Awards, About, Amounts, Report };
 
 // What every page works with: the client state, the connection and sending, the notices, the
 // message boxes, the award search and the reply router whose signals the pages listen to. It

@@ -27,7 +27,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QStringList PageNames = {u"登录"_s,     u"初始化"_s, u"人员名单"_s,    u"教师名单导入"_s,
-                               u"奖励列表"_s, u"关于"_s,   u"修改奖励金额"_s};
+                               u"奖励列表"_s, u"关于"_s,   u"修改奖励金额"_s, u"奖励汇总"_s};
 
 const QString AboutText = u"小学教职工获奖情况及奖励金额简单统计。\n\n"
                           "可按“年度”、“教职工姓名”进行查找;\n\n"

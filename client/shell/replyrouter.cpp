@@ -77,6 +77,8 @@ void ReplyRouter::drain()
 
 void ReplyRouter::route(const QByteArray &reply)
 {
+    if (m_replyTaker && m_replyTaker(reply))
+        return;
     switch (classifyReply(reply)) {
     case ReplyKind::WorkCategories:
         Q_EMIT workCategoriesArrived(reply);

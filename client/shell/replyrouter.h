@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 class ClientContext;
 
 // Hands every event of the transport, one at a time and in arrival order, to the page that owns
@@ -26,6 +28,11 @@ public:
     void loginSent();
     void initializationSent(const QString &password);
     void setupPasswordChanged(const QString &password);
+
+    // A reader that sent requests of its own sees every reply before the pages and returns true
+    // for those it takes; they then reach no page. One reader at a time; an empty one removes it.
+    using ReplyTaker = std::function<bool(const QByteArray &reply)>;
+    void setReplyTaker(ReplyTaker taker) { m_replyTaker = std::move(taker); }
 
 Q_SIGNALS:
     // Replies, for the page that owns them.
@@ -64,6 +71,7 @@ private:
     void acceptSetup();
 
     ClientContext &m_context;
+    ReplyTaker m_replyTaker;
     QList<Event> m_events;
     bool m_routing = false;
     bool m_holding = false; // a greeting is waiting

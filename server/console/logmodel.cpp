@@ -6,8 +6,7 @@ namespace {
 constexpr int BatchIntervalMs = 50;
 }
 
-LogModel::LogModel(QObject *parent)
-    : QAbstractTableModel(parent)
+LogModel::LogModel(QObject *parent) : QAbstractTableModel(parent)
 {
     m_batch.setSingleShot(true);
     m_batch.setInterval(BatchIntervalMs);
@@ -16,6 +15,8 @@ LogModel::LogModel(QObject *parent)
 
 void LogModel::appendLine(const QString &line)
 {
+    if (m_pending.size() == MaxLines)
+        m_pending.removeFirst();
     m_pending.append(line);
     if (!m_batch.isActive())
         m_batch.start();
@@ -26,6 +27,12 @@ void LogModel::flush()
     m_batch.stop();
     if (m_pending.isEmpty())
         return;
+    const qsizetype excess = m_lines.size() + m_pending.size() - MaxLines;
+    if (excess > 0) {
+        beginRemoveRows({}, 0, static_cast<int>(excess) - 1);
+        m_lines.remove(0, excess);
+        endRemoveRows();
+    }
     const int first = static_cast<int>(m_lines.size());
     beginInsertRows({}, first, first + static_cast<int>(m_pending.size()) - 1);
     m_lines.append(m_pending);

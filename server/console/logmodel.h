@@ -4,15 +4,18 @@
 #include <QStringList>
 #include <QTimer>
 
-// The operations log of this run, one column "日志". Lines are collected and inserted in batches
-// (one insertion per short interval), so a burst of many thousand lines costs the view a few
-// layouts instead of one per line and the window stays responsive.
+// The operations log of this run, one column "日志", holding the newest MaxLines lines (the whole
+// run stays in the monthly file). Lines are collected and inserted in batches (one insertion per
+// short interval), so a burst of many thousand lines costs the view a few layouts instead of one
+// per line and the window stays responsive.
 class LogModel final : public QAbstractTableModel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LogModel)
 
 public:
+    static constexpr qsizetype MaxLines = 10000;
+
     explicit LogModel(QObject *parent = nullptr);
 
     void appendLine(const QString &line);

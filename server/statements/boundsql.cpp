@@ -1,6 +1,7 @@
 #include "boundsql.h"
 
 #include "schema.h"
+#include "visibletext.h"
 
 using namespace Qt::StringLiterals;
 
@@ -107,7 +108,8 @@ struct DisplayWriter final : Writer
         if (value.kind == SqlValue::Kind::Integer)
             return QString::number(value.integer);
         const QString text = column == schema::col::Password ? u"******"_s : value.text;
-        return u'\'' + QString(text).replace(u'\'', u"''"_s) + u'\'';
+        // A value is client text: it reaches the log and the console escaped and cut.
+        return u'\'' + visibleText(QString(text).replace(u'\'', u"''"_s)) + u'\'';
     }
 };
 

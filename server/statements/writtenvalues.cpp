@@ -1,5 +1,6 @@
 #include "writtenvalues.h"
 
+#include "gbk.h"
 #include "protocol.h"
 #include "schema.h"
 
@@ -14,6 +15,30 @@ bool breaksReply(const QString &value, const QString &separator)
     return value.contains(separator) || value.endsWith(separator.front());
 }
 
+// Replies that carry a stored value are recognised by these texts anywhere in them: a value holding
+// one would make a login or setup reply look like another reply to every client.
+bool carriesReplyText(const QString &value)
+{
+    using namespace proto;
+    for (const QString &text :
+         {reply::Greeting, reply::LoginSuccess, reply::LoginFailure, sep::Setup, reply::SetupConnected}) {
+        if (value.contains(text))
+            return true;
+    }
+    return false;
+}
+
+// The initializer's name ends the setup reply, whose kind the client tells by its last characters.
+bool endsLikeAnotherReply(const QString &value)
+{
+    using namespace proto;
+    for (const QString &ending : {sep::WorkCategories, sep::NameList, sep::Roster, sep::Awards, sep::Amounts}) {
+        if (value.endsWith(ending))
+            return true;
+    }
+    return false;
+}
+
 QString amountReason(const QString &amount)
 {
     if (amount.isEmpty())
@@ -24,6 +49,12 @@ QString amountReason(const QString &amount)
 
 QString valueReason(const QString &table, const QString &column, const QString &value)
 {
+    if (!gbk::isWhole(value))
+        return u"值里有不能按 GBK 整字保存的字符"_s;
+    if (carriesReplyText(value))
+        return u"值里不能有通讯协议使用的标记文字"_s;
+    if (table == proto::table::Settings && column == schema::col::Initializer && endsLikeAnotherReply(value))
+        return u"录入者姓名不能以通讯协议使用的分隔符结尾"_s;
     if (table == proto::table::Roster) {
         if (breaksReply(value, proto::sep::Roster))
             return u"名单的值里不能有连写的◆，也不能以◆结尾"_s;

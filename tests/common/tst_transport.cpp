@@ -73,6 +73,8 @@ private Q_SLOTS:
     void badFrameClosesOnlyThatConnection_data();
     void badFrameClosesOnlyThatConnection();
     void stalledHalfFrameBlocksNobody();
+    void heldBackNotLost_data();
+    void heldBackNotLost();
     void disconnectEventsAndFreshNumbers();
     void serverCloseIsLostConnection();
     void badReplyFrameLosesConnection_data();
@@ -151,7 +153,7 @@ void TestTransport::largeMessagesArriveIntact()
     // The 1 MiB request limit is raised here so the request direction can carry 10 MB too.
     m_server = std::make_unique<MessageServer>();
     m_log = std::make_unique<ServerLog>(*m_server);
-    m_server->setMessageLimit(16u << 20);
+    m_server->setLimits(ConnectionLimits{.messageBytes = 16u << 20});
     QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
     MessageClient client;
     const quint64 number = connectClient(client);
@@ -223,6 +225,43 @@ void TestTransport::stalledHalfFrameBlocksNobody()
     QTRY_COMPARE(m_log->from(number), QList<QByteArray>{"served"});
     QCOMPARE(m_server->clientCount(), 2);
     QVERIFY(m_log->disconnected.isEmpty());
+}
+
+void TestTransport::heldBackNotLost_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("size");
+    QTest::newRow("many small messages in few reads") << 2000 << 8;
+    QTest::newRow("large messages over many reads") << 12 << 300 * 1024;
+}
+
+// A receiver that holds the most messages it may gets no more from that desk until it releases
+// one; everything the desk sent still arrives, whole and in order.
+void TestTransport::heldBackNotLost()
+{
+    QFETCH(int, count);
+    QFETCH(int, size);
+    constexpr int Held = 3;
+    m_server->close();
+    m_server->setLimits(ConnectionLimits{.heldMessages = Held});
+    QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
+    MessageClient client;
+    const quint64 number = connectClient(client);
+    QVERIFY(number > 0);
+    QList<QByteArray> sent;
+    for (int i = 0; i < count; ++i) {
+        sent.append(QByteArray::number(i).leftJustified(size, '.'));
+        QVERIFY(client.send(sent.last()));
+    }
+    QTRY_COMPARE(m_log->from(number).size(), Held);
+    QTest::qWait(100);
+    QCOMPARE(m_log->from(number).size(), Held);
+    for (int released = 0; released < count; ++released) {
+        QTRY_VERIFY(m_log->from(number).size() > released);
+        QVERIFY(m_log->from(number).size() <= released + Held);
+        m_server->messageDone(number);
+    }
+    QCOMPARE(m_log->from(number), sent);
 }
 
 void TestTransport::disconnectEventsAndFreshNumbers()

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +26,7 @@
 using namespace Qt::StringLiterals;
 
 // One school term through the real server program and the whole client window: set-up, roster,
-// login, awards, statistics, amounts, a server restart and the day's copy.
+// login, awards, statistics, amounts, a server restart, the awards report and the day's copy.
 class TestSchoolTerm final : public QObject
 {
     Q_OBJECT
@@ -232,6 +233,25 @@ void TestSchoolTerm::wholeTerm()
     click(u"按钮_读取奖励全表"_s);
     QTRY_COMPARE(awards->model()->rowCount(), 3);
     QTRY_COMPARE(find<QLabel>(u"透明标签_个人获奖统计"_s)->text(), statistics);
+
+    // The semester's report: 张三's awards summed, every teacher of the roster listed, a PDF to sign;
+    // the award page keeps its rows.
+    click(u"按钮_奖励汇总"_s);
+    QTRY_COMPARE(pageTitle(), u"奖励汇总"_s);
+    auto *report = find<QTableView>(u"超级列表框_奖励汇总"_s);
+    QTRY_COMPARE(report->model()->rowCount(), 6); // five teachers and the totals row
+    const int amount = report->model()->columnCount() - 1;
+    QCOMPARE(report->model()->index(0, 0).data().toString(), u"张三"_s);
+    QCOMPARE(report->model()->index(0, amount).data().toString(), u"350"_s);
+    QCOMPARE(report->model()->index(5, 0).data().toString(), u"合计"_s);
+    QCOMPARE(report->model()->index(5, amount).data().toString(), u"350"_s);
+    const QString pdf = m_run->filePath(u"奖励汇总.pdf"_s);
+    m_dialogs.answerSaveFileName(pdf);
+    click(u"按钮_汇总导出PDF"_s);
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    click(u"按钮_返回奖励列表"_s);
+    QCOMPARE(pageTitle(), u"奖励列表"_s);
+    QCOMPARE(awards->model()->rowCount(), 3);
 
     // The day's copy is a database SQLite reads.
     const QStringList copies = QDir(m_run->filePath(u"server/DB_BAK"_s)).entryList({u"*.mdb"_s}, QDir::Files);

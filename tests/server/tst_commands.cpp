@@ -80,6 +80,10 @@ void TestCommands::replies_data()
         << Holder::Nobody << loginRequest(u"张三"_s, u"zz"_s) << QStringList{u"用户登录_失败"_s};
     QTest::newRow("login of staff without a post")
         << Holder::Nobody << loginRequest(u"李四"_s, u"ls"_s) << QStringList{};
+    QTest::newRow("login through a past semester's row")
+        << Holder::Nobody << loginRequest(u"张三"_s, u"zs"_s, u"2016B"_s) << QStringList{u"用户登录_失败"_s};
+    QTest::newRow("login through a semester not yet begun")
+        << Holder::Nobody << loginRequest(u"张三"_s, u"zs"_s, u"2017B"_s) << QStringList{u"用户登录_失败"_s};
     QTest::newRow("login of an unknown name") << Holder::Nobody << loginRequest(u"赵六"_s, u"zl"_s) << QStringList{};
     QTest::newRow("initialization accepted")
         << Holder::Nobody << u"初始化本系统@@系统设置表@@pelox@@select * from 系统设置表 where 密码='pelox'"_s
@@ -151,6 +155,17 @@ void TestCommands::duplicates_data()
         << insertNameRequest(u"赵六"_s, u"2019A"_s).replace(u"@@2017A"_s, u"@@2019A"_s) << false << 60000;
     QTest::newRow("change keeping the row's own name") << modifyNameRequest(1, u"张三"_s, u"2017A"_s) << false << 6000;
     QTest::newRow("change to another row's name") << modifyNameRequest(1, u"李四"_s, u"2017A"_s) << true << 6000;
+    // The check reads the statement, not the request's name, id and semester fields.
+    QTest::newRow("insert whose name field names someone else")
+        << insertNameRequest(u"张三"_s, u"2017A"_s)
+               .replace(u"插入姓名@@教师名单表@@张三@@"_s, u"插入姓名@@教师名单表@@赵六@@"_s)
+        << true << 60000;
+    QTest::newRow("insert whose semester field names another semester")
+        << insertNameRequest(u"张三"_s, u"2017A"_s).replace(u"')@@2017A"_s, u"')@@2019A"_s) << true << 60000;
+    QTest::newRow("rename whose name field keeps the old name")
+        << modifyNameRequest(2, u"张三"_s, u"2017A"_s).replace(u"@@2@@张三@@"_s, u"@@2@@李四@@"_s) << true << 6000;
+    QTest::newRow("rename whose id field names the row taken")
+        << modifyNameRequest(2, u"张三"_s, u"2017A"_s).replace(u"@@*@@2@@"_s, u"@@*@@1@@"_s) << true << 6000;
 }
 
 void TestCommands::duplicates()
@@ -199,13 +214,29 @@ void TestCommands::logLinesAndLabel_data()
                u" 发送过来消息：insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码)values('赵六','非职务教师','综合组','无','2017A','王丽华','无','******')"_s;
     QTest::newRow("roster delete") << Holder::Initializer << deleteNameRequest(2)
                                    << u" ◆句柄：1 ◆录入者： ◆执行：delete from 教师名单表 where id=2"_s << QString();
+    // What ran, with the condition that keeps it to the user's own rows.
     QTest::newRow("award change")
         << Holder::Zhang << modifyAwardRequest(1, u"80"_s, u"张三"_s)
-        << u" ◆句柄：1 ◆录入者：张三 ◆执行：update 绩效考核表 set 姓名='李四',职务='非职务教师',奖励名称='公开课',奖励等级='区级一等奖',对应奖金='80',年度='2017A' where id=1"_s
+        << u" ◆句柄：1 ◆录入者：张三 ◆执行：update 绩效考核表 set 姓名='李四',职务='非职务教师',奖励名称='公开课',奖励等级='区级一等奖',对应奖金='80',年度='2017A' where id=1 and 录入者='张三'"_s
         << client +
-               u"张三 发送过来消息：update 绩效考核表 set 姓名='李四',职务='非职务教师',奖励名称='公开课',奖励等级='区级一等奖',对应奖金='80',年度='2017A' where id=1"_s;
-    QTest::newRow("award delete") << Holder::Zhang << deleteAwardRequest(2, u"张三"_s)
-                                  << u" ◆句柄：1 ◆录入者：张三 ◆执行：delete from 绩效考核表 where id=2"_s << QString();
+               u"张三 发送过来消息：update 绩效考核表 set 姓名='李四',职务='非职务教师',奖励名称='公开课',奖励等级='区级一等奖',对应奖金='80',年度='2017A' where id=1 and 录入者='张三'"_s;
+    QTest::newRow("award delete")
+        << Holder::Zhang << deleteAwardRequest(2, u"张三"_s)
+        << u" ◆句柄：1 ◆录入者：张三 ◆执行：delete from 绩效考核表 where id=2 and 录入者='张三'"_s << QString();
+    QTest::newRow("another's award change") << Holder::Zhang << modifyAwardRequest(3, u"80"_s, u"张三"_s)
+                                            << u" ◆拒绝：1 只能修改或删除自己录入的奖励"_s << QString();
+    QTest::newRow("delete of an award that is not there") << Holder::Zhang << deleteAwardRequest(99, u"张三"_s)
+                                                          << u" ◆拒绝：1 只能修改或删除自己录入的奖励"_s << QString();
+    QTest::newRow("roster delete of a row that is not there")
+        << Holder::Initializer << deleteNameRequest(99)
+        << u" ◆句柄：1 ◆录入者： ◆未改变任何行：delete from 教师名单表 where id=99"_s << QString();
+    QTest::newRow("login through a past semester's row")
+        << Holder::Nobody << loginRequest(u"张三"_s, u"zs"_s, u"2016B"_s)
+        << u" ◆句柄：1 ◆录入者：张三 ◆登录被拒绝：不是本学期（2017A）的名单"_s << QString();
+    QTest::newRow("login name with a forged line")
+        << Holder::Nobody << loginRequest(u"张三\r\n2017年9月1日9时 ◆服务器退出"_s, u"zs"_s, u"2016B"_s)
+        << u" ◆句柄：1 ◆录入者：张三\\r\\n2017年9月1日9时 ◆服务器退出 ◆登录被拒绝：不是本学期（2017A）的名单"_s
+        << QString();
 }
 
 void TestCommands::logLinesAndLabel()

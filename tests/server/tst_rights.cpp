@@ -33,6 +33,8 @@ private Q_SLOTS:
     void injections_data();
     void injections();
     void quotesAreStoredAsText();
+    void clientTextStaysOnOneLine_data();
+    void clientTextStaysOnOneLine();
     void noPasswordLeaves();
 
 private:
@@ -142,9 +144,12 @@ void TestRights::othersAwardsUntouched()
     QVERIFY(zhang.connectTo(m_server->port()));
     QVERIFY(logIn(zhang, u"张三"_s, u"zs"_s));
     const QList<QStringList> before = everything(*m_server);
-    QCOMPARE(repliesTo(zhang, modifyAwardRequest(3, u"999"_s, u"张三"_s)), QStringList{});
-    QCOMPARE(repliesTo(zhang, deleteAwardRequest(3, u"张三"_s)), QStringList{});
+    const QStringList refusal{u"操作被拒绝：只能修改或删除自己录入的奖励"_s};
+    QCOMPARE(repliesTo(zhang, modifyAwardRequest(3, u"999"_s, u"张三"_s)), refusal);
+    QCOMPARE(repliesTo(zhang, deleteAwardRequest(3, u"张三"_s)), refusal);
     QCOMPARE(everything(*m_server), before);
+    for (const QString &line : logLines(*m_server))
+        QVERIFY2(!line.contains(u"执行"_s), qPrintable(line));
 
     TestClient wang;
     QVERIFY(wang.connectTo(m_server->port()));
@@ -171,8 +176,10 @@ void TestRights::throttle()
 {
     TestClient client;
     QVERIFY(client.connectTo(m_server->port()));
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 3; ++i)
         QCOMPARE(repliesTo(client, loginRequest(u"张三"_s, u"wrong"_s)), QStringList{u"用户登录_失败"_s});
+    // The right password through a past semester's row counts as a failure too.
+    QCOMPARE(repliesTo(client, loginRequest(u"张三"_s, u"zs"_s, u"2016B"_s)), QStringList{u"用户登录_失败"_s});
     QCOMPARE(repliesTo(client, QString(InitRequest).replace(u"pelox"_s, u"wrong"_s)),
              QStringList{u"系统设置连接失败！"_s});
     // Shut out: the right password does not help, on this connection or another from the same address.
@@ -227,6 +234,51 @@ void TestRights::injections()
     QCOMPARE(everything(*m_server), before);
     QTRY_COMPARE(lines.texts.size(), 1);
     QVERIFY(lines.texts.first().startsWith(u"2017年9月1日8时5分3秒 ◆拒绝：1 "_s));
+}
+
+void TestRights::clientTextStaysOnOneLine_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("shown"); // the escaped text the new log line holds
+
+    const QString forged = u"系统设置表\r\n2026年1月1日0时0分0秒 ◆服务器退出"_s;
+    const QString forgedShown = u"系统设置表\\r\\n2026年1月1日0时0分0秒 ◆服务器退出"_s;
+    QTest::newRow("work categories of a table with a forged line")
+        << u"读工作类别@@%1@@@@@@select * from 工作类别表"_s.arg(forged) << forgedShown;
+    QTest::newRow("initialization of a table with a forged line")
+        << u"初始化本系统@@%1@@pelox@@select * from 系统设置表"_s.arg(forged) << forgedShown;
+    QTest::newRow("200,000 characters in a table field")
+        << u"读工作类别@@%1@@@@@@select * from 工作类别表"_s.arg(QString(200000, u'x'))
+        << u"不允许的表："_s + QString(294, u'x') + u"…"_s;
+    QTest::newRow("semester code with a tab") << u"手工设置学期@@2018\tB"_s << u"2018\\tB"_s;
+    QTest::newRow("award value with a line break")
+        << insertAwardRequest(u"李四"_s, u"张三"_s, u"张三"_s).replace(u"读书征文"_s, u"读书\r\n征文"_s)
+        << u"'读书\\r\\n征文'"_s;
+}
+
+// Text from the wire reaches the log, the console and the reply escaped and cut: one line each.
+void TestRights::clientTextStaysOnOneLine()
+{
+    QFETCH(QString, request);
+    QFETCH(QString, shown);
+    TestClient client;
+    QVERIFY(client.connectTo(m_server->port()));
+    QVERIFY(logIn(client, u"张三"_s, u"zs"_s));
+    QVERIFY(initialize(client));
+    SignalTexts lines(m_server->core(), &ServerCore::logLineAdded);
+    const qsizetype linesBefore = logLines(*m_server).size();
+    const QStringList replies = repliesTo(client, request);
+
+    QTRY_COMPARE(lines.texts.size(), 1);
+    const QStringList file = logLines(*m_server);
+    QCOMPARE(file.size(), linesBefore + 1);
+    QCOMPARE(file.last(), lines.texts.first());
+    QVERIFY2(file.last().contains(shown), qPrintable(file.last()));
+    QVERIFY(file.last().size() < 1000);
+    for (const QString &text : replies + lines.texts) {
+        QVERIFY(text.size() < 1000);
+        QVERIFY2(!text.contains(u'\r') && !text.contains(u'\n') && !text.contains(u'\t'), qPrintable(text));
+    }
 }
 
 void TestRights::quotesAreStoredAsText()

@@ -45,6 +45,8 @@ class TestServerCore final : public QObject
 private Q_SLOTS:
     void missingDatabase();
     void startAndExitLines();
+    void logFollowsTheMonth_data();
+    void logFollowsTheMonth();
     void timeText_data();
     void timeText();
     void greeting_data();
@@ -86,6 +88,48 @@ void TestServerCore::startAndExitLines()
     QFile file(server.core().logFilePath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().endsWith("\r\n"));
+}
+
+void TestServerCore::logFollowsTheMonth_data()
+{
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<QDateTime>("later");
+    QTest::addColumn<bool>("removeFolder");
+
+    const QDateTime newYearsEve(QDate(2017, 12, 31), QTime(23, 59, 50));
+    QTest::newRow("past midnight into a new month")
+        << newYearsEve << QDateTime(QDate(2018, 1, 1), QTime(0, 0, 10)) << false;
+    QTest::newRow("log folder removed while running") << startTime() << startTime().addSecs(60) << true;
+    QTest::newRow("folder removed and a new month") << newYearsEve << QDateTime(QDate(2018, 1, 1), QTime(8, 0)) << true;
+}
+
+// Every line goes to the file of the month it is written in, made with its folder when missing.
+void TestServerCore::logFollowsTheMonth()
+{
+    QFETCH(QDateTime, start);
+    QFETCH(QDateTime, later);
+    QFETCH(bool, removeFolder);
+    TestServer server;
+    server.setNow(start);
+    QVERIFY(server.start());
+    TestClient client;
+    QVERIFY(client.connectTo(server.port()));
+    QDir logFolder(server.runDirectory() + u"/server/log"_s);
+    if (removeFolder)
+        QVERIFY(logFolder.removeRecursively());
+    server.setNow(later);
+    repliesTo(client, deleteNameRequest(1));
+    server.stop();
+
+    const QString time = u"%1年%2月%3日"_s.arg(later.date().year()).arg(later.date().month()).arg(later.date().day());
+    const QStringList lines = logLines(server);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith(time) && lines[0].endsWith(u" ◆拒绝：1 请先输入系统初始化密码"_s),
+             qPrintable(lines[0]));
+    QVERIFY2(lines[1].startsWith(time) && lines[1].endsWith(u" ◆服务器退出"_s), qPrintable(lines[1]));
+    QFile file(server.core().logFilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(gbk::decode(file.readAll()).has_value());
 }
 
 void TestServerCore::timeText_data()
@@ -257,6 +301,11 @@ void TestServerCore::unreadableRequestsAreDropped_data()
         << gbk::encode(modifyNameRequest(1, u"张三"_s, u"2017A"_s).chopped(5));
     QTest::newRow("delete without its statement") << gbk::encode(u"删除姓名@@教师名单表@@"_s);
     QTest::newRow("not GBK") << QByteArray("\xB6\xC1\x81\x20@@\xB9\xA4");
+    // A byte of 0x80 or above must begin a whole two-byte character.
+    const QByteArray insert = gbk::encode(insertNameRequest(u"赵六"_s, u"2017A"_s));
+    QTest::newRow("0x80 alone in a value") << QByteArray(insert).replace("'\xce\xde'", "'\x80$$'");
+    QTest::newRow("0xFF in a value") << QByteArray(insert).replace("'\xce\xde'", "'\xff\xa1'");
+    QTest::newRow("lead byte before a quote") << QByteArray(insert).replace("'\xce\xde'", "'\xce'");
     QTest::newRow("unknown command") << gbk::encode(u"删除全部@@教师名单表@@@@delete from 教师名单表 where id=1"_s);
     QTest::newRow("separators only") << QByteArray("@@@@");
     QTest::newRow("command alone") << gbk::encode(u"读工作类别"_s);

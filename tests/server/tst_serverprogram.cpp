@@ -2,6 +2,7 @@
 #include "passwords.h"
 #include "protocol.h"
 #include "schema.h"
+#include "testclient.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,7 +89,7 @@ class TestServerProgram final : public QObject
 private Q_SLOTS:
     void createsDatabaseOnce();
     void newDatabaseContents();
-    void refusesToStartWithoutDatabase();
+    void waitsForItsDatabase();
     void stopsInOrderOnTerminate();
 };
 
@@ -138,14 +139,37 @@ void TestServerProgram::newDatabaseContents()
     QCOMPARE(query(run.database(), u"select count(*) from 教师名单表"_s), (QList<QStringList>{{u"0"_s}}));
 }
 
-void TestServerProgram::refusesToStartWithoutDatabase()
+// Started before its database exists, the headless server stays up, says so once, and serves as
+// soon as the database is there.
+void TestServerProgram::waitsForItsDatabase()
 {
     RunDirectory run;
-    const Run result = runServer(run, {u"--headless"_s, u"--port"_s, u"0"_s, u"--listen"_s, u"127.0.0.1"_s});
-    QVERIFY(result.exitCode != 0);
-    QVERIFY2(result.output.contains(run.database()), qPrintable(result.output));
+    QProcess server;
+    server.start(run.program(), {u"--headless"_s, u"--port"_s, u"0"_s, u"--listen"_s, u"127.0.0.1"_s});
+    QVERIFY(server.waitForStarted());
+    QByteArray errors;
+    QTRY_VERIFY_WITH_TIMEOUT((errors += server.readAllStandardError()).contains("school.mdb"), 10000);
+    QTest::qWait(7000); // two more tries
+    errors += server.readAllStandardError();
+    QCOMPARE(server.state(), QProcess::Running);
+    QCOMPARE(errors.count("school.mdb"), 1);
     QVERIFY(!QFile::exists(run.database()));
-    QVERIFY(QDir(run.directory.filePath(u"server/log"_s)).isEmpty());
+    const QStringList logs = QDir(run.directory.filePath(u"server/log"_s)).entryList(QDir::Files);
+    QCOMPARE(logs.size(), 1);
+    QFile log(run.directory.filePath(u"server/log/"_s + logs.first()));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(gbk::decodeLenient(log.readAll()).count(u"school.mdb"_s), 1);
+
+    QCOMPARE(runServer(run, {u"--create-database"_s}).exitCode, 0);
+    QByteArray output;
+    QTRY_VERIFY_WITH_TIMEOUT((output += server.readAllStandardOutput()).contains("服务器已启动"), 10000);
+    const quint16 port = QString::fromUtf8(output).section(u"端口 "_s, 1).section(u'，', 0, 0).toUShort();
+    TestClient client;
+    QVERIFY(client.connectTo(port));
+    QVERIFY(client.greeting().startsWith(u"服务器端的年度"_s));
+    server.terminate();
+    QVERIFY(server.waitForFinished(10000));
+    QCOMPARE(server.exitCode(), 0);
 }
 
 void TestServerProgram::stopsInOrderOnTerminate()

@@ -23,11 +23,11 @@ constexpr int AwardNameColumn = 3;
 
 } // namespace
 
-QString login(const QString &name, const QString &password)
+QString login(const QString &name, const QString &password, const QString &semester)
 {
     return joined({proto::cmd::Login, proto::table::Roster, name, password,
-                   u"select * from 教师名单表 where 年度="_s + quoted(SystemRun::Semester) + u" and 姓名="_s +
-                       quoted(name) + u" and 密码="_s + quoted(password) + u" and 职务<>'非职务教师'"_s});
+                   u"select * from 教师名单表 where 年度="_s + quoted(semester) + u" and 姓名="_s + quoted(name) +
+                       u" and 密码="_s + quoted(password) + u" and 职务<>'非职务教师'"_s});
 }
 
 QString loginSuccess()
@@ -48,21 +48,31 @@ QString workCategories()
                    u"select * from 工作类别表"_s});
 }
 
-QString readAwards()
+QString readAwards(const QString &semester)
 {
-    return joined({proto::cmd::ReadAwards, proto::table::Awards, QString(), QString(),
-                   u"select * from 绩效考核表 where 年度="_s + quoted(SystemRun::Semester) +
-                       u" and 姓名<>'非全部教师' order by id asc"_s});
+    return joined(
+        {proto::cmd::ReadAwards, proto::table::Awards, QString(), QString(),
+         u"select * from 绩效考核表 where 年度="_s + quoted(semester) + u" and 姓名<>'非全部教师' order by id asc"_s});
 }
 
-QString insertAward(const QString &user, const QString &awardName)
+QString insertAward(const QString &user, const QString &awardName, const QString &semester)
 {
-    const QStringList values{quoted(user), u"'教导处主任'"_s,           quoted(awardName), u"'校级一等奖'"_s,
-                             u"'60'"_s,    quoted(SystemRun::Semester), quoted(user)};
+    const QStringList values{quoted(user), u"'教导处主任'"_s, quoted(awardName), u"'校级一等奖'"_s,
+                             u"'60'"_s,    quoted(semester),  quoted(user)};
     return joined({proto::cmd::InsertAward, proto::table::Awards, user, QString(), user,
                    u"insert into 绩效考核表(姓名,职务,奖励名称,奖励等级,对应奖金,年度,录入者)values("_s +
                        values.join(u',') + u')',
-                   SystemRun::Semester});
+                   semester});
+}
+
+QString modifyAward(const QString &user, qint64 id, const QString &awardName, const QString &amount,
+                    const QString &semester)
+{
+    return joined({proto::cmd::ModifyAward, proto::table::Awards, u"*"_s, QString::number(id), user, user,
+                   u"update 绩效考核表 set 姓名="_s + quoted(user) + u",职务='教导处主任',奖励名称="_s +
+                       quoted(awardName) + u",奖励等级='校级一等奖',对应奖金="_s + quoted(amount) + u",年度="_s +
+                       quoted(semester) + u" where id="_s + QString::number(id),
+                   QString(), semester});
 }
 
 QString deleteAward(const QString &user, qint64 id)
@@ -71,7 +81,7 @@ QString deleteAward(const QString &user, qint64 id)
                    u"delete from 绩效考核表 where id="_s + QString::number(id)});
 }
 
-QStringList awardNames(const QString &reply)
+QList<QStringList> awardRows(const QString &reply)
 {
     QStringList values = reply.split(proto::sep::Awards);
     if (values.isEmpty() || !values.constLast().isEmpty())
@@ -79,9 +89,17 @@ QStringList awardNames(const QString &reply)
     values.removeLast();
     if (values.size() % AwardColumns != 0)
         return {};
-    QStringList names;
+    QList<QStringList> rows;
     for (qsizetype row = 0; row < values.size(); row += AwardColumns)
-        names.append(values[row + AwardNameColumn]);
+        rows.append(values.mid(row, AwardColumns));
+    return rows;
+}
+
+QStringList awardNames(const QString &reply)
+{
+    QStringList names;
+    for (const QStringList &row : awardRows(reply))
+        names.append(row[AwardNameColumn]);
     return names;
 }
 

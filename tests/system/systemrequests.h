@@ -1,5 +1,7 @@
 #pragma once
 
+#include "systemrun.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,14 +9,18 @@
 // readings the fault tests need.
 namespace sysreq {
 
-QString login(const QString &name, const QString &password);
+QString login(const QString &name, const QString &password, const QString &semester = SystemRun::Semester);
 QString loginSuccess(); // the reply for staff of the fixture's post
 QString nameList();     // open to every connection, counted
 QString workCategories();
-QString readAwards(); // every award of the semester, oldest first
-QString insertAward(const QString &user, const QString &awardName);
+QString readAwards(const QString &semester = SystemRun::Semester); // every award of the semester, oldest first
+QString insertAward(const QString &user, const QString &awardName, const QString &semester = SystemRun::Semester);
+QString modifyAward(const QString &user, qint64 id, const QString &awardName, const QString &amount,
+                    const QString &semester);
 QString deleteAward(const QString &user, qint64 id);
 
+// The rows of an award reply (eight values each), in reply order; nothing when it is not one.
+QList<QStringList> awardRows(const QString &reply);
 // The 奖励名称 of every row of an award reply, in reply order.
 QStringList awardNames(const QString &reply);
 

@@ -149,9 +149,15 @@ QStringList SystemRun::logLines() const
     return lines;
 }
 
+void SystemRun::setServerEnvironment(const QString &name, const QString &value)
+{
+    m_serverEnvironment.insert(name, value);
+}
+
 quint16 SystemRun::startServer()
 {
     m_server = std::make_unique<QProcess>();
+    m_server->setProcessEnvironment(m_serverEnvironment);
     m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server->start(programPath(u"server"_s), {u"--headless"_s, u"--port"_s, u"0"_s, u"--listen"_s, u"127.0.0.1"_s});
     QByteArray output;
@@ -164,6 +170,16 @@ quint16 SystemRun::startServer()
 bool SystemRun::serverRuns() const
 {
     return m_server && m_server->state() == QProcess::Running;
+}
+
+qint64 SystemRun::serverResidentKib() const
+{
+    return serverRuns() ? processStatusKib(m_server->processId(), "VmRSS") : -1;
+}
+
+qint64 SystemRun::serverPeakResidentKib() const
+{
+    return serverRuns() ? processStatusKib(m_server->processId(), "VmHWM") : -1;
 }
 
 bool SystemRun::stopServer()
@@ -226,6 +242,19 @@ quint16 freeLocalPort()
     const quint16 port = probe.serverPort();
     probe.close();
     return port;
+}
+
+qint64 processStatusKib(qint64 processId, const QByteArray &field)
+{
+    QFile status(u"/proc/%1/status"_s.arg(processId));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = field + ':';
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
 }
 
 void endProcessesOf(const QString &programFilePath)

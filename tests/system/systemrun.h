@@ -42,8 +42,13 @@ public:
     // The lines of every monthly log file in server/log/.
     QStringList logLines() const;
 
+    // Set in the server program's environment from the next startServer() on.
+    void setServerEnvironment(const QString &name, const QString &value);
     // The server program, headless, on a port it chooses; the port from its first line, or 0.
     quint16 startServer();
+    // Its resident memory now and at its peak, in KiB; -1 when it does not run.
+    qint64 serverResidentKib() const;
+    qint64 serverPeakResidentKib() const;
     bool serverRuns() const;
     // Asks the server started above to stop (SIGTERM); true when it ended by itself, in order.
     bool stopServer();
@@ -62,6 +67,7 @@ private:
 
     QTemporaryDir m_directory;
     std::unique_ptr<QProcess> m_server;
+    QProcessEnvironment m_serverEnvironment = QProcessEnvironment::systemEnvironment();
     std::unique_ptr<QProcess> m_watchdog;
     QString m_error;
 };
@@ -72,6 +78,9 @@ quint16 reportedServerPort(QProcess &server, QByteArray &output);
 
 // A port nothing listens on at the moment of the call, for a program that cannot be told port 0.
 quint16 freeLocalPort();
+
+// A figure in KiB from /proc/<id>/status, such as "VmRSS" or "VmHWM"; -1 when there is none.
+qint64 processStatusKib(qint64 processId, const QByteArray &field);
 
 // Ends every process of the program file: asked first, forced when it does not go.
 void endProcessesOf(const QString &programFilePath);

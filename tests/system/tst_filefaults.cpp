@@ -145,8 +145,10 @@ void TestFileFaults::servesWithoutFolder()
     QVERIFY(first.send(sysreq::insertAward(User, u"奖励"_s)));
     QCOMPARE(sysreq::awardNames(first.ask(sysreq::readAwards())), QStringList{u"奖励"_s});
 
+    // A missing log folder is made again by the first line; nothing logged is lost.
+    QVERIFY(run.logLines().join(u'\n').contains(u" ◆执行：insert into 绩效考核表"_s));
     for (const QString &folder : missing)
-        QVERIFY(QDir(run.filePath(u"server"_s)).mkdir(folder));
+        QVERIFY(QDir(run.filePath(u"server"_s)).mkpath(folder));
     TestClient second;
     QVERIFY(second.connectTo(port));
     QVERIFY(second.ask(sysreq::workCategories()).startsWith(u"校长AA"_s));

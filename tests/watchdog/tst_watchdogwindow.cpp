@@ -2,6 +2,7 @@
 #include "startoptions.h"
 #include "watchdogwindow.h"
 
+#include <QDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -45,14 +46,17 @@ void tst_WatchdogWindow::options_data()
     const QStringList none;
     QTest::newRow("display, no options") << none << true << false << none << false;
     QTest::newRow("no display: headless server") << none << false << true << QStringList{u"--headless"_s} << false;
-    QTest::newRow("--headless with a display") << QStringList{u"--headless"_s} << true << true
-                                               << QStringList{u"--headless"_s} << false;
+    QTest::newRow("--headless with a display")
+        << QStringList{u"--headless"_s} << true << true << QStringList{u"--headless"_s} << false;
     QTest::newRow("root and port handed on")
         << QStringList{u"--root"_s, u"/srv/school"_s, u"--port=7001"_s} << true << false
         << QStringList{u"--root"_s, u"/srv/school"_s, u"--port"_s, u"7001"_s} << false;
-    QTest::newRow("listen address handed on")
-        << QStringList{u"--listen"_s, u"127.0.0.1"_s} << true << false
-        << QStringList{u"--listen"_s, u"127.0.0.1"_s} << false;
+    // The server may be started in another working directory.
+    QTest::newRow("relative root made absolute")
+        << QStringList{u"--root"_s, u"run/school"_s} << true << false
+        << QStringList{u"--root"_s, QDir::current().absoluteFilePath(u"run/school"_s)} << false;
+    QTest::newRow("listen address handed on") << QStringList{u"--listen"_s, u"127.0.0.1"_s} << true << false
+                                              << QStringList{u"--listen"_s, u"127.0.0.1"_s} << false;
     QTest::newRow("listen not an address") << QStringList{u"--listen"_s, u"school"_s} << true << false << none << true;
     QTest::newRow("port not a number") << QStringList{u"--port"_s, u"x"_s} << true << false << none << true;
     QTest::newRow("port out of range") << QStringList{u"--port"_s, u"70000"_s} << true << false << none << true;

@@ -96,12 +96,12 @@ void TestMainWindow::pagesAndNavigationItems()
     ClientFixture fixture;
     MainWindow &window = fixture.start();
     QCOMPARE(window.windowTitle(), u"Tavrelo"_s);
-    QCOMPARE(window.选择夹1->count(), 7);
+    QCOMPARE(window.选择夹1->count(), 8);
     QStringList pages;
     for (int i = 0; i < window.选择夹1->count(); ++i)
         pages << window.选择夹1->tabText(i);
     QCOMPARE(pages, QStringList({u"登录"_s, u"初始化"_s, u"人员名单"_s, u"教师名单导入"_s, u"奖励列表"_s, u"关于"_s,
-                                 u"修改奖励金额"_s}));
+                                 u"修改奖励金额"_s, u"奖励汇总"_s}));
     QVERIFY(window.选择夹1->tabBar()->isHidden());
 
     QStringList captions, hints;

@@ -17,6 +17,8 @@ private slots:
     void rosterGrid_data();
     void rosterGrid();
     void logAppendsInBatchesInOrder();
+    void logKeepsTheNewest_data();
+    void logKeepsTheNewest();
     void startProgramArguments_data();
     void startProgramArguments();
 };
@@ -46,15 +48,16 @@ void tst_ConsoleLogic::rosterGrid_data()
     QTest::addColumn<QList<QStringList>>("rows");
 
     const QList<QStringList> twoRows{rowOf(0), rowOf(8)};
-    QTest::newRow("sixteen cells in two lines") << Header + u"\r\n"_s + cells(0, 8) + u"\r\n"_s + cells(8, 8) << twoRows;
-    QTest::newRow("line end after the last row") << Header + u"\r\n"_s + cells(0, 8) + u"\r\n"_s + cells(8, 8) + u"\r\n"_s
-                                                 << twoRows;
-    QTest::newRow("lines ended by LF alone") << Header + u"\n"_s + cells(0, 8) + u"\n"_s + cells(8, 8) + u"\n"_s
-                                             << twoRows;
-    QTest::newRow("empty last cell kept") << Header + u"\r\n"_s + cells(0, 7) + u"\t\r\n"_s
-                                          << QList<QStringList>{cells(0, 7).split(u'\t') << QString()};
-    QTest::newRow("cells beyond whole rows left out") << Header + u"\r\n"_s + cells(0, 8) + u"\r\n"_s + cells(8, 5)
-                                                      << QList<QStringList>{rowOf(0)};
+    QTest::newRow("sixteen cells in two lines")
+        << Header + u"\r\n"_s + cells(0, 8) + u"\r\n"_s + cells(8, 8) << twoRows;
+    QTest::newRow("line end after the last row")
+        << Header + u"\r\n"_s + cells(0, 8) + u"\r\n"_s + cells(8, 8) + u"\r\n"_s << twoRows;
+    QTest::newRow("lines ended by LF alone")
+        << Header + u"\n"_s + cells(0, 8) + u"\n"_s + cells(8, 8) + u"\n"_s << twoRows;
+    QTest::newRow("empty last cell kept")
+        << Header + u"\r\n"_s + cells(0, 7) + u"\t\r\n"_s << QList<QStringList>{cells(0, 7).split(u'\t') << QString()};
+    QTest::newRow("cells beyond whole rows left out")
+        << Header + u"\r\n"_s + cells(0, 8) + u"\r\n"_s + cells(8, 5) << QList<QStringList>{rowOf(0)};
     QTest::newRow("fewer than eight after the header") << Header + u"\r\n"_s + cells(0, 7) << QList<QStringList>{};
     QTest::newRow("header only") << Header + u"\r\n"_s << QList<QStringList>{};
     QTest::newRow("three-column sample") << u"姓名\t职务\t年度\r\n张三\t校长\t2017\r\n李四\t教导\t2017\r\n"
@@ -86,6 +89,33 @@ void tst_ConsoleLogic::logAppendsInBatchesInOrder()
     model.flush();
     QCOMPARE(model.rowCount(), 5001);
     QCOMPARE(model.index(5000, 0).data().toString(), u"later"_s);
+}
+
+void tst_ConsoleLogic::logKeepsTheNewest_data()
+{
+    QTest::addColumn<QList<int>>("bursts"); // lines appended between two insertions
+    QTest::addColumn<int>("rows");
+
+    QTest::newRow("under the limit") << QList<int>{9999} << 9999;
+    QTest::newRow("exactly the limit") << QList<int>{10000} << 10000;
+    QTest::newRow("one burst over the limit") << QList<int>{25000} << 10000;
+    QTest::newRow("bursts that together pass it") << QList<int>{6000, 6000, 3} << 10000;
+}
+
+void tst_ConsoleLogic::logKeepsTheNewest()
+{
+    QFETCH(QList<int>, bursts);
+    QFETCH(int, rows);
+    LogModel model;
+    int total = 0;
+    for (const int burst : bursts) {
+        for (int i = 0; i < burst; ++i)
+            model.appendLine(u"line %1"_s.arg(total++));
+        model.flush();
+    }
+    QCOMPARE(model.rowCount(), rows);
+    QCOMPARE(model.index(0, 0).data().toString(), u"line %1"_s.arg(total - rows));
+    QCOMPARE(model.index(rows - 1, 0).data().toString(), u"line %1"_s.arg(total - 1));
 }
 
 void tst_ConsoleLogic::startProgramArguments_data()

@@ -232,6 +232,33 @@ void TestStatementShapes::verdicts_data()
         << cmd::InsertName << NameInsert + u"'张三','a','b','兼##','e','f','g','h')"_s << QString();
     QTest::newRow("empty level amount") << cmd::ChangeAmount << u"update 工作类别表 set 对应奖金='' where ID=3"_s
                                         << u"奖金不能为空"_s;
+
+    const QString notWhole = u"值里有不能按 GBK 整字保存的字符"_s;
+    const QString replyText = u"值里不能有通讯协议使用的标记文字"_s;
+    const QString setupEnding = u"录入者姓名不能以通讯协议使用的分隔符结尾"_s;
+    QTest::newRow("euro sign, sent back as half a character")
+        << cmd::InsertAward << AwardInsert + u"'李四','a','奖€','d','5','e','张三')"_s << notWhole;
+    QTest::newRow("character outside GBK in a roster value")
+        << cmd::InsertName << NameInsert + u"'张三','a','b\U0001F600','d','e','f','g','h')"_s << notWhole;
+    QTest::newRow("post that reads as a greeting")
+        << cmd::InsertName << NameInsert + u"'张三','服务器端的年度2099B','b','d','e','f','g','h')"_s << replyText;
+    QTest::newRow("award value with a login success")
+        << cmd::InsertAward << AwardInsert + u"'李四','a','用户登录_成功','d','5','e','张三')"_s << replyText;
+    QTest::newRow("roster value with a login failure")
+        << cmd::ModifyName << NameUpdate + u"年度='2017A',录入者='用户登录_失败' where id=12"_s << replyText;
+    QTest::newRow("award value with the setup marker")
+        << cmd::ModifyAward << AwardUpdate + u"奖励等级='a#setup#b',对应奖金='5"_s + awardTail << replyText;
+    QTest::newRow("initializer name with the connected reply")
+        << cmd::ChangeSetupPassword << u"update 系统设置表 set 密码='q',录入者姓名='刘洋系统设置连接中！'"_s
+        << replyText;
+    QTest::newRow("initializer name ending like work categories")
+        << cmd::ChangeSetupPassword << u"update 系统设置表 set 密码='q',录入者姓名='刘AA'"_s << setupEnding;
+    QTest::newRow("initializer name ending like a name list")
+        << cmd::ChangeSetupPassword << u"update 系统设置表 set 密码='q',录入者姓名='刘##'"_s << setupEnding;
+    QTest::newRow("initializer name with AA inside")
+        << cmd::ChangeSetupPassword << u"update 系统设置表 set 密码='q',录入者姓名='AA刘'"_s << QString();
+    QTest::newRow("roster value ending in AA")
+        << cmd::InsertName << NameInsert + u"'张三','AA','b','d','e','f','g','h')"_s << QString();
 }
 
 void TestStatementShapes::verdicts()

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace awards {
+
+// Exports are written to "<path>.part" first; a reader of `path` never sees half a file.
+QString partPathOf(const QString &path);
+
+// Puts the finished part file in place of `path`. On failure the part file is removed and the
+// reason, for the user, returned; empty on success.
+QString movePartIntoPlace(const QString &path);
+
+} // namespace awards

@@ -1,0 +1,212 @@
+#include "reportpage.h"
+
+#include "clientcontext.h"
+#include "dialogs.h"
+#include "reportamount.h"
+#include "reportchartview.h"
+#include "reportpdf.h"
+#include "replyrouter.h"
+#include "reportread.h"
+#include "reportsortproxy.h"
+#include "reporttablemodel.h"
+#include "reportworkbook.h"
+#include "rosterreplies.h"
+#include "widgetnames.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+ReportPage::ReportPage(ClientContext &context, QWidget *parent)
+    : QWidget(parent), 组合框_汇总时段(named<QComboBox>(this, u"组合框_汇总时段"_s)),
+      按钮_生成汇总(named<QPushButton>(this, u"按钮_生成汇总"_s, u"生成汇总"_s)),
+      编辑框_汇总筛选(named<QLineEdit>(this, u"编辑框_汇总筛选"_s)),
+      透明标签_汇总提示(named<QLabel>(this, u"透明标签_汇总提示"_s)),
+      超级列表框_奖励汇总(named<QTableView>(this, u"超级列表框_奖励汇总"_s)),
+      图表区_奖励汇总(new ReportChartView(this)),
+      按钮_汇总导出表格(named<QPushButton>(this, u"按钮_汇总导出表格"_s, u"导出表格"_s)),
+      按钮_汇总导出PDF(named<QPushButton>(this, u"按钮_汇总导出PDF"_s, u"导出PDF"_s)),
+      按钮_返回奖励列表(named<QPushButton>(this, u"按钮_返回奖励列表"_s, u"返回奖励列表"_s)), m_context(context),
+      m_read(new ReportRead(
+          [this](const QString &request) { return m_context.state().connected != 0 && m_context.send(request); },
+          this)), m_model(new ReportTableModel(this)), m_proxy(new ReportSortProxy(this))
+{
+    图表区_奖励汇总->setObjectName(u"图表区_奖励汇总"_s);
+    编辑框_汇总筛选->setPlaceholderText(u"按姓名筛选"_s);
+    编辑框_汇总筛选->setClearButtonEnabled(true);
+    透明标签_汇总提示->setTextFormat(Qt::PlainText);
+    m_proxy->setSourceModel(m_model);
+    QTableView *table = 超级列表框_奖励汇总;
+    table->setModel(m_proxy);
+    table->setSortingEnabled(true);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+
+    auto *splitter = new QSplitter(Qt::Vertical, this);
+    splitter->addWidget(table);
+    splitter->addWidget(图表区_奖励汇总);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(buildBar());
+    layout->addWidget(透明标签_汇总提示);
+    layout->addWidget(splitter, 1);
+    setExportsEnabled(false);
+
+    connect(按钮_生成汇总, &QPushButton::clicked, this, &ReportPage::generate);
+    connect(编辑框_汇总筛选, &QLineEdit::textChanged, m_proxy, &ReportSortProxy::setNameFilter);
+    connect(按钮_汇总导出表格, &QPushButton::clicked, this, &ReportPage::exportWorkbook);
+    connect(按钮_汇总导出PDF, &QPushButton::clicked, this, &ReportPage::exportPdf);
+    connect(按钮_返回奖励列表, &QPushButton::clicked, this, &ReportPage::awardsWanted);
+    connect(m_read, &ReportRead::arrived, this, &ReportPage::showReport);
+    connect(m_read, &ReportRead::failed, this, &ReportPage::showFailure);
+    ReplyRouter &router = context.router();
+    router.setReplyTaker([read = m_read](const QByteArray &reply) { return read->take(reply); });
+    connect(&context, &ClientContext::connectionStatusChanged, m_read, &ReportRead::interrupt);
+    connect(&router, &ReplyRouter::semesterArrived, m_read, &ReportRead::interrupt);
+    connect(&router, &ReplyRouter::nameListArrived, this,
+            [this](const QByteArray &reply) { m_staff = roster::parseNameList(reply); });
+}
+
+ReportPage::~ReportPage()
+{
+    m_context.router().setReplyTaker({});
+}
+
+QWidget *ReportPage::buildBar()
+{
+    auto *bar = new QWidget(this);
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(u"时段"_s, bar));
+    layout->addWidget(组合框_汇总时段);
+    layout->addWidget(按钮_生成汇总);
+    layout->addWidget(编辑框_汇总筛选);
+    layout->addStretch();
+    layout->addWidget(按钮_汇总导出表格);
+    layout->addWidget(按钮_汇总导出PDF);
+    layout->addWidget(按钮_返回奖励列表);
+    return bar;
+}
+
+void ReportPage::open()
+{
+    if (m_context.state().loggedIn == 0) {
+        m_context.dialogs().inform(window(), u"请先登录"_s);
+        return;
+    }
+    Q_EMIT opened();
+    const bool first = m_periodsFor.isEmpty();
+    fillPeriods();
+    if (first)
+        generate();
+}
+
+// The list follows the server's semester; the choice is kept while it stays in the list.
+void ReportPage::fillPeriods()
+{
+    const QString current = m_context.state().currentSemester;
+    if (current == m_periodsFor)
+        return;
+    m_periodsFor = current;
+    m_periods = awards::reportPeriods(current);
+    组合框_汇总时段->clear();
+    for (const awards::ReportPeriod &period : m_periods)
+        组合框_汇总时段->addItem(awards::periodLabel(period));
+    组合框_汇总时段->setCurrentIndex(qMax(0, int(m_periods.indexOf(awards::ReportPeriod{current, false}))));
+}
+
+void ReportPage::generate()
+{
+    const int index = 组合框_汇总时段->currentIndex();
+    if (index < 0 || index >= m_periods.size())
+        return;
+    m_context.warnIfDisconnected();
+    const awards::ReportPeriod period = m_periods[index];
+    if (!m_read->start(period))
+        return;
+    m_shownPeriod = period;
+    按钮_生成汇总->setEnabled(false);
+    透明标签_汇总提示->setText(u"正在读取 %1 的奖励…"_s.arg(awards::periodLabel(period)));
+}
+
+void ReportPage::showReport(const QList<QByteArray> &fields, const QStringList &levels)
+{
+    按钮_生成汇总->setEnabled(true);
+    const bool thisYear = awards::schoolYearOf(m_shownPeriod) == m_context.state().currentSemester.left(4);
+    m_model->setSums(awards::sumAwards(fields, levels, thisYear ? m_staff : QStringList()));
+    超级列表框_奖励汇总->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_proxy->sort(-1);
+    图表区_奖励汇总->showSums(m_model->sums());
+    const awards::ReportSums &sums = m_model->sums();
+    QString text = u"%1：%2 位教师，%3 个奖项，共计 %4 元"_s.arg(awards::periodLabel(m_shownPeriod))
+                       .arg(sums.teachers.size())
+                       .arg(sums.totals.count)
+                       .arg(awards::fenText(sums.totals.amountFen));
+    if (sums.unreadableAmounts > 0)
+        text += u"（其中 %1 个奖项的金额不是数字，按 0 计）"_s.arg(sums.unreadableAmounts);
+    透明标签_汇总提示->setText(text);
+    setExportsEnabled(true);
+}
+
+void ReportPage::showFailure(const QString &reason)
+{
+    按钮_生成汇总->setEnabled(true);
+    透明标签_汇总提示->setText(reason);
+}
+
+void ReportPage::setExportsEnabled(bool enabled)
+{
+    按钮_汇总导出表格->setEnabled(enabled);
+    按钮_汇总导出PDF->setEnabled(enabled);
+}
+
+QString ReportPage::chooseFile(const QString &caption, const QString &extension, const QString &filter)
+{
+    const QString suggested = u"奖励汇总_"_s + m_shownPeriod.code + extension;
+    QString path = m_context.dialogs().saveFileName(this, caption, suggested, filter);
+    if (!path.isEmpty() && !path.endsWith(extension, Qt::CaseInsensitive))
+        path += extension;
+    return path;
+}
+
+void ReportPage::exportWorkbook()
+{
+    const QString path = chooseFile(u"导出表格"_s, u".xlsx"_s, u"Excel 工作簿 (*.xlsx)"_s);
+    if (path.isEmpty())
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const awards::WorkbookResult result =
+        awards::writeReportWorkbook(path, m_model->sums(), awards::periodLabel(m_shownPeriod));
+    QGuiApplication::restoreOverrideCursor();
+    m_context.dialogs().inform(this, result.written ? u"已导出到：\n"_s + QDir::toNativeSeparators(path)
+                                                    : u"导出失败："_s + result.reason);
+}
+
+void ReportPage::exportPdf()
+{
+    const QString path = chooseFile(u"导出PDF"_s, u".pdf"_s, u"PDF 文件 (*.pdf)"_s);
+    if (path.isEmpty())
+        return;
+    const awards::ReportHeading heading{awards::schoolYearOf(m_shownPeriod), awards::semesterHeading(m_shownPeriod),
+                                        QDate::currentDate()};
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const awards::PdfResult result = awards::writeReportPdf(path, *m_model, heading);
+    QGuiApplication::restoreOverrideCursor();
+    m_context.dialogs().inform(this, result.written ? u"已导出到：\n"_s + QDir::toNativeSeparators(path)
+                                                    : u"导出失败："_s + result.reason);
+}

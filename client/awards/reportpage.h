@@ -1,0 +1,68 @@
+#pragma once
+
+#include "reportperiod.h"
+
+#include <QWidget>
+
+class ClientContext;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class ReportChartView;
+class ReportRead;
+class ReportSortProxy;
+class ReportTableModel;
+
+// The page "奖励汇总": the awards of a semester or school year summed per teacher, as a table, a
+// chart, a workbook and a PDF to print and sign.
+class ReportPage final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ReportPage)
+
+public:
+    explicit ReportPage(ClientContext &context, QWidget *parent = nullptr);
+    ~ReportPage() override;
+
+    // Shows the page for a logged-in user; the first time, reads the current semester.
+    void open();
+    ReportRead &read() { return *m_read; }
+    const ReportTableModel &model() const { return *m_model; }
+
+    QComboBox *const 组合框_汇总时段;
+    QPushButton *const 按钮_生成汇总;
+    QLineEdit *const 编辑框_汇总筛选;
+    QLabel *const 透明标签_汇总提示;
+    QTableView *const 超级列表框_奖励汇总;
+    ReportChartView *const 图表区_奖励汇总;
+    QPushButton *const 按钮_汇总导出表格;
+    QPushButton *const 按钮_汇总导出PDF;
+    QPushButton *const 按钮_返回奖励列表;
+
+Q_SIGNALS:
+    void opened();       // the page is to be shown
+    void awardsWanted(); // 按钮_返回奖励列表
+
+private:
+    QWidget *buildBar();
+    void fillPeriods();
+    void generate();
+    void showReport(const QList<QByteArray> &fields, const QStringList &levels);
+    void showFailure(const QString &reason);
+    void exportWorkbook();
+    void exportPdf();
+    // The chosen file name with its extension, empty when cancelled.
+    QString chooseFile(const QString &caption, const QString &extension, const QString &filter);
+    void setExportsEnabled(bool enabled);
+
+    ClientContext &m_context;
+    ReportRead *const m_read;
+    ReportTableModel *const m_model;
+    ReportSortProxy *const m_proxy;
+    QList<awards::ReportPeriod> m_periods; // the entries of 组合框_汇总时段
+    awards::ReportPeriod m_shownPeriod;
+    QStringList m_staff;  // the names of the current school year's roster
+    QString m_periodsFor; // the semester the period list was made for
+};

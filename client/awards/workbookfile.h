@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+#include <xlsxwriter.h>
+
+namespace awards {
+
+struct WorkbookResult
+{
+    bool written = false;
+    QString reason; // why not, for the user
+};
+
+// Writes a workbook next to `path` as "<path>.part" and renames it into place once complete, so a
+// failure never leaves half a file under the chosen name.
+WorkbookResult writeWorkbookFile(const QString &path, const std::function<lxw_error(lxw_workbook *)> &fill);
+
+} // namespace awards

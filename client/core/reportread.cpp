@@ -1,0 +1,103 @@
+#include "reportread.h"
+
+#include "awardreply.h"
+#include "gbk.h"
+#include "replykinds.h"
+#include "rosterreplies.h"
+#include "rosterrequests.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int DefaultTimeout = 30000;
+
+} // namespace
+
+ReportRead::ReportRead(Sender send, QObject *parent) : QObject(parent), m_send(std::move(send))
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(DefaultTimeout);
+    connect(&m_timer, &QTimer::timeout, this, [this] { abort(u"服务器没有回答，请稍后再试"_s); });
+}
+
+// A new connection answers nothing sent on the old one, and its greeting asks for 工作类别表 itself.
+void ReportRead::interrupt()
+{
+    abort(u"连接已中断，请重新生成"_s);
+}
+
+bool ReportRead::start(const awards::ReportPeriod &period)
+{
+    if (running())
+        return false;
+    const QString categories = roster::workCategoriesRequest();
+    if (!m_send(categories))
+        return false;
+    m_send(awards::reportSelectRequest(period));
+    m_send(categories);
+    m_fields.clear();
+    m_levels.clear();
+    m_refusal.clear();
+    m_stage = Stage::FirstFence;
+    m_timer.start();
+    return true;
+}
+
+bool ReportRead::take(const QByteArray &reply)
+{
+    const ReplyKind kind = classifyReply(reply);
+    switch (m_stage) {
+    case Stage::Idle:
+        return false;
+    case Stage::FirstFence:
+        // An award reply before the fence answers a read of the award page.
+        if (kind != ReplyKind::WorkCategories)
+            return false;
+        for (const roster::AwardLevel &level : roster::parseWorkCategories(reply).levels)
+            m_levels.append(level.name);
+        m_stage = Stage::Awards;
+        return true;
+    case Stage::Awards:
+        if (kind == ReplyKind::Awards) {
+            m_fields = awards::awardReplyFields(reply);
+            m_stage = Stage::LastFence;
+            return true;
+        }
+        if (kind == ReplyKind::Refused) {
+            m_refusal = gbk::decodeLenient(reply);
+            m_stage = Stage::LastFence;
+            return true;
+        }
+        if (kind != ReplyKind::WorkCategories)
+            return false;
+        finish(); // no award in the period: the server sent nothing
+        return true;
+    case Stage::LastFence:
+        if (kind != ReplyKind::WorkCategories)
+            return false;
+        finish();
+        return true;
+    }
+    return false;
+}
+
+void ReportRead::finish()
+{
+    m_stage = Stage::Idle;
+    m_timer.stop();
+    if (m_refusal.isEmpty())
+        Q_EMIT arrived(m_fields, m_levels);
+    else
+        Q_EMIT failed(m_refusal);
+    m_fields.clear();
+}
+
+void ReportRead::abort(const QString &reason)
+{
+    if (!running())
+        return;
+    m_stage = Stage::Idle;
+    m_timer.stop();
+    Q_EMIT failed(reason);
+}

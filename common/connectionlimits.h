@@ -1,0 +1,24 @@
+#pragma once
+
+#include "framing.h"
+
+#include <QtGlobal>
+
+#include <chrono>
+
+// What one connection may hold of the server. Past a cap the server stops reading from that
+// connection, so the peer is slowed down by TCP and nothing it sent is lost; a connection that
+// stays stuck is closed.
+struct ConnectionLimits
+{
+    quint32 messageBytes = framing::ServerRequestLimit; // a longer message closes the connection
+    // Messages received and not yet released by the receiver (MessageServer::messageDone);
+    // 0: the receiver does not release them and they are not counted.
+    int heldMessages = 0;
+    // Reply bytes handed to sendToClient that the peer has not taken yet.
+    qint64 unsentBytes = 4 << 20;
+    // How long a connection may stay at or above unsentBytes before it is closed.
+    std::chrono::milliseconds unsentTimeout{60000};
+    // How long a message may take from its first byte to its last.
+    std::chrono::milliseconds messageTimeout{30000};
+};

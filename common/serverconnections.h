@@ -1,0 +1,62 @@
+#pragma once
+
+#include "connectionlimits.h"
+#include "framing.h"
+#include "messageserver.h"
+
+#include <QHostAddress>
+#include <QObject>
+
+#include <unordered_map>
+
+class QTcpServer;
+class QTcpSocket;
+class QTimer;
+
+// The sockets of a MessageServer. Lives on the network thread and is only ever touched there.
+// A connection is read one message at a time, and not at all while it is held back: while its
+// receiver holds as many of its messages as the limits allow, or while its unsent replies are at
+// the cap. Its socket then buffers no more than one read, so TCP slows the peer down.
+class ServerConnections final : public QObject
+{
+public:
+    explicit ServerConnections(MessageServer &owner) : m_owner(owner) {}
+
+    bool listen(const QHostAddress &address, quint16 port, const ConnectionLimits &limits);
+    quint16 port() const;
+    void close();
+    void send(quint64 client, const QByteArray &framed);
+    void release(quint64 client); // the receiver is done with one of the client's messages
+    void silence() { m_silent = true; }
+
+private:
+    struct Connection
+    {
+        QTcpSocket *socket = nullptr;
+        framing::FrameParser parser;
+        QTimer *messageTimer = nullptr; // runs while a message has begun and is not complete
+        QTimer *unsentTimer = nullptr;  // runs while the unsent replies are at the cap
+        int held = 0;
+    };
+    enum class Caps
+    {
+        Keep,
+        Ignore // the peer is gone: what it sent before it left still counts
+    };
+
+    void accept();
+    void read(quint64 client, Caps caps = Caps::Keep);
+    bool heldBack(quint64 client, const Connection &connection) const;
+    void watchMessageTime(quint64 client, bool messageTaken);
+    void written(quint64 client, qint64 bytes);
+    void expel(quint64 client, MessageServer::Expulsion why);
+    void drop(quint64 client);
+    Connection *find(quint64 client);
+
+    MessageServer &m_owner;
+    QTcpServer *m_server = nullptr;
+    std::unordered_map<quint64, Connection> m_connections;
+    quint64 m_nextClient = 1; // never reset, so a number is never given twice in a run
+    ConnectionLimits m_limits;
+    bool m_silent = false;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QObject>
+#include <QTimer>
+
+class ServerCore;
+
+// Starts the core and, while its database does not open, tries again every few seconds: a server
+// started before server/school.mdb exists (or while it is being restored) waits for it and starts
+// serving as soon as it opens, instead of exiting and being started again and again.
+class DatabaseWait final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DatabaseWait)
+
+public:
+    enum class Outcome
+    {
+        Started,
+        Waiting,
+        Failed // not the database: nothing will change by waiting
+    };
+
+    DatabaseWait(ServerCore &core, const QHostAddress &address, QObject *parent = nullptr);
+
+    // The first try, now; later tries report through the signals.
+    Outcome start();
+
+Q_SIGNALS:
+    void waiting(const QString &message); // once, at the first failure to open the database
+    void started();
+    void failed(const QString &reason);
+
+private:
+    Outcome attempt();
+
+    ServerCore &m_core;
+    QHostAddress m_address;
+    QTimer m_retry;
+    bool m_said = false;
+};

@@ -1,0 +1,139 @@
+#include "gbk.h"
+#include "reportpdf.h"
+#include "reportsums.h"
+#include "reporttablemodel.h"
+#include "reportworkbook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Teachers 教师001… with 1 to 3 awards each; amounts with fen so the formats show.
+awards::ReportSums sampleSums(int teachers)
+{
+    QList<QByteArray> fields;
+    for (int t = 0; t < teachers; ++t) {
+        for (int award = 0; award <= t % 3; ++award) {
+            const QString level = award % 2 ? u"区级二等奖"_s : u"市级一等奖"_s;
+            for (const QString &value :
+                 {QString::number(fields.size()), u"教师%1"_s.arg(t + 1, 3, 10, QChar(u'0')), u"教研组长"_s,
+                  u"优质课"_s, level, u"%1.5"_s.arg(100 + t), u"2017A"_s, u"王丽华"_s})
+                fields.append(gbk::encode(value));
+        }
+    }
+    return awards::sumAwards(fields, {u"市级一等奖"_s, u"区级二等奖"_s}, {u"没有奖"_s});
+}
+
+// Runs a tool and returns its standard output; fails the test when it does not finish cleanly.
+QByteArray run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
+        return {};
+    }
+    return process.readAllStandardOutput();
+}
+
+// Reads the workbook back with openpyxl and prints what a spreadsheet user would see.
+const QString ReadBack = QStringLiteral(TAVRELO_TEST_DATA "/readreportworkbook.py");
+
+} // namespace
+
+class TestReportExport final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void workbookReadsBack();
+    void workbookOfAnEmptyPeriod();
+    void pdfPages();
+    void nothingLeftBehindWhenTheFolderIsGone();
+};
+
+void TestReportExport::workbookReadsBack()
+{
+    QTemporaryDir directory;
+    const QString path = directory.filePath(u"汇总.xlsx"_s);
+    const awards::WorkbookResult result = awards::writeReportWorkbook(path, sampleSums(30), u"2017A"_s);
+    QVERIFY2(result.written, qPrintable(result.reason));
+    QVERIFY(!QFile::exists(path + u".part"_s));
+    const QStringList lines =
+        QString::fromUtf8(run(u"/usr/bin/python3"_s, {ReadBack, path})).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines, (QStringList{
+                        u"sheets 奖励汇总|图表"_s,
+                        u"frozen A2"_s,
+                        u"header 姓名|职务|奖励数|市级一等奖|区级二等奖|总金额(元)"_s,
+                        // 教师030 has three awards of 129.5: the largest total, first.
+                        u"first 教师030|教研组长|3|2|1|388.5"_s,
+                        u"types str|str|int|int|int|float"_s,
+                        u"totals 合计|None|=SUM(C2:C32)|=SUM(D2:D32)|=SUM(E2:E32)|=SUM(F2:F32)"_s,
+                        u"widths 12.7109375 14.7109375"_s,
+                        u"levels 奖励等级|市级一等奖|区级二等奖"_s,
+                        u"charts xl/charts/chart1.xml|xl/charts/chart2.xml"_s,
+                        u"bar True True"_s,
+                    }));
+}
+
+void TestReportExport::workbookOfAnEmptyPeriod()
+{
+    QTemporaryDir directory;
+    const QString path = directory.filePath(u"空.xlsx"_s);
+    const awards::WorkbookResult result = awards::writeReportWorkbook(path, awards::sumAwards({}, {u"一等奖"_s}), {});
+    QVERIFY2(result.written, qPrintable(result.reason));
+    const QString totals = u"import openpyxl, sys\nprint('|'.join(str(c.value) for c in "
+                           "openpyxl.load_workbook(sys.argv[1])['奖励汇总'][2]))"_s;
+    QCOMPARE(run(u"/usr/bin/python3"_s, {u"-c"_s, totals, path}).trimmed(), "合计|None|=0|=0|=0"_ba);
+}
+
+void TestReportExport::pdfPages()
+{
+    QTemporaryDir directory;
+    const QString path = directory.filePath(u"汇总.pdf"_s);
+    ReportTableModel table;
+    table.setSums(sampleSums(100));
+    const awards::PdfResult result =
+        awards::writeReportPdf(path, table, {u"2017"_s, u"第一学期（2017A）"_s, QDate(2018, 1, 20)});
+    QVERIFY2(result.written, qPrintable(result.reason));
+    QVERIFY(!QFile::exists(path + u".part"_s));
+
+    const QString info = QString::fromUtf8(run(u"pdfinfo"_s, {path}));
+    QVERIFY2(info.contains(QRegularExpression(u"Page size: +595 x 842 pts \\(A4\\)"_s)), qPrintable(info));
+    // 102 table rows take three pages at 40 rows a page; the level chart and the bars of 101
+    // teachers, readable at 25 a page, five more.
+    QVERIFY2(info.contains(QRegularExpression(u"Pages: +8\\n"_s)), qPrintable(info));
+
+    const QString first = QString::fromUtf8(run(u"pdftotext"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, path, u"-"_s}));
+    for (const QString &text : {u"学年：2017"_s, u"学期：第一学期（2017A）"_s, u"日期：2018年1月20日"_s,
+                                u"总金额(元)"_s, u"教师030"_s, u"388.50"_s})
+        QVERIFY2(first.contains(text), qPrintable(text + u" not in:\n"_s + first));
+    const QString third = QString::fromUtf8(run(u"pdftotext"_s, {u"-f"_s, u"3"_s, u"-l"_s, u"3"_s, path, u"-"_s}));
+    for (const QString &text : {u"学年：2017"_s, u"合计"_s, u"制表人"_s, u"没有奖"_s})
+        QVERIFY2(third.contains(text), qPrintable(text + u" not in:\n"_s + third));
+    const QString charts = QString::fromUtf8(run(u"pdftotext"_s, {u"-f"_s, u"4"_s, u"-l"_s, u"8"_s, path, u"-"_s}));
+    for (const QString &text :
+         {u"各奖励等级的金额（元）"_s, u"每位教师的奖励总金额（元）"_s, u"教师001"_s, u"教师100"_s, u"没有奖"_s})
+        QVERIFY2(charts.contains(text), qPrintable(text + u" not in:\n"_s + charts));
+}
+
+void TestReportExport::nothingLeftBehindWhenTheFolderIsGone()
+{
+    QTemporaryDir directory;
+    const QString missing = directory.filePath(u"没有这个文件夹"_s);
+    ReportTableModel table;
+    table.setSums(sampleSums(3));
+    QVERIFY(!awards::writeReportPdf(missing + u"/汇总.pdf"_s, table, {}).written);
+    QVERIFY(!awards::writeReportWorkbook(missing + u"/汇总.xlsx"_s, table.sums(), {}).written);
+    QVERIFY(!QDir(missing).exists());
+}
+
+QTEST_MAIN(TestReportExport)
+#include "tst_reportexport.moc"

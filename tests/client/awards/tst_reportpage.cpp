@@ -1,0 +1,169 @@
+#include "awardfixture.h"
+#include "awardpage.h"
+#include "awardtablemodel.h"
+#include "clientcontext.h"
+#include "replyrouter.h"
+#include "reportpage.h"
+#include "reportread.h"
+#include "reporttablemodel.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Awards of two authors over two semesters; logged in as 张三 in 2017A.
+struct Report : AwardFixture
+{
+    Report()
+    {
+        addAwardRow(u"张三"_s, u"100"_s);
+        addAwardRow(u"张三"_s, u"50.5"_s, u"2017A"_s, u"李四"_s, u"区级二等奖"_s);
+        addAwardRow(u"李四"_s, u"300"_s, u"2017A"_s, u"李四"_s);
+        addAwardRow(u"李四"_s, u"999"_s, u"2016B"_s, u"李四"_s);
+        ok = connect() && logIn();
+    }
+
+    ReportPage &page() const { return *app->window().findChild<ReportPage *>(); }
+    QString pageShown() const
+    {
+        const auto *tabs = find<QTabWidget>(u"选择夹1"_s);
+        return tabs->tabText(tabs->currentIndex());
+    }
+    // Rows as the table view shows them, cells joined by "|".
+    QStringList shownRows() const
+    {
+        const QAbstractItemModel *model = page().超级列表框_奖励汇总->model();
+        QStringList rows;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < model->columnCount(); ++column)
+                cells.append(model->index(row, column).data().toString());
+            rows.append(cells.join(u'|'));
+        }
+        return rows;
+    }
+    bool openReport()
+    {
+        QSignalSpy arrived(&page().read(), &ReportRead::arrived);
+        awardPage().按钮_奖励汇总->click();
+        return arrived.wait(10000);
+    }
+
+    bool ok = false;
+};
+
+} // namespace
+
+class TestReportPage final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sumsEveryAuthorOfTheSemester();
+    void awardPageKeepsItsRows();
+    void periodWithoutAwards();
+    void sortAndFilter();
+    void onlyForLoggedInUsers();
+};
+
+void TestReportPage::sumsEveryAuthorOfTheSemester()
+{
+    Report f;
+    QVERIFY(f.ok);
+    QVERIFY(f.openReport());
+    QCOMPARE(f.pageShown(), u"奖励汇总"_s);
+    QCOMPARE(f.page().组合框_汇总时段->currentText(), u"2017A　2017学年第一学期"_s);
+    // The levels of 工作类别表 as columns; 张三's two awards by two authors summed exactly.
+    const QStringList titles = f.page().model().titles();
+    QCOMPARE(titles.first(3), (QStringList{u"姓名"_s, u"职务"_s, u"奖励数"_s}));
+    QCOMPARE(titles.last(), u"总金额(元)"_s);
+    const QStringList rows = f.shownRows();
+    QCOMPARE(rows.size(), 3);
+    QVERIFY2(rows[0].startsWith(u"李四|教研组长|1|"_s) && rows[0].endsWith(u"|300"_s), qPrintable(rows[0]));
+    QVERIFY2(rows[1].startsWith(u"张三|教研组长|2|"_s) && rows[1].endsWith(u"|150.50"_s), qPrintable(rows[1]));
+    QVERIFY2(rows[2].startsWith(u"合计||3|"_s) && rows[2].endsWith(u"|450.50"_s), qPrintable(rows[2]));
+    QCOMPARE(f.page().透明标签_汇总提示->text(), u"2017A　2017学年第一学期：2 位教师，3 个奖项，共计 450.50 元"_s);
+    QVERIFY(f.page().按钮_汇总导出表格->isEnabled());
+}
+
+// The award page's read sent just before the report's is answered first; it stays the award page's.
+void TestReportPage::awardPageKeepsItsRows()
+{
+    Report f;
+    QVERIFY(f.ok);
+    QSignalSpy shown(&f.context().router(), &ReplyRouter::awardsArrived);
+    f.awardPage().按钮_读取奖励全表->click();
+    QVERIFY(f.openReport());
+    QTRY_COMPARE(shown.size(), 1);
+    QCOMPARE(f.awardPage().model().rowCount(), 1); // 张三's own record of 2017A
+    QCOMPARE(f.shownRows().size(), 3);
+    QVERIFY(f.find<QComboBox>(u"组合框_奖励等级"_s)->count() > 0); // the fences did not reach the edit group
+    // The report's own award reply came before its last fence, so it has been taken by now.
+    QCOMPARE(shown.size(), 1);
+}
+
+void TestReportPage::periodWithoutAwards()
+{
+    Report f;
+    QVERIFY(f.ok);
+    QVERIFY(f.openReport());
+    QComboBox *periods = f.page().组合框_汇总时段;
+    periods->setCurrentIndex(periods->findText(u"2015学年　全年"_s));
+    QSignalSpy arrived(&f.page().read(), &ReportRead::arrived);
+    f.page().按钮_生成汇总->click();
+    QVERIFY(arrived.wait(10000));
+    QCOMPARE(f.shownRows().size(), 1);
+    QVERIFY(f.shownRows().first().startsWith(u"合计||0|"_s));
+    QCOMPARE(f.page().透明标签_汇总提示->text(), u"2015学年　全年：0 位教师，0 个奖项，共计 0 元"_s);
+    // A past school year lists the teachers who had awards; its roster is not at hand.
+    periods->setCurrentIndex(periods->findText(u"2016学年　全年"_s));
+    f.page().按钮_生成汇总->click();
+    QVERIFY(arrived.wait(10000));
+    QCOMPARE(f.shownRows().size(), 2);
+    QVERIFY(f.shownRows().first().startsWith(u"李四|教研组长|1|"_s));
+}
+
+void TestReportPage::sortAndFilter()
+{
+    Report f;
+    QVERIFY(f.ok);
+    f.addAwardRow(u"王五"_s, u"20"_s);
+    QVERIFY(f.openReport());
+    QTableView *table = f.page().超级列表框_奖励汇总;
+    table->sortByColumn(ReportTableModel::NameColumn, Qt::AscendingOrder);
+    QStringList names;
+    for (const QString &row : f.shownRows())
+        names.append(row.section(u'|', 0, 0));
+    QCOMPARE(names, (QStringList{u"李四"_s, u"王五"_s, u"张三"_s, u"合计"_s}));
+    table->sortByColumn(ReportTableModel::CountColumn, Qt::DescendingOrder);
+    QCOMPARE(f.shownRows().first().section(u'|', 0, 0), u"张三"_s);
+    QCOMPARE(f.shownRows().last().section(u'|', 0, 0), u"合计"_s);
+    f.page().编辑框_汇总筛选->setText(u"zs"_s); // pinyin initials
+    QCOMPARE(f.shownRows().size(), 2);
+    QCOMPARE(f.shownRows().first().section(u'|', 0, 0), u"张三"_s);
+    f.page().编辑框_汇总筛选->setText(u"王"_s);
+    QCOMPARE(f.shownRows().first().section(u'|', 0, 0), u"王五"_s);
+}
+
+void TestReportPage::onlyForLoggedInUsers()
+{
+    AwardFixture f;
+    QVERIFY(f.connect());
+    f.awardPage().按钮_奖励汇总->click();
+    QCOMPARE(f.dialogs.shown(), QStringList{u"请先登录"_s});
+    QVERIFY(f.app->window().findChild<ReportPage *>()->model().rowCount() == 0);
+}
+
+QTEST_MAIN(TestReportPage)
+#include "tst_reportpage.moc"

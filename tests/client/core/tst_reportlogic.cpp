@@ -1,0 +1,222 @@
+#include "gbk.h"
+#include "reportamount.h"
+#include "reportperiod.h"
+#include "reportsums.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Award
+{
+    QString name;
+    QString post;
+    QString level;
+    QString amount;
+};
+
+// The fields of an award reply, eight per row, as the server sends them.
+QList<QByteArray> replyFields(const QList<Award> &awards)
+{
+    QList<QByteArray> fields;
+    int id = 0;
+    for (const Award &a : awards) {
+        for (const QString &value :
+             {QString::number(++id), a.name, a.post, u"优质课"_s, a.level, a.amount, u"2017A"_s, u"王丽华"_s})
+            fields.append(gbk::encode(value));
+    }
+    return fields;
+}
+
+// "name|post|count|level counts joined by ,|amount in fen"
+QString rowText(const awards::TeacherSum &sum)
+{
+    QStringList counts;
+    for (const qint64 count : sum.levelCounts)
+        counts.append(QString::number(count));
+    return QStringList{sum.name, sum.post, QString::number(sum.count), counts.join(u','),
+                       QString::number(sum.amountFen)}
+        .join(u'|');
+}
+
+const QStringList Levels{u"市级一等奖"_s, u"区级二等奖"_s};
+
+} // namespace
+
+class TestReportLogic final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void amounts_data();
+    void amounts();
+    void fenTexts_data();
+    void fenTexts();
+    void sums_data();
+    void sums();
+    void periods();
+    void requestIsTheAwardReadWithOtherValues_data();
+    void requestIsTheAwardReadWithOtherValues();
+};
+
+void TestReportLogic::amounts_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<qint64>("fen"); // -1: not a number
+    QTest::newRow("whole") << "150"_ba << qint64(15000);
+    QTest::newRow("half yuan") << "150.5"_ba << qint64(15050);
+    QTest::newRow("fen") << "0.07"_ba << qint64(7);
+    QTest::newRow("third decimal rounds up") << "10.005"_ba << qint64(1001);
+    QTest::newRow("third decimal rounds down") << "10.004"_ba << qint64(1000);
+    QTest::newRow("spaces around") << " 20 "_ba << qint64(2000);
+    QTest::newRow("negative correction") << "-20.25"_ba << qint64(-2025);
+    QTest::newRow("plus sign") << "+3"_ba << qint64(300);
+    QTest::newRow("empty") << ""_ba << qint64(-1);
+    QTest::newRow("unit after the number") << "100元"_ba << qint64(-1);
+    QTest::newRow("dot without decimals") << "100."_ba << qint64(-1);
+    QTest::newRow("no digits before the dot") << ".5"_ba << qint64(-1);
+    QTest::newRow("two dots") << "1.2.3"_ba << qint64(-1);
+    QTest::newRow("too long to be money") << "12345678901234"_ba << qint64(-1);
+}
+
+void TestReportLogic::amounts()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(qint64, fen);
+    QCOMPARE(awards::amountInFen(text).value_or(-1), fen);
+}
+
+void TestReportLogic::fenTexts_data()
+{
+    QTest::addColumn<qint64>("fen");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << qint64(35000) << u"350"_s;
+    QTest::newRow("half") << qint64(35050) << u"350.50"_s;
+    QTest::newRow("one fen") << qint64(1) << u"0.01"_s;
+    QTest::newRow("zero") << qint64(0) << u"0"_s;
+    QTest::newRow("negative") << qint64(-2025) << u"-20.25"_s;
+}
+
+void TestReportLogic::fenTexts()
+{
+    QFETCH(qint64, fen);
+    QFETCH(QString, text);
+    QCOMPARE(awards::fenText(fen), text);
+}
+
+void TestReportLogic::sums_data()
+{
+    QTest::addColumn<QList<Award>>("awards");
+    QTest::addColumn<QStringList>("staff");
+    QTest::addColumn<QStringList>("levels"); // the columns
+    QTest::addColumn<QStringList>("rows");   // in the report's order
+    QTest::addColumn<QString>("totals");
+    QTest::addColumn<QStringList>("levelAmounts");
+    QTest::addColumn<qint64>("unreadable");
+
+    QTest::newRow("largest total first") << QList<Award>{{u"张三"_s, u"教导处主任"_s, u"市级一等奖"_s, u"100"_s},
+                                                         {u"李四"_s, u"教研组长"_s, u"区级二等奖"_s, u"300"_s},
+                                                         {u"张三"_s, u"教导处主任"_s, u"区级二等奖"_s, u"50"_s}}
+                                         << QStringList() << Levels
+                                         << QStringList{u"李四|教研组长|1|0,1|30000"_s,
+                                                        u"张三|教导处主任|2|1,1|15000"_s}
+                                         << u"合计||3|1,2|45000"_s << QStringList{u"10000"_s, u"35000"_s} << qint64(0);
+    QTest::newRow("amounts that are not whole numbers add up exactly")
+        << QList<Award>{{u"张三"_s, u"教师"_s, u"市级一等奖"_s, u"150.5"_s},
+                        {u"张三"_s, u"教师"_s, u"市级一等奖"_s, u"0.25"_s},
+                        {u"李四"_s, u"教师"_s, u"市级一等奖"_s, u"99.99"_s}}
+        << QStringList() << Levels << QStringList{u"张三|教师|2|2,0|15075"_s, u"李四|教师|1|1,0|9999"_s}
+        << u"合计||3|3,0|25074"_s << QStringList{u"25074"_s, u"0"_s} << qint64(0);
+    QTest::newRow("equal totals in pinyin order of the names")
+        << QList<Award>{{u"赵六"_s, u"教师"_s, u"市级一等奖"_s, u"100"_s},
+                        {u"王五"_s, u"教师"_s, u"市级一等奖"_s, u"100"_s},
+                        {u"陈七"_s, u"教师"_s, u"市级一等奖"_s, u"100"_s}}
+        << QStringList() << Levels
+        << QStringList{u"陈七|教师|1|1,0|10000"_s, u"王五|教师|1|1,0|10000"_s, u"赵六|教师|1|1,0|10000"_s}
+        << u"合计||3|3,0|30000"_s << QStringList{u"30000"_s, u"0"_s} << qint64(0);
+    QTest::newRow("teachers with no award are listed with nothing")
+        << QList<Award>{{u"张三"_s, u"教师"_s, u"市级一等奖"_s, u"100"_s}}
+        << QStringList{u"李四"_s, u"张三"_s, u"王五"_s} << Levels
+        << QStringList{u"张三|教师|1|1,0|10000"_s, u"李四||0|0,0|0"_s, u"王五||0|0,0|0"_s} << u"合计||1|1,0|10000"_s
+        << QStringList{u"10000"_s, u"0"_s} << qint64(0);
+    QTest::newRow("no award at all still has a totals row")
+        << QList<Award>{} << QStringList{u"李四"_s} << Levels << QStringList{u"李四||0|0,0|0"_s} << u"合计||0|0,0|0"_s
+        << QStringList{u"0"_s, u"0"_s} << qint64(0);
+    QTest::newRow("a level no longer in the table gets its own column")
+        << QList<Award>{{u"张三"_s, u"教师"_s, u"省级特等奖"_s, u"500"_s},
+                        {u"张三"_s, u"教师"_s, u"市级一等奖"_s, u"100"_s}}
+        << QStringList() << Levels + QStringList{u"其他等级"_s} << QStringList{u"张三|教师|2|1,0,1|60000"_s}
+        << u"合计||2|1,0,1|60000"_s << QStringList{u"10000"_s, u"0"_s, u"50000"_s} << qint64(0);
+    QTest::newRow("amounts that are not numbers count nothing and are counted")
+        << QList<Award>{{u"张三"_s, u"教师"_s, u"市级一等奖"_s, u""_s},
+                        {u"张三"_s, u"教师"_s, u"市级一等奖"_s, u"一百"_s},
+                        {u"张三"_s, u"教师"_s, u"市级一等奖"_s, u"80"_s}}
+        << QStringList() << Levels << QStringList{u"张三|教师|3|3,0|8000"_s} << u"合计||3|3,0|8000"_s
+        << QStringList{u"8000"_s, u"0"_s} << qint64(2);
+    QTest::newRow("the post of the teacher's last award")
+        << QList<Award>{{u"张三"_s, u"教师"_s, u"市级一等奖"_s, u"1"_s},
+                        {u"张三"_s, u"教导处主任"_s, u"市级一等奖"_s, u"1"_s}}
+        << QStringList() << Levels << QStringList{u"张三|教导处主任|2|2,0|200"_s} << u"合计||2|2,0|200"_s
+        << QStringList{u"200"_s, u"0"_s} << qint64(0);
+}
+
+void TestReportLogic::sums()
+{
+    QFETCH(QList<Award>, awards);
+    QFETCH(QStringList, staff);
+    QFETCH(QStringList, levels);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, totals);
+    QFETCH(QStringList, levelAmounts);
+    QFETCH(qint64, unreadable);
+
+    const awards::ReportSums sums = awards::sumAwards(replyFields(awards), Levels, staff);
+    QCOMPARE(sums.levels, levels);
+    QStringList got;
+    for (const awards::TeacherSum &sum : sums.teachers)
+        got.append(rowText(sum));
+    QCOMPARE(got, rows);
+    QCOMPARE(rowText(sums.totals), totals);
+    QStringList amounts;
+    for (const qint64 fen : sums.levelAmountsFen)
+        amounts.append(QString::number(fen));
+    QCOMPARE(amounts, levelAmounts);
+    QCOMPARE(sums.unreadableAmounts, unreadable);
+}
+
+void TestReportLogic::periods()
+{
+    QStringList labels;
+    for (const awards::ReportPeriod &period : awards::reportPeriods(u"2017B"_s))
+        labels.append(awards::periodLabel(period));
+    QCOMPARE(labels, (QStringList{u"2017A　2017学年第一学期"_s, u"2017B　2017学年第二学期"_s, u"2017学年　全年"_s,
+                                  u"2016A　2016学年第一学期"_s, u"2016B　2016学年第二学期"_s, u"2016学年　全年"_s,
+                                  u"2015A　2015学年第一学期"_s, u"2015B　2015学年第二学期"_s, u"2015学年　全年"_s}));
+    QCOMPARE(awards::semesterHeading({u"2017B"_s, false}), u"第二学期（2017B）"_s);
+    QCOMPARE(awards::semesterHeading({u"2017"_s, true}), u"全年"_s);
+}
+
+void TestReportLogic::requestIsTheAwardReadWithOtherValues_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("wholeYear");
+    QTest::addColumn<QString>("request");
+    const QString start = u"查询奖励全表@@绩效考核表@@@@@@select * from 绩效考核表"_s;
+    const QString rest = u" and 姓名<>'非全部录入者' and 姓名<>'非全部教师' order by id asc"_s;
+    QTest::newRow("semester") << u"2017A"_s << false << start + u" where 年度='2017A'"_s + rest;
+    QTest::newRow("school year") << u"2016"_s << true << start + u" where 年度 like '%2016%'"_s + rest;
+}
+
+void TestReportLogic::requestIsTheAwardReadWithOtherValues()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, wholeYear);
+    QFETCH(QString, request);
+    // Whatever the award page's search holds, the report reads every author and every teacher.
+    QCOMPARE(awards::reportSelectRequest({code, wholeYear}), request);
+}
+
+QTEST_GUILESS_MAIN(TestReportLogic)
+#include "tst_reportlogic.moc"

@@ -1,0 +1,18 @@
+# Reads a report workbook back with openpyxl and prints what a spreadsheet user would see.
+import sys, zipfile, openpyxl
+path = sys.argv[1]
+book = openpyxl.load_workbook(path)
+print("sheets", "|".join(book.sheetnames))
+table = book["奖励汇总"]
+print("frozen", table.freeze_panes)
+print("header", "|".join(str(c.value) for c in table[1]))
+print("first", "|".join(str(c.value) for c in table[2]))
+print("types", "|".join(type(c.value).__name__ for c in table[2]))
+last = table.max_row
+print("totals", "|".join(str(c.value) for c in table[last]))
+print("widths", table.column_dimensions["A"].width, table.column_dimensions["F"].width)
+print("levels", "|".join(str(c.value) for c in book["图表"]["A"][:3]))
+names = zipfile.ZipFile(path).namelist()
+print("charts", "|".join(sorted(n for n in names if n.startswith("xl/charts/"))))
+chart = zipfile.ZipFile(path).read("xl/charts/chart1.xml").decode()
+print("bar", "c:barDir val=\"bar\"" in chart, "'奖励汇总'!$A$2:$A$" in chart)
