@@ -25,7 +25,7 @@ std::optional<int> runWrite(CommandContext &context, Statement statement)
 {
     if (!hashWrittenPasswords(statement))
         return std::nullopt;
-    const std::optional<QSqlQuery> query = context.database().query(toBoundSql(statement));
+    ActiveQuery query = context.database().query(toBoundSql(statement));
     if (!query)
         return std::nullopt;
     return query->numRowsAffected();

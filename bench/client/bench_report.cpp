@@ -1,8 +1,9 @@
 // 10,000 awards of 300 teachers summed and shown on the page "奖励汇总": the reply cut into
-// fields, the sums, the table model and both charts rebuilt, pending layout and deletions done,
+// fields, the sums, the table model and both charts refilled, pending layout and deletions done,
 // the table and charts painted. Also the same without the charts. Printed beside their floor
 // measured in the same run, parsing the reply: cutting it at "$$" and decoding every field from
-// GBK, as medians of several runs.
+// GBK, as medians of several runs. Runs take turns between two replies of other teachers, so
+// nothing shown by one run is still right for the next.
 
 #include "awardreply.h"
 #include "clientcontext.h"
@@ -35,11 +36,11 @@ constexpr int Runs = 7;
 const QStringList Levels{u"国家级一等奖"_s, u"省级一等奖"_s, u"市级一等奖"_s, u"市级二等奖"_s,
                          u"区级一等奖"_s,   u"区级二等奖"_s, u"校级奖"_s};
 
-QByteArray awardReply()
+QByteArray awardReply(const QString &teacher)
 {
     QString text;
     for (int row = 0; row < Awards; ++row) {
-        for (const QString &value : {QString::number(row + 1), u"教师%1"_s.arg(row % Teachers), u"教导处主任"_s,
+        for (const QString &value : {QString::number(row + 1), teacher.arg(row % Teachers), u"教导处主任"_s,
                                      u"市级优质课评比第%1名"_s.arg(row % 7), Levels[row % Levels.size()],
                                      u"%1.5"_s.arg(100 + row % 500), u"2017A"_s, u"王丽华"_s})
             text += value + u"$$"_s;
@@ -68,7 +69,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
 
-    const QByteArray reply = awardReply();
+    const QByteArray replies[2]{awardReply(u"教师%1"_s), awardReply(u"老师%1"_s)};
+    int turn = 0;
+    const auto nextReply = [&]() -> const QByteArray & { return replies[turn++ % 2]; };
     ScriptedDialogs dialogs;
     ClientContext context(QString(), dialogs);
     ReportPage page(context);
@@ -77,7 +80,7 @@ int main(int argc, char **argv)
     QApplication::processEvents();
 
     const double shown = medianMilliseconds([&] {
-        Q_EMIT page.read().arrived(awards::awardReplyFields(reply), Levels);
+        Q_EMIT page.read().arrived(awards::awardReplyFields(nextReply()), Levels);
         QApplication::processEvents(); // the charts lay themselves out from posted events
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         page.超级列表框_奖励汇总->viewport()->repaint();
@@ -90,7 +93,7 @@ int main(int argc, char **argv)
     table.resize(1100, 400);
     table.show();
     const double tableShown = medianMilliseconds([&] {
-        model.setSums(awards::sumAwards(awards::awardReplyFields(reply), Levels));
+        model.setSums(awards::sumAwards(awards::awardReplyFields(nextReply()), Levels));
         table.viewport()->repaint();
     });
     if (page.model().rowCount() != Teachers + 1) {
@@ -100,13 +103,13 @@ int main(int argc, char **argv)
     const double floor = medianMilliseconds([&] {
         QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
         qsizetype characters = 0;
-        for (const QByteArray &field : awards::awardReplyFields(reply))
+        for (const QByteArray &field : awards::awardReplyFields(nextReply()))
             characters += QString(decoder.decode(field)).size();
         if (characters == 0)
             std::fprintf(stderr, "nothing decoded\n");
     });
     std::printf("%d awards of %d teachers, %lld bytes, median of %d runs\n", Awards, Teachers,
-                static_cast<long long>(reply.size()), Runs);
+                static_cast<long long>(replies[0].size()), Runs);
     std::printf("%-34s %9.1f ms\n", "report summed and shown", shown);
     std::printf("%-34s %9.1f ms\n", "summed, table only", tableShown);
     std::printf("%-34s %9.1f ms\n", "floor: reply parsed", floor);

@@ -3,8 +3,9 @@
 #include "reportsums.h"
 
 class QChart;
+class ReportBarChart;
 
-// The report's two charts, built from the sums; the caller owns them.
+// The report's two charts, built from the sums.
 namespace awards {
 
 // Pixels per teacher bar on screen, so a long list stays readable and scrolls. A name label
@@ -12,13 +13,22 @@ namespace awards {
 constexpr int BarPitch = 30;
 constexpr qreal LabelPoints = 9;
 
+// New charts the caller owns, each sized to the bars it holds.
 // Total amount of the teachers [first, first + count) as horizontal bars, largest at the top.
 QChart *teacherChart(const ReportSums &sums, qsizetype first, qsizetype count, qreal labelPoints = LabelPoints);
 // Amount per award level, for the levels with any amount.
 QChart *levelChart(const ReportSums &sums, qreal labelPoints = LabelPoints);
 qsizetype levelChartBars(const ReportSums &sums);
 
-// The height a chart of that many bars needs on screen.
+// The same into charts made by newTeacherChart() and newLevelChart(), replacing what they showed.
+// The teachers' bars keep the scale of the largest total of all, so a part of them compares.
+ReportBarChart *newTeacherChart(qreal labelPoints = LabelPoints);
+ReportBarChart *newLevelChart(qreal labelPoints = LabelPoints);
+void showTeachers(ReportBarChart &chart, const ReportSums &sums, qsizetype first, qsizetype count);
+void showLevels(ReportBarChart &chart, const ReportSums &sums);
+
+// The height a chart of that many bars needs on screen, and how many bars fit in a height.
 int chartHeight(qsizetype bars);
+qsizetype barsInHeight(int height);
 
 } // namespace awards

@@ -1,45 +1,91 @@
 #include "reportchartview.h"
 
+#include "reportbarchart.h"
 #include "reportcharts.h"
 #include "widgetnames.h"
 
-#include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 ReportChartView::ReportChartView(QWidget *parent)
-    : QWidget(parent), 滚动区_教师图表(named<QScrollArea>(this, u"滚动区_教师图表"_s)),
-      图表_教师总金额(named<QChartView>(nullptr, u"图表_教师总金额"_s)),
+    : QWidget(parent), 图表_教师总金额(named<QChartView>(this, u"图表_教师总金额"_s)),
+      滚动条_教师图表(named<QScrollBar>(this, u"滚动条_教师图表"_s)),
       滚动区_等级图表(named<QScrollArea>(this, u"滚动区_等级图表"_s)),
-      图表_等级金额(named<QChartView>(nullptr, u"图表_等级金额"_s))
+      图表_等级金额(named<QChartView>(nullptr, u"图表_等级金额"_s)), m_teachers(awards::newTeacherChart()),
+      m_levels(awards::newLevelChart())
 {
-    const QList<std::pair<QScrollArea *, QChartView *>> charts{{滚动区_教师图表, 图表_教师总金额},
-                                                               {滚动区_等级图表, 图表_等级金额}};
-    for (const auto &[area, view] : charts) {
+    for (const auto &[view, chart] : {std::pair<QChartView *, QChart *>{图表_教师总金额, m_teachers},
+                                      std::pair<QChartView *, QChart *>{图表_等级金额, m_levels}}) {
         view->setRenderHint(QPainter::Antialiasing);
-        area->setWidget(view);
-        area->setWidgetResizable(true);
-        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The view owns the chart it is given and leaves its blank first chart to us.
+        QChart *blank = view->chart();
+        view->setChart(chart);
+        delete blank;
     }
+    滚动条_教师图表->setOrientation(Qt::Vertical);
+    滚动条_教师图表->setRange(0, 0);
+    滚动区_等级图表->setWidget(图表_等级金额);
+    滚动区_等级图表->setWidgetResizable(true);
+    滚动区_等级图表->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    图表_教师总金额->installEventFilter(this);
+    图表_教师总金额->viewport()->installEventFilter(this);
+
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(滚动区_教师图表, 3);
+    auto *teachers = new QHBoxLayout;
+    teachers->setSpacing(0);
+    teachers->addWidget(图表_教师总金额);
+    teachers->addWidget(滚动条_教师图表);
+    layout->addLayout(teachers, 3);
     layout->addWidget(滚动区_等级图表, 2);
+    connect(滚动条_教师图表, &QScrollBar::valueChanged, this, &ReportChartView::showTeachers);
 }
 
 void ReportChartView::showSums(const awards::ReportSums &sums)
 {
-    // setChart leaves the old chart to the caller.
-    QChart *oldTeachers = 图表_教师总金额->chart();
-    QChart *oldLevels = 图表_等级金额->chart();
-    图表_教师总金额->setChart(awards::teacherChart(sums, 0, sums.teachers.size()));
-    图表_教师总金额->setMinimumHeight(awards::chartHeight(sums.teachers.size()));
-    图表_等级金额->setChart(awards::levelChart(sums));
+    m_sums = sums;
+    awards::showLevels(*m_levels, sums);
     图表_等级金额->setMinimumHeight(awards::chartHeight(awards::levelChartBars(sums)));
-    // Freed after the new charts are shown: taking down 300 bars and labels is not free.
-    oldTeachers->deleteLater();
-    oldLevels->deleteLater();
+    {
+        const QSignalBlocker quiet(滚动条_教师图表);
+        滚动条_教师图表->setValue(0); // a new report starts at its largest total
+    }
+    fitTeachers();
+}
+
+bool ReportChartView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == 图表_教师总金额 && event->type() == QEvent::Resize)
+        fitTeachers();
+    // The wheel over the bars scrolls them, as it would in a scroll area.
+    if (watched == 图表_教师总金额->viewport() && event->type() == QEvent::Wheel)
+        return QCoreApplication::sendEvent(滚动条_教师图表, event);
+    return QWidget::eventFilter(watched, event);
+}
+
+void ReportChartView::fitTeachers()
+{
+    const qsizetype room = awards::barsInHeight(图表_教师总金额->height());
+    {
+        const QSignalBlocker quiet(滚动条_教师图表);
+        滚动条_教师图表->setRange(0, int(std::max<qsizetype>(0, m_sums.teachers.size() - room)));
+        滚动条_教师图表->setPageStep(int(room));
+    }
+    showTeachers();
+}
+
+void ReportChartView::showTeachers()
+{
+    const qsizetype room = awards::barsInHeight(图表_教师总金额->height());
+    awards::showTeachers(*m_teachers, m_sums, 滚动条_教师图表->value(), room);
 }

@@ -6,8 +6,12 @@
 
 class QChartView;
 class QScrollArea;
+class QScrollBar;
+class ReportBarChart;
 
-// The report's charts on screen: the teachers' totals in a scrolling column, the levels beside.
+// The report's charts on screen: the teachers' totals as a chart the height of its view whose
+// bars follow 滚动条_教师图表, so a long list scrolls without drawing every teacher; the levels
+// beside.
 class ReportChartView final : public QWidget
 {
     Q_OBJECT
@@ -18,8 +22,20 @@ public:
 
     void showSums(const awards::ReportSums &sums);
 
-    QScrollArea *const 滚动区_教师图表;
     QChartView *const 图表_教师总金额;
+    QScrollBar *const 滚动条_教师图表;
     QScrollArea *const 滚动区_等级图表;
     QChartView *const 图表_等级金额;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Fits the scroll range to the bars the view has room for, then shows them.
+    void fitTeachers();
+    void showTeachers();
+
+    ReportBarChart *const m_teachers;
+    ReportBarChart *const m_levels;
+    awards::ReportSums m_sums;
 };

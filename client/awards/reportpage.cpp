@@ -1,6 +1,7 @@
 #include "reportpage.h"
 
 #include "clientcontext.h"
+#include "clientsettings.h"
 #include "dialogs.h"
 #include "reportamount.h"
 #include "reportchartview.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -177,9 +179,14 @@ void ReportPage::setExportsEnabled(bool enabled)
 
 QString ReportPage::chooseFile(const QString &caption, const QString &extension, const QString &filter)
 {
-    const QString suggested = u"奖励汇总_"_s + m_shownPeriod.code + extension;
+    const QString settings = m_context.settingsPath();
+    const QString suggested =
+        QDir(clientsettings::exportFolder(settings)).filePath(u"奖励汇总_"_s + m_shownPeriod.code + extension);
     QString path = m_context.dialogs().saveFileName(this, caption, suggested, filter);
-    if (!path.isEmpty() && !path.endsWith(extension, Qt::CaseInsensitive))
+    if (path.isEmpty())
+        return path;
+    clientsettings::rememberExportFolder(settings, QFileInfo(path).absolutePath());
+    if (!path.endsWith(extension, Qt::CaseInsensitive))
         path += extension;
     return path;
 }

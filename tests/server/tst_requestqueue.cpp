@@ -22,6 +22,8 @@ QByteArray textOf(const QueueEntry &entry)
         return "open";
     case QueueEntry::Kind::ConnectionClosed:
         return "close";
+    case QueueEntry::Kind::Settled:
+        return "settled";
     case QueueEntry::Kind::Request:
         break;
     }

@@ -9,13 +9,17 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -75,6 +79,8 @@ private Q_SLOTS:
     void periodWithoutAwards();
     void sortAndFilter();
     void onlyForLoggedInUsers();
+    void exportsOpenInTheRememberedFolder_data();
+    void exportsOpenInTheRememberedFolder();
 };
 
 void TestReportPage::sumsEveryAuthorOfTheSemester()
@@ -163,6 +169,56 @@ void TestReportPage::onlyForLoggedInUsers()
     f.awardPage().按钮_奖励汇总->click();
     QCOMPARE(f.dialogs.shown(), QStringList{u"请先登录"_s});
     QVERIFY(f.app->window().findChild<ReportPage *>()->model().rowCount() == 0);
+}
+
+void TestReportPage::exportsOpenInTheRememberedFolder_data()
+{
+    QTest::addColumn<QString>("used");
+    QTest::addColumn<QString>("usedFile");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QString>("otherFile");
+    QTest::newRow("workbook, then PDF") << u"按钮_汇总导出表格"_s << u"奖励汇总_2017A.xlsx"_s << u"按钮_汇总导出PDF"_s
+                                        << u"奖励汇总_2017A.pdf"_s;
+    QTest::newRow("PDF, then workbook") << u"按钮_汇总导出PDF"_s << u"奖励汇总_2017A.pdf"_s << u"按钮_汇总导出表格"_s
+                                        << u"奖励汇总_2017A.xlsx"_s;
+}
+
+void TestReportPage::exportsOpenInTheRememberedFolder()
+{
+    QFETCH(QString, used);
+    QFETCH(QString, usedFile);
+    QFETCH(QString, other);
+    QFETCH(QString, otherFile);
+    Report f;
+    QVERIFY(f.ok);
+    QVERIFY(f.openReport());
+    auto *usedButton = f.page().findChild<QPushButton *>(used);
+    auto *otherButton = f.page().findChild<QPushButton *>(other);
+    QVERIFY(usedButton && otherButton);
+
+    // The first dialog opens in the documents folder; a cancelled one writes and keeps nothing.
+    usedButton->click();
+    QVERIFY(f.dialogs.shown().isEmpty());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(f.dialogs.saveSuggestions().last(), QDir(documents).filePath(usedFile));
+    otherButton->click();
+    QCOMPARE(f.dialogs.saveSuggestions().last(), QDir(documents).filePath(otherFile));
+
+    QTemporaryDir folder;
+    f.dialogs.answerSaveFileName(folder.filePath(u"汇总"_s));
+    usedButton->click();
+    const QString written = folder.filePath(u"汇总."_s + QFileInfo(usedFile).suffix());
+    QCOMPARE(f.dialogs.shown().size(), 1);
+    QVERIFY2(f.dialogs.shown()[0].contains(QDir::toNativeSeparators(written)), qPrintable(f.dialogs.shown()[0]));
+    QVERIFY(QFileInfo::exists(written));
+
+    // From then on both exports, and the award page's, open where that file went.
+    otherButton->click();
+    QCOMPARE(f.dialogs.saveSuggestions().last(), folder.filePath(otherFile));
+    usedButton->click();
+    QCOMPARE(f.dialogs.saveSuggestions().last(), folder.filePath(usedFile));
+    f.awardPage().按钮_导出表格->click();
+    QCOMPARE(f.dialogs.saveSuggestions().last(), folder.filePath(u"奖励列表.xlsx"_s));
 }
 
 QTEST_MAIN(TestReportPage)
