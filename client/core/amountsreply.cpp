@@ -25,12 +25,11 @@ QList<AmountRecord> parseAmountsReply(QByteArrayView reply)
 QString amountsReadRequest()
 {
     using L = layout::ReadAmounts;
-    QStringList fields(L::Count);
-    fields[L::Command] = proto::cmd::ReadAmounts;
-    fields[L::Table] = proto::table::WorkCategories;
-    fields[L::Columns] = u"id,奖励等级,对应奖金"_s;
-    fields[L::Statement] = u"select id,奖励等级,对应奖金 from "_s + proto::table::WorkCategories;
-    return joinRequest(fields);
+    return placeFields(L::Count,
+                       {{L::Command, proto::cmd::ReadAmounts},
+                        {L::Table, proto::table::WorkCategories},
+                        {L::Columns, u"id,奖励等级,对应奖金"_s},
+                        {L::Statement, u"select id,奖励等级,对应奖金 from "_s + proto::table::WorkCategories}});
 }
 
 std::optional<QString> amountUpdateRequest(const QString &id, const QString &amount)
@@ -38,12 +37,10 @@ std::optional<QString> amountUpdateRequest(const QString &id, const QString &amo
     if (!isRowId(id) || !isWholeNumber(amount))
         return std::nullopt;
     using L = layout::ChangeAmount;
-    QStringList fields(L::Count);
-    fields[L::Command] = proto::cmd::ChangeAmount;
-    fields[L::Table] = proto::table::WorkCategories;
-    fields[L::Statement] =
-        u"update "_s + proto::table::WorkCategories + u" set 对应奖金='"_s + amount + u"' where ID="_s + id;
-    return joinRequest(fields);
+    return placeFields(L::Count, {{L::Command, proto::cmd::ChangeAmount},
+                                  {L::Table, proto::table::WorkCategories},
+                                  {L::Statement, u"update "_s + proto::table::WorkCategories + u" set 对应奖金='"_s +
+                                                     amount + u"' where ID="_s + id}});
 }
 
 } // namespace awards

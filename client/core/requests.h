@@ -3,11 +3,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+#include <utility>
+
 // The four request shapes every page builds its requests with, their fields placed by the
 // positions of requestlayout.h. `user` is 全_当前用户.
 
-// The fields joined with "@@", each standing at its position of the layout.
-QString joinRequest(const QStringList &fields);
+// A request of `count` fields joined with "@@", each value at its position of the layout; the
+// positions not given stay empty.
+QString placeFields(int count, std::initializer_list<std::pair<int, QString>> fields);
 
 // command@@table@@first@@second@@select * from <table><clauses...>
 QString buildSelectRequest(const QString &command, const QString &table, const QString &first = {},

@@ -82,13 +82,11 @@ QString workCategoriesRequest()
 QString nameListRequest(const ClientState &state)
 {
     using L = layout::ReadNameList;
-    QStringList fields(L::Count);
-    fields[L::Command] = proto::cmd::ReadNameList;
-    fields[L::Table] = proto::table::Roster;
-    fields[L::User] = state.全_当前用户;
-    fields[L::Statement] = u"select distinct 姓名 from 教师名单表 where 年度 like '%"_s +
-                           state.currentSemester.left(4) + u"%' order by 姓名 asc"_s;
-    return joinRequest(fields);
+    return placeFields(L::Count, {{L::Command, proto::cmd::ReadNameList},
+                                  {L::Table, proto::table::Roster},
+                                  {L::User, state.全_当前用户},
+                                  {L::Statement, u"select distinct 姓名 from 教师名单表 where 年度 like '%"_s +
+                                                     state.currentSemester.left(4) + u"%' order by 姓名 asc"_s}});
 }
 
 } // namespace roster

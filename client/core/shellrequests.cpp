@@ -16,42 +16,35 @@ QString loginRequest(const QString &user, const QString &password, const QString
 QString loginPasswordChangeRequest(const QString &password, const QString &name, const QString &semester)
 {
     using L = layout::ChangeLoginPassword;
-    QStringList fields(L::Count);
-    fields[L::Command] = proto::cmd::ChangeLoginPassword;
-    fields[L::Statement] = u"update 教师名单表 set 密码='"_s + quoted(password) + u"' where 姓名='"_s + quoted(name) +
-                           u"' and 年度='"_s + quoted(semester) + u'\'';
-    return joinRequest(fields);
+    return placeFields(L::Count,
+                       {{L::Command, proto::cmd::ChangeLoginPassword},
+                        {L::Statement, u"update 教师名单表 set 密码='"_s + quoted(password) + u"' where 姓名='"_s +
+                                           quoted(name) + u"' and 年度='"_s + quoted(semester) + u'\''}});
 }
 
 QString initializationRequest(const QString &password)
 {
     using L = layout::Initialize;
-    QStringList fields(L::Count);
-    fields[L::Command] = proto::cmd::Initialize;
-    fields[L::Table] = proto::table::Settings;
-    fields[L::Password] = password;
-    fields[L::Statement] = u"select * from 系统设置表 where 密码='"_s + quoted(password) + u'\'';
-    return joinRequest(fields);
+    return placeFields(L::Count,
+                       {{L::Command, proto::cmd::Initialize},
+                        {L::Table, proto::table::Settings},
+                        {L::Password, password},
+                        {L::Statement, u"select * from 系统设置表 where 密码='"_s + quoted(password) + u'\''}});
 }
 
 QString setupChangeRequest(const QString &password, const QString &initializerName)
 {
     using L = layout::ChangeSetupPassword;
-    QStringList fields(L::Count);
-    fields[L::Command] = proto::cmd::ChangeSetupPassword;
-    fields[L::Table] = proto::table::Settings;
-    fields[L::Statement] = u"update 系统设置表 set 密码='"_s + quoted(password) + u"',录入者姓名='"_s +
-                           quoted(initializerName) + u'\'';
-    return joinRequest(fields);
+    return placeFields(L::Count, {{L::Command, proto::cmd::ChangeSetupPassword},
+                                  {L::Table, proto::table::Settings},
+                                  {L::Statement, u"update 系统设置表 set 密码='"_s + quoted(password) +
+                                                     u"',录入者姓名='"_s + quoted(initializerName) + u'\''}});
 }
 
 QString semesterChoiceRequest(const QString &semester)
 {
     using L = layout::SetSemester;
-    QStringList fields(L::Count);
-    fields[L::Command] = proto::cmd::SetSemester;
-    fields[L::Semester] = semester;
-    return joinRequest(fields);
+    return placeFields(L::Count, {{L::Command, proto::cmd::SetSemester}, {L::Semester, semester}});
 }
 
 QString semesterFilterFor(const QString &semester)

@@ -70,6 +70,15 @@ void AwardFixture::addAwardRow(const QString &name, const QString &amount, const
         {name, u"教研组长"_s, u"优质课"_s, level, amount, semester, author});
 }
 
+bool AwardFixture::openAmounts()
+{
+    if (!connect() || !initialize())
+        return false;
+    QSignalSpy arrived(&context().router(), &ReplyRouter::amountsArrived);
+    amountsPage().readAmounts();
+    return arrived.wait(10000);
+}
+
 bool AwardFixture::readAwards()
 {
     QSignalSpy arrived(&context().router(), &ReplyRouter::awardsArrived);

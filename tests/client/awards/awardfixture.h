@@ -27,6 +27,8 @@ public:
     void addAwardRow(const QString &name, const QString &amount, const QString &semester = QStringLiteral("2017A"),
                      const QString &author = QStringLiteral("张三"),
                      const QString &level = QStringLiteral("市级一等奖"));
+    // Connects with the setup right and waits until the amounts grid is filled.
+    bool openAmounts();
     // Presses "读取奖励表" and waits until the reply is shown; false when none came.
     bool readAwards();
 

@@ -93,11 +93,7 @@ void TestAmountsPage::saveSendsEveryRowInGridOrder()
 {
     AwardFixture f;
     f.server().exec(u"delete from 工作类别表 where id > 3"_s);
-    QVERIFY(f.connect());
-    QVERIFY(f.initialize());
-    QSignalSpy arrived(&f.context().router(), &ReplyRouter::amountsArrived);
-    f.amountsPage().readAmounts();
-    QVERIFY(arrived.wait(10000));
+    QVERIFY(f.openAmounts());
     QTableWidget *grid = f.amountsPage().高级表格_修改奖励金额;
     QCOMPARE(grid->rowCount(), 4);
     grid->item(1, 2)->setText(u"850"_s);
@@ -152,11 +148,7 @@ void TestAmountsPage::windowGoesMidSave()
 {
     QFETCH(bool, destroyed);
     AwardFixture f;
-    QVERIFY(f.connect());
-    QVERIFY(f.initialize());
-    QSignalSpy arrived(&f.context().router(), &ReplyRouter::amountsArrived);
-    f.amountsPage().readAmounts();
-    QVERIFY(arrived.wait(10000));
+    QVERIFY(f.openAmounts());
     QTableWidget *grid = f.amountsPage().高级表格_修改奖励金额;
     QCOMPARE(grid->rowCount(), 16);
     for (int row = 1; row < grid->rowCount(); ++row)
