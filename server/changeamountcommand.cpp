@@ -1,23 +1,29 @@
 #include "checkedstatement.h"
-#include "commandcontext.h"
 #include "commands.h"
-#include "rights.h"
+#include "requestlayout.h"
 #include "writestatement.h"
 
 namespace {
+
+using Fields = layout::ChangeAmount;
 
 // 修改奖励金额: the amount of one award level; not counted, not logged, no reply.
 class ChangeAmountCommand final : public CommandHandler
 {
 public:
-    qsizetype fieldCount() const override { return 4; }
-
-    void run(CommandContext &context, const Request &request) const override
+    CommandNeeds needs() const override
     {
-        if (!holdsRight(context, request, Right::Setup))
-            return;
-        if (std::optional<Statement> statement = checkedStatement(context, request, 3))
-            runWrite(context, *std::move(statement));
+        return {.fieldCount = Fields::Count, .right = Right::Setup, .counted = false, .watchdogPeriod = std::nullopt};
+    }
+
+    std::optional<Admitted> admit(CommandContext &context, const Request &request) const override
+    {
+        return admitStatement(context, request, Fields::Statement);
+    }
+
+    void run(CommandContext &context, const Request &, Admitted admitted) const override
+    {
+        runWrite(context, std::move(admitted.statement));
     }
 };
 

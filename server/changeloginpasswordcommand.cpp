@@ -2,14 +2,15 @@
 #include "commandcontext.h"
 #include "commands.h"
 #include "connections.h"
-#include "database.h"
-#include "rights.h"
+#include "requestlayout.h"
 #include "schema.h"
 #include "writestatement.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+using Fields = layout::ChangeLoginPassword;
 
 QString conditionValue(const Statement &statement, const QString &column)
 {
@@ -24,26 +25,30 @@ QString conditionValue(const Statement &statement, const QString &column)
 class ChangeLoginPasswordCommand final : public CommandHandler
 {
 public:
-    qsizetype fieldCount() const override { return 3; }
-
-    void run(CommandContext &context, const Request &request) const override
+    CommandNeeds needs() const override
     {
-        if (!holdsRight(context, request, Right::User))
-            return;
-        std::optional<Statement> statement = checkedStatement(context, request, 2);
-        if (!statement)
-            return;
-        if (conditionValue(*statement, schema::col::Name) != request.connection.user) {
+        return {.fieldCount = Fields::Count, .right = Right::User, .counted = true, .watchdogPeriod = std::nullopt};
+    }
+
+    std::optional<Admitted> admit(CommandContext &context, const Request &request) const override
+    {
+        std::optional<Admitted> admitted = admitStatement(context, request, Fields::Statement);
+        if (!admitted)
+            return std::nullopt;
+        if (conditionValue(admitted->statement, schema::col::Name) != request.connection.user) {
             context.refuse(request, u"只能修改本人的登录密码"_s);
-            return;
+            return std::nullopt;
         }
-        if (conditionValue(*statement, schema::col::Semester) != context.serverSemester()) {
+        if (conditionValue(admitted->statement, schema::col::Semester) != context.serverSemester()) {
             context.refuse(request, u"只能修改本学期的登录密码"_s);
-            return;
+            return std::nullopt;
         }
-        if (!context.database().countCommand())
-            return;
-        runWrite(context, *std::move(statement));
+        return admitted;
+    }
+
+    void run(CommandContext &context, const Request &, Admitted admitted) const override
+    {
+        runWrite(context, std::move(admitted.statement));
     }
 };
 

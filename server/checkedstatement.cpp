@@ -8,27 +8,36 @@
 
 using namespace Qt::StringLiterals;
 
-std::optional<Statement> checkedStatement(CommandContext &context, const Request &request, qsizetype field)
+std::optional<Admitted> admitStatement(CommandContext &context, const Request &request, qsizetype field)
 {
     ParseResult parsed = parseStatement(request.fields[field]);
     if (!parsed.statement) {
         context.refuse(request, parsed.reason);
         return std::nullopt;
     }
-    const QString reason = checkShape(request.fields[1], *parsed.statement);
-    if (!reason.isEmpty()) {
-        context.refuse(request, reason);
+    const Outcome shape = checkShape(request.fields.constFirst(), *parsed.statement);
+    if (shape.failed()) {
+        context.refuse(request, shape.reason());
         return std::nullopt;
     }
-    return parsed.statement;
+    return Admitted{*std::move(parsed.statement)};
 }
 
-std::optional<Statement> checkedOwnStatement(CommandContext &context, const Request &request, Right right,
-                                             const QString &user, qsizetype field)
+std::optional<Admitted> admitOwnStatement(CommandContext &context, const Request &request, Right right,
+                                          qsizetype userField, qsizetype field)
 {
-    if (!holdsRight(context, request, right) || !namesOwnUser(context, request, right, user))
+    if (!namesOwnUser(context, request, right, request.fields[userField]))
         return std::nullopt;
-    return checkedStatement(context, request, field);
+    return admitStatement(context, request, field);
+}
+
+std::optional<Admitted> admitTable(CommandContext &context, const Request &request, qsizetype field,
+                                   const QString &table)
+{
+    if (request.fields[field] == table)
+        return Admitted{};
+    context.refuse(request, u"不允许的表：%1"_s.arg(request.fields[field]));
+    return std::nullopt;
 }
 
 bool hashWrittenPasswords(Statement &statement)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commandhandler.h"
 #include "rights.h"
 #include "statement.h"
 
@@ -8,14 +9,19 @@
 class CommandContext;
 struct Request;
 
-// The statement of one request field, recognized and of the shape its command accepts;
-// anything else refuses the request.
-std::optional<Statement> checkedStatement(CommandContext &context, const Request &request, qsizetype field);
+// Admits the statement of the request field at `field` when it is recognized and of the shape its
+// command accepts; anything else refuses the request.
+std::optional<Admitted> admitStatement(CommandContext &context, const Request &request, qsizetype field);
 
-// The same for a request that names its user: refused unless the connection holds `right` and
-// `user` is the connection's own (namesOwnUser).
-std::optional<Statement> checkedOwnStatement(CommandContext &context, const Request &request, Right right,
-                                             const QString &user, qsizetype field);
+// The same for a request that names its user at `userField`: refused unless that user is the
+// connection's own (namesOwnUser, for a command that needs `right`).
+std::optional<Admitted> admitOwnStatement(CommandContext &context, const Request &request, Right right,
+                                          qsizetype userField, qsizetype field);
+
+// Admits a request, carrying no statement, whose field at `field` names `table`; any other table
+// refuses it.
+std::optional<Admitted> admitTable(CommandContext &context, const Request &request, qsizetype field,
+                                   const QString &table);
 
 // Replaces every 密码 value the statement writes by its hash; false when hashing failed.
 bool hashWrittenPasswords(Statement &statement);

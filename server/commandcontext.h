@@ -14,7 +14,8 @@ class ServerLog;
 class ServerSettings;
 struct Connection;
 
-// One request as the worker split it: field 0 is the client number, field 1 the command.
+// One request as the worker split it, on the connection numbered `client`: the fields stand where
+// common/requestlayout.h names them, the command first.
 struct Request
 {
     quint64 client = 0;

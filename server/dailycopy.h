@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clock.h"
+#include "outcome.h"
 
 #include <QString>
 
@@ -16,8 +17,8 @@ class DailyCopy final
 public:
     DailyCopy(Database &database, ServerSettings &settings, const QString &backupDirectory, Clock clock);
 
-    // Empty when no copy was due or the copy was made; otherwise what went wrong.
-    QString makeIfDue();
+    // Success when no copy was due or the copy was made; otherwise a failure saying what went wrong.
+    Outcome makeIfDue();
 
 private:
     Database &m_database;

@@ -1,15 +1,19 @@
 #include "boundsql.h"
+#include "checkedstatement.h"
 #include "commandcontext.h"
 #include "commands.h"
 #include "connections.h"
 #include "database.h"
 #include "passwords.h"
 #include "protocol.h"
+#include "requestlayout.h"
 #include "rights.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+using Fields = layout::Initialize;
 
 struct SettingsRow
 {
@@ -35,22 +39,25 @@ std::optional<SettingsRow> firstSettingsRow(Database &database)
 class InitializeCommand final : public CommandHandler
 {
 public:
-    qsizetype fieldCount() const override { return 5; }
-
-    void run(CommandContext &context, const Request &request) const override
+    CommandNeeds needs() const override
     {
-        if (request.fields[2] != proto::table::Settings) {
-            context.refuse(request, u"不允许的表：%1"_s.arg(request.fields[2]));
-            return;
-        }
-        if (!passesThrottle(context, request))
-            return;
-        if (!context.database().countCommand())
-            return;
+        return {.fieldCount = Fields::Count, .right = Right::Anyone, .counted = true, .watchdogPeriod = std::nullopt};
+    }
+
+    std::optional<Admitted> admit(CommandContext &context, const Request &request) const override
+    {
+        std::optional<Admitted> admitted = admitTable(context, request, Fields::Table, proto::table::Settings);
+        if (!admitted || !passesThrottle(context, request))
+            return std::nullopt;
+        return admitted;
+    }
+
+    void run(CommandContext &context, const Request &request, Admitted) const override
+    {
         const std::optional<SettingsRow> row = firstSettingsRow(context.database());
         if (!row)
             return;
-        const QString &typed = request.fields[3];
+        const QString &typed = request.fields[Fields::Password];
         if (!passwords::verify(row->password, typed)) {
             recordPasswordFailure(context, request);
             context.reply(request, proto::bytes(proto::reply::SetupFailed));

@@ -2,6 +2,7 @@
 #include "commandcontext.h"
 #include "commands.h"
 #include "connections.h"
+#include "requestlayout.h"
 #include "schema.h"
 #include "writestatement.h"
 
@@ -9,23 +10,34 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using Fields = layout::InsertAward;
+
 // 插入绩效奖励: one award row entered by the logged-in user; not counted.
 class InsertAwardCommand final : public CommandHandler
 {
 public:
-    qsizetype fieldCount() const override { return 8; }
-
-    void run(CommandContext &context, const Request &request) const override
+    CommandNeeds needs() const override
     {
-        const QString &user = request.fields[5];
-        std::optional<Statement> statement = checkedOwnStatement(context, request, Right::User, user, 6);
-        if (!statement)
-            return;
-        if (writtenValue(*statement, schema::col::Author) != request.connection.user) {
+        return {.fieldCount = Fields::Count, .right = Right::User, .counted = false, .watchdogPeriod = std::nullopt};
+    }
+
+    std::optional<Admitted> admit(CommandContext &context, const Request &request) const override
+    {
+        std::optional<Admitted> admitted =
+            admitOwnStatement(context, request, needs().right, Fields::User, Fields::Statement);
+        if (!admitted)
+            return std::nullopt;
+        if (writtenValue(admitted->statement, schema::col::Author) != request.connection.user) {
             context.refuse(request, u"录入者必须是登录的用户"_s);
-            return;
+            return std::nullopt;
         }
-        runLoggedWrite(context, request, user, *std::move(statement), MessageLabel::Show);
+        return admitted;
+    }
+
+    void run(CommandContext &context, const Request &request, Admitted admitted) const override
+    {
+        runLoggedWrite(context, request, request.fields[Fields::User], std::move(admitted.statement),
+                       MessageLabel::Show);
     }
 };
 

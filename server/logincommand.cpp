@@ -7,6 +7,7 @@
 #include "deferrer.h"
 #include "passwords.h"
 #include "protocol.h"
+#include "requestlayout.h"
 #include "rights.h"
 #include "schema.h"
 
@@ -18,6 +19,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+using Fields = layout::Login;
 
 struct StaffRow
 {
@@ -77,24 +80,29 @@ void verifyRows(QList<RowCheck> &checks, const QString &typed)
 class LoginCommand final : public CommandHandler
 {
 public:
-    qsizetype fieldCount() const override { return 6; }
+    CommandNeeds needs() const override
+    {
+        return {.fieldCount = Fields::Count, .right = Right::Anyone, .counted = true, .watchdogPeriod = std::nullopt};
+    }
 
-    void run(CommandContext &context, const Request &request) const override
+    std::optional<Admitted> admit(CommandContext &context, const Request &request) const override
     {
         if (!passesThrottle(context, request))
-            return;
-        std::optional<Statement> statement = checkedStatement(context, request, 5);
-        if (!statement)
-            return;
-        if (!ofServerSemester(context, request, *statement))
-            return;
-        const QString shown = displayText(*statement);
-        const QString &name = request.fields[3];
-        const QString &typed = request.fields[4];
-        const bool sameTyped = takePasswordCondition(*statement) == typed;
-        if (!context.database().countCommand())
-            return;
-        const std::optional<QList<StaffRow>> rows = staffRows(context.database(), *statement);
+            return std::nullopt;
+        std::optional<Admitted> admitted = admitStatement(context, request, Fields::Statement);
+        if (!admitted || !ofServerSemester(context, request, admitted->statement))
+            return std::nullopt;
+        return admitted;
+    }
+
+    void run(CommandContext &context, const Request &request, Admitted admitted) const override
+    {
+        Statement &statement = admitted.statement;
+        const QString shown = displayText(statement);
+        const QString &name = request.fields[Fields::User];
+        const QString &typed = request.fields[Fields::Password];
+        const bool sameTyped = takePasswordCondition(statement) == typed;
+        const std::optional<QList<StaffRow>> rows = staffRows(context.database(), statement);
         if (!rows)
             return;
         auto checks = std::make_shared<QList<RowCheck>>();
@@ -142,7 +150,8 @@ private:
         if (current)
             return true;
         recordPasswordFailure(context, request);
-        context.logUserLine(request, request.fields[3], u" ◆登录被拒绝：不是本学期（"_s + semester + u"）的名单"_s);
+        context.logUserLine(request, request.fields[Fields::User],
+                            u" ◆登录被拒绝：不是本学期（"_s + semester + u"）的名单"_s);
         context.reply(request, proto::bytes(proto::reply::LoginFailure));
         return false;
     }
@@ -161,7 +170,7 @@ private:
 
     static void accept(CommandContext &context, const Request &request, const RowCheck &check, const QString &shown)
     {
-        const QString &name = request.fields[3];
+        const QString &name = request.fields[Fields::User];
         request.connection.user = name;
         // Everything is done before the reply, so a client that has it can rely on it.
         // A password brought in from elsewhere in clear is stored as a hash from its first use.

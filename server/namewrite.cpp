@@ -38,6 +38,13 @@ bool nameTaken(Database &database, const Statement &statement)
 
 } // namespace
 
+StatementRun uniqueNameWrite(qsizetype userField)
+{
+    return [userField](CommandContext &context, const Request &request, Statement statement) {
+        writeUniqueName(context, request, request.fields[userField], std::move(statement));
+    };
+}
+
 void writeUniqueName(CommandContext &context, const Request &request, const QString &user, Statement statement)
 {
     if (nameTaken(context.database(), statement))

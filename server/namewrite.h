@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commandhandler.h"
 #include "statement.h"
 
 class CommandContext;
@@ -10,3 +11,6 @@ struct Request;
 // written. The check reads the statement itself, never the request's other fields, so what is
 // checked is what would be stored.
 void writeUniqueName(CommandContext &context, const Request &request, const QString &user, Statement statement);
+
+// writeUniqueName with the user a request names at `userField`.
+StatementRun uniqueNameWrite(qsizetype userField);

@@ -1,27 +1,15 @@
 #include "commands.h"
 #include "protocol.h"
-#include "rights.h"
+#include "requestlayout.h"
 #include "rowreply.h"
-
-namespace {
+#include "statementcommand.h"
 
 // 读取奖励金额: id, award level and amount of every row, each followed by $奖励金额$.
-class ReadAmountsCommand final : public CommandHandler
-{
-public:
-    qsizetype fieldCount() const override { return 5; }
-
-    void run(CommandContext &context, const Request &request) const override
-    {
-        if (!holdsRight(context, request, Right::Setup))
-            return;
-        sendStatementRows(context, request, 4, proto::sep::Amounts, idAndTextColumns(2));
-    }
-};
-
-} // namespace
-
 std::unique_ptr<CommandHandler> makeReadAmountsCommand()
 {
-    return std::make_unique<ReadAmountsCommand>();
+    using Fields = layout::ReadAmounts;
+    return std::make_unique<StatementCommand>(
+        CommandNeeds{
+            .fieldCount = Fields::Count, .right = Right::Setup, .counted = true, .watchdogPeriod = std::nullopt},
+        Fields::Statement, std::nullopt, statementRows(proto::sep::Amounts, idAndTextColumns(2)));
 }

@@ -1,27 +1,15 @@
 #include "commands.h"
 #include "protocol.h"
-#include "rights.h"
+#include "requestlayout.h"
 #include "rowreply.h"
-
-namespace {
+#include "statementcommand.h"
 
 // 查询奖励全表: id and the seven award columns of every row, each followed by $$.
-class ReadAwardsCommand final : public CommandHandler
-{
-public:
-    qsizetype fieldCount() const override { return 6; }
-
-    void run(CommandContext &context, const Request &request) const override
-    {
-        if (!holdsRight(context, request, Right::User))
-            return;
-        sendStatementRows(context, request, 5, proto::sep::Awards, idAndTextColumns(7));
-    }
-};
-
-} // namespace
-
 std::unique_ptr<CommandHandler> makeReadAwardsCommand()
 {
-    return std::make_unique<ReadAwardsCommand>();
+    using Fields = layout::ReadAwards;
+    return std::make_unique<StatementCommand>(
+        CommandNeeds{
+            .fieldCount = Fields::Count, .right = Right::User, .counted = true, .watchdogPeriod = std::nullopt},
+        Fields::Statement, std::nullopt, statementRows(proto::sep::Awards, idAndTextColumns(7)));
 }

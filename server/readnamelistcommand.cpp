@@ -1,27 +1,17 @@
 #include "commands.h"
 #include "protocol.h"
-#include "rights.h"
+#include "requestlayout.h"
 #include "rowreply.h"
 #include "schema.h"
-
-namespace {
+#include "statementcommand.h"
 
 // 查询名单列表: the 姓名 of every row of the client's statement, each followed by ##.
-class ReadNameListCommand final : public CommandHandler
-{
-public:
-    qsizetype fieldCount() const override { return 5; }
-
-    void run(CommandContext &context, const Request &request) const override
-    {
-        sendStatementRows(context, request, 4, proto::sep::NameList,
-                          {{-1, schema::col::Name, ReplyColumn::Read::Converted}});
-    }
-};
-
-} // namespace
-
 std::unique_ptr<CommandHandler> makeReadNameListCommand()
 {
-    return std::make_unique<ReadNameListCommand>();
+    using Fields = layout::ReadNameList;
+    return std::make_unique<StatementCommand>(
+        CommandNeeds{
+            .fieldCount = Fields::Count, .right = Right::Anyone, .counted = true, .watchdogPeriod = std::nullopt},
+        Fields::Statement, std::nullopt,
+        statementRows(proto::sep::NameList, {{-1, schema::col::Name, ReplyColumn::Read::Converted}}));
 }

@@ -1,28 +1,16 @@
 #include "commands.h"
 #include "protocol.h"
-#include "rights.h"
+#include "requestlayout.h"
 #include "rowreply.h"
-
-namespace {
+#include "statementcommand.h"
 
 // 查询名单全表: id and the eight roster columns of every row, each followed by ◆◆; the
 // password column goes out empty.
-class ReadRosterCommand final : public CommandHandler
-{
-public:
-    qsizetype fieldCount() const override { return 6; }
-
-    void run(CommandContext &context, const Request &request) const override
-    {
-        if (!holdsRight(context, request, Right::SetupOrUser))
-            return;
-        sendStatementRows(context, request, 5, proto::sep::Roster, idAndTextColumns(8));
-    }
-};
-
-} // namespace
-
 std::unique_ptr<CommandHandler> makeReadRosterCommand()
 {
-    return std::make_unique<ReadRosterCommand>();
+    using Fields = layout::ReadRoster;
+    return std::make_unique<StatementCommand>(
+        CommandNeeds{
+            .fieldCount = Fields::Count, .right = Right::SetupOrUser, .counted = true, .watchdogPeriod = std::nullopt},
+        Fields::Statement, std::nullopt, statementRows(proto::sep::Roster, idAndTextColumns(8)));
 }

@@ -1,30 +1,33 @@
 #include "boundsql.h"
-#include "commandcontext.h"
+#include "checkedstatement.h"
 #include "commands.h"
-#include "database.h"
 #include "protocol.h"
-#include "rights.h"
+#include "requestlayout.h"
 #include "rowreply.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+using Fields = layout::ReadWorkCategories;
+
 // 读工作类别: the whole work-category table, whatever statement the request carries; the four
 // choice columns and the amount of every row, each followed by AA.
 class ReadWorkCategoriesCommand final : public CommandHandler
 {
 public:
-    qsizetype fieldCount() const override { return 6; }
-
-    void run(CommandContext &context, const Request &request) const override
+    CommandNeeds needs() const override
     {
-        if (request.fields[2] != proto::table::WorkCategories) {
-            context.refuse(request, u"不允许的表：%1"_s.arg(request.fields[2]));
-            return;
-        }
-        if (!context.database().countCommand())
-            return;
+        return {.fieldCount = Fields::Count, .right = Right::Anyone, .counted = true, .watchdogPeriod = std::nullopt};
+    }
+
+    std::optional<Admitted> admit(CommandContext &context, const Request &request) const override
+    {
+        return admitTable(context, request, Fields::Table, proto::table::WorkCategories);
+    }
+
+    void run(CommandContext &context, const Request &request, Admitted) const override
+    {
         const QList<ReplyColumn> columns{{1, {}, ReplyColumn::Read::Text},
                                          {2, {}, ReplyColumn::Read::Text},
                                          {3, {}, ReplyColumn::Read::Text},

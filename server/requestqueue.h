@@ -10,9 +10,9 @@
 #include <optional>
 #include <unordered_map>
 
-// One entry of the request queue. A request's text is "<client number>@@<request>"; the opening
-// and closing of a connection pass through the same queue so that they keep their place among
-// that client's requests.
+// One entry of the request queue: a request as the client sent it, on the connection `client`. The
+// opening and closing of a connection pass through the same queue so that they keep their place
+// among that client's requests.
 struct QueueEntry
 {
     enum class Kind

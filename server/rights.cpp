@@ -3,35 +3,39 @@
 #include "commandcontext.h"
 #include "connections.h"
 #include "loginthrottle.h"
+#include "outcome.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QString missing(Right right, const Connection &connection)
+Outcome held(Right right, const Connection &connection)
 {
+    const auto unless = [](bool holds, const QString &reason) {
+        return holds ? Outcome::success() : Outcome::failure(reason);
+    };
     const bool user = !connection.user.isEmpty();
     switch (right) {
     case Right::Anyone:
-        return {};
+        return Outcome::success();
     case Right::User:
-        return user ? QString() : u"请先登录"_s;
+        return unless(user, u"请先登录"_s);
     case Right::Setup:
-        return connection.setup ? QString() : u"请先输入系统初始化密码"_s;
+        return unless(connection.setup, u"请先输入系统初始化密码"_s);
     case Right::SetupOrUser:
-        return connection.setup || user ? QString() : u"请先登录或输入系统初始化密码"_s;
+        return unless(connection.setup || user, u"请先登录或输入系统初始化密码"_s);
     }
-    return {};
+    return Outcome::success();
 }
 
 } // namespace
 
 bool holdsRight(CommandContext &context, const Request &request, Right right)
 {
-    const QString reason = missing(right, request.connection);
-    if (reason.isEmpty())
+    const Outcome rightHeld = held(right, request.connection);
+    if (!rightHeld.failed())
         return true;
-    context.refuse(request, reason);
+    context.refuse(request, rightHeld.reason());
     return false;
 }
 

@@ -1,7 +1,6 @@
 #include "rowreply.h"
 
 #include "boundsql.h"
-#include "checkedstatement.h"
 #include "commandcontext.h"
 #include "database.h"
 #include "gbkwriter.h"
@@ -67,15 +66,11 @@ void sendRows(CommandContext &context, const Request &request, const BoundSql &s
         context.reply(request, reply.take());
 }
 
-void sendStatementRows(CommandContext &context, const Request &request, qsizetype field, const QString &separator,
-                       const QList<ReplyColumn> &columns)
+StatementRun statementRows(const QString &separator, const QList<ReplyColumn> &columns)
 {
-    const std::optional<Statement> statement = checkedStatement(context, request, field);
-    if (!statement)
-        return;
-    if (!context.database().countCommand())
-        return;
-    sendRows(context, request, toBoundSql(*statement), separator, columns);
+    return [separator, columns](CommandContext &context, const Request &request, Statement statement) {
+        sendRows(context, request, toBoundSql(statement), separator, columns);
+    };
 }
 
 QList<ReplyColumn> idAndTextColumns(int textColumns)

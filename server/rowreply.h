@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commandhandler.h"
+
 #include <QList>
 #include <QString>
 
@@ -27,10 +29,8 @@ struct ReplyColumn
 void sendRows(CommandContext &context, const Request &request, const BoundSql &sql, const QString &separator,
               const QList<ReplyColumn> &columns);
 
-// The same for the client's statement in request field `field`: checked (refused when it is not of
-// the command's shape), then counted, then run.
-void sendStatementRows(CommandContext &context, const Request &request, qsizetype field, const QString &separator,
-                       const QList<ReplyColumn> &columns);
+// What a query command runs on its checked statement: sendRows with it.
+StatementRun statementRows(const QString &separator, const QList<ReplyColumn> &columns);
 
 // Column 0 (the id) converted to text, then columns 1 to `textColumns` read as text.
 QList<ReplyColumn> idAndTextColumns(int textColumns);

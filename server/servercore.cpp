@@ -165,7 +165,7 @@ void ServerCore::connectTransport()
     connect(
         transport, &MessageServer::messageReceived, this,
         [this, transport](quint64 client, const QByteArray &message) {
-            m_queue.push({QueueEntry::Kind::Request, client, QByteArray::number(client) + "@@" + message, {}});
+            m_queue.push({QueueEntry::Kind::Request, client, message, {}});
             Q_EMIT clientCountChanged(transport->clientCount());
         },
         Qt::DirectConnection);

@@ -1,6 +1,6 @@
 #include "commandcontext.h"
 #include "commands.h"
-#include "rights.h"
+#include "requestlayout.h"
 #include "semester.h"
 #include "serversettings.h"
 
@@ -8,22 +8,29 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using Fields = layout::SetSemester;
+
 // 手工设置学期: stores the code in server_setup.ini; every later greeting carries it.
 class SetSemesterCommand final : public CommandHandler
 {
 public:
-    qsizetype fieldCount() const override { return 3; }
-
-    void run(CommandContext &context, const Request &request) const override
+    CommandNeeds needs() const override
     {
-        if (!holdsRight(context, request, Right::Setup))
-            return;
-        const QString &code = request.fields[2];
-        if (!semester::isCode(code)) {
-            context.refuse(request, u"学期代码格式不对：%1"_s.arg(code));
-            return;
-        }
-        context.settings().setManualSemester(code);
+        return {.fieldCount = Fields::Count, .right = Right::Setup, .counted = false, .watchdogPeriod = std::nullopt};
+    }
+
+    std::optional<Admitted> admit(CommandContext &context, const Request &request) const override
+    {
+        const QString &code = request.fields[Fields::Semester];
+        if (semester::isCode(code))
+            return Admitted{};
+        context.refuse(request, u"学期代码格式不对：%1"_s.arg(code));
+        return std::nullopt;
+    }
+
+    void run(CommandContext &context, const Request &request, Admitted) const override
+    {
+        context.settings().setManualSemester(request.fields[Fields::Semester]);
     }
 };
 

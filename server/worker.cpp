@@ -5,14 +5,15 @@
 #include "gbk.h"
 #include "protocol.h"
 #include "requestqueue.h"
+#include "rights.h"
 #include "serverpaths.h"
 
 using namespace Qt::StringLiterals;
 
 Worker::Worker(const ServerPaths &paths, JournalMode journal, RequestQueue &queue, ServerLog &log,
                ServerSettings &settings, ServerEvents &events, Clock clock)
-    : m_queue(queue), m_database(paths.database, journal), m_throttle(clock),
-      m_settlements(queue), m_context(m_database, log, settings, m_throttle, m_settlements, events, clock),
+    : m_queue(queue), m_database(paths.database, journal), m_throttle(clock), m_settlements(queue),
+      m_context(m_database, log, settings, m_throttle, m_settlements, events, clock),
       m_dailyCopy(m_database, settings, paths.backupDirectory, clock)
 {
 }
@@ -41,16 +42,16 @@ void Worker::process(QueueEntry entry)
     switch (entry.kind) {
     case QueueEntry::Kind::ConnectionOpened: {
         m_connections.open(entry.client, entry.address);
-        const QString failure = m_dailyCopy.makeIfDue();
-        if (!failure.isEmpty())
-            m_context.logLine(u" ◆数据库备份失败："_s + failure);
+        const Outcome copy = m_dailyCopy.makeIfDue();
+        if (copy.failed())
+            m_context.logLine(u" ◆数据库备份失败："_s + copy.reason());
         break;
     }
     case QueueEntry::Kind::ConnectionClosed:
         m_connections.close(entry.client);
         break;
     case QueueEntry::Kind::Request:
-        execute(entry.text);
+        execute(entry.client, entry.text);
         break;
     case QueueEntry::Kind::Settled:
         break;
@@ -69,7 +70,7 @@ void Worker::settle(quint64 client)
 
 // Requests that cannot be read (not GBK, an unknown command, fewer fields than the command
 // reads) are dropped without a reply.
-void Worker::execute(const QByteArray &text)
+void Worker::execute(quint64 client, const QByteArray &text)
 {
     const QList<QByteArray> raw = fields::splitFields(text, proto::bytes(proto::FieldSeparator));
     QStringList fields;
@@ -79,12 +80,27 @@ void Worker::execute(const QByteArray &text)
             return;
         fields.append(*std::move(decoded));
     }
-    const CommandHandler *handler = fields.size() > 1 ? findCommand(fields[1]) : nullptr;
-    if (!handler || fields.size() < handler->fieldCount())
+    const CommandHandler *handler = fields.isEmpty() ? nullptr : findCommand(fields.constFirst());
+    if (!handler || fields.size() < handler->needs().fieldCount)
         return;
-    const quint64 client = fields[0].toULongLong();
     Connection *connection = m_connections.find(client);
     if (!connection)
         return;
-    handler->run(m_context, Request{client, fields, *connection});
+    runCommand(*handler, Request{client, fields, *connection});
+}
+
+// What every command needs is applied here, in one order, so no command can forget a step.
+void Worker::runCommand(const CommandHandler &handler, const Request &request)
+{
+    const CommandNeeds needs = handler.needs();
+    if (!holdsRight(m_context, request, needs.right))
+        return;
+    std::optional<Admitted> admitted = handler.admit(m_context, request);
+    if (!admitted)
+        return;
+    if (needs.counted && !m_database.countCommand())
+        return;
+    handler.run(m_context, request, *std::move(admitted));
+    if (needs.watchdogPeriod)
+        m_context.setWatchdogPeriod(*needs.watchdogPeriod);
 }

@@ -8,6 +8,7 @@
 #include "loginthrottle.h"
 #include "settlements.h"
 
+class CommandHandler;
 class RequestQueue;
 struct QueueEntry;
 struct ServerPaths;
@@ -36,7 +37,8 @@ public:
 private:
     void process(QueueEntry entry);
     void settle(quint64 client);
-    void execute(const QByteArray &text);
+    void execute(quint64 client, const QByteArray &text);
+    void runCommand(const CommandHandler &handler, const Request &request);
 
     RequestQueue &m_queue;
     Database m_database;

@@ -3,6 +3,7 @@
 #include "boundsql.h"
 #include "checkedstatement.h"
 #include "commandcontext.h"
+#include "connections.h"
 #include "database.h"
 #include "schema.h"
 
@@ -25,7 +26,7 @@ std::optional<int> runWrite(CommandContext &context, Statement statement)
 {
     if (!hashWrittenPasswords(statement))
         return std::nullopt;
-    ActiveQuery query = context.database().query(toBoundSql(statement));
+    const ActiveQuery query = context.database().query(toBoundSql(statement));
     if (!query)
         return std::nullopt;
     return query->numRowsAffected();
@@ -40,10 +41,24 @@ std::optional<int> runLoggedWrite(CommandContext &context, const Request &reques
     return changed;
 }
 
-void runOwnAwardWrite(CommandContext &context, const Request &request, const QString &user, Statement statement,
-                      const QString &author, MessageLabel label)
+StatementRun loggedWrite(qsizetype userField, MessageLabel label)
 {
-    addCondition(statement, schema::col::Author, author);
+    return [userField, label](CommandContext &context, const Request &request, Statement statement) {
+        runLoggedWrite(context, request, request.fields[userField], std::move(statement), label);
+    };
+}
+
+StatementRun ownAwardWrite(qsizetype userField, MessageLabel label)
+{
+    return [userField, label](CommandContext &context, const Request &request, Statement statement) {
+        runOwnAwardWrite(context, request, request.fields[userField], std::move(statement), label);
+    };
+}
+
+void runOwnAwardWrite(CommandContext &context, const Request &request, const QString &user, Statement statement,
+                      MessageLabel label)
+{
+    addCondition(statement, schema::col::Author, request.connection.user);
     const QString shown = displayText(statement);
     const std::optional<int> changed = runWrite(context, std::move(statement));
     if (changed == 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commandhandler.h"
 #include "statement.h"
 
 #include <optional>
@@ -22,7 +23,13 @@ std::optional<int> runWrite(CommandContext &context, Statement statement);
 std::optional<int> runLoggedWrite(CommandContext &context, const Request &request, const QString &user,
                                   Statement statement, MessageLabel label);
 
-// A change or delete of one's own award: the statement is limited to rows `author` entered, and
-// when it matches none the request is refused instead of being logged as done.
+// The runs of commands whose request names its user at `userField`: runLoggedWrite and
+// runOwnAwardWrite with that user.
+StatementRun loggedWrite(qsizetype userField, MessageLabel label);
+StatementRun ownAwardWrite(qsizetype userField, MessageLabel label);
+
+// A change or delete of one's own award: the statement is limited to rows the user logged in on the
+// request's connection entered, and when it matches none the request is refused instead of being
+// logged as done.
 void runOwnAwardWrite(CommandContext &context, const Request &request, const QString &user, Statement statement,
-                      const QString &author, MessageLabel label);
+                      MessageLabel label);

@@ -24,24 +24,24 @@ struct ConditionRule
 const QString BadShape = u"语句格式不符"_s;
 
 // The checks are cheap and pure, so each command runs them all and reports the first reason.
-QString firstReason(std::initializer_list<QString> reasons)
+Outcome firstFailure(std::initializer_list<Outcome> outcomes)
 {
-    for (const QString &reason : reasons) {
-        if (!reason.isEmpty())
-            return reason;
+    for (const Outcome &outcome : outcomes) {
+        if (outcome.failed())
+            return outcome;
     }
-    return {};
+    return Outcome::success();
 }
 
-QString kindAndTable(const Statement &s, Kind kind, const QString &table)
+Outcome kindAndTable(const Statement &s, Kind kind, const QString &table)
 {
     if (s.kind != kind)
-        return BadShape;
-    return s.table == table ? QString() : u"不允许的表：%1"_s.arg(s.table);
+        return Outcome::failure(BadShape);
+    return s.table == table ? Outcome::success() : Outcome::failure(u"不允许的表：%1"_s.arg(s.table));
 }
 
 // Every condition must fit a rule; with `exact`, every rule is used exactly once.
-QString conditions(const Statement &s, const QList<ConditionRule> &rules, bool exact)
+Outcome conditions(const Statement &s, const QList<ConditionRule> &rules, bool exact)
 {
     QList<qsizetype> used;
     for (const Condition &c : s.where) {
@@ -50,45 +50,46 @@ QString conditions(const Statement &s, const QList<ConditionRule> &rules, bool e
         });
         const qsizetype index = rule - rules.begin();
         if (rule == rules.end() || (exact && used.contains(index)))
-            return u"不允许的条件：%1"_s.arg(c.column);
+            return Outcome::failure(u"不允许的条件：%1"_s.arg(c.column));
         used.append(index);
     }
-    return exact && used.size() != rules.size() ? u"条件不全"_s : QString();
+    return exact && used.size() != rules.size() ? Outcome::failure(u"条件不全"_s) : Outcome::success();
 }
 
-QString idCondition(const Statement &s)
+Outcome idCondition(const Statement &s)
 {
     const bool byId = s.where.size() == 1 && s.where.first().column == col::Id;
-    return byId ? QString() : u"只能按编号（id=整数）指定一行"_s;
+    return byId ? Outcome::success() : Outcome::failure(u"只能按编号（id=整数）指定一行"_s);
 }
 
-QString noWhere(const Statement &s)
+Outcome noWhere(const Statement &s)
 {
-    return s.where.isEmpty() ? QString() : u"不允许带条件"_s;
+    return s.where.isEmpty() ? Outcome::success() : Outcome::failure(u"不允许带条件"_s);
 }
 
-QString selectList(const Statement &s, bool distinct, const QStringList &columns, const QString &orderBy)
+Outcome selectList(const Statement &s, bool distinct, const QStringList &columns, const QString &orderBy)
 {
-    return s.distinct == distinct && s.columns == columns && s.orderBy == orderBy ? QString() : BadShape;
+    return s.distinct == distinct && s.columns == columns && s.orderBy == orderBy ? Outcome::success()
+                                                                                  : Outcome::failure(BadShape);
 }
 
 // Each column at most once, all required ones present, nothing outside required and optional.
-QString columnSet(const QStringList &given, const QStringList &required, const QStringList &optional = {})
+Outcome columnSet(const QStringList &given, const QStringList &required, const QStringList &optional = {})
 {
     for (qsizetype i = 0; i < given.size(); ++i) {
         if (!required.contains(given[i]) && !optional.contains(given[i]))
-            return u"不允许的列：%1"_s.arg(given[i]);
+            return Outcome::failure(u"不允许的列：%1"_s.arg(given[i]));
         if (given.indexOf(given[i]) != i)
-            return u"列重复：%1"_s.arg(given[i]);
+            return Outcome::failure(u"列重复：%1"_s.arg(given[i]));
     }
     for (const QString &column : required) {
         if (!given.contains(column))
-            return u"缺少列：%1"_s.arg(column);
+            return Outcome::failure(u"缺少列：%1"_s.arg(column));
     }
-    return {};
+    return Outcome::success();
 }
 
-QString assignments(const Statement &s, const QStringList &required, const QStringList &optional = {})
+Outcome assignments(const Statement &s, const QStringList &required, const QStringList &optional = {})
 {
     QStringList given;
     for (const Assignment &a : s.assignments)
@@ -108,22 +109,22 @@ QStringList awardFields()
 
 const QList<Op> AnyText{Op::Equal, Op::NotEqual, Op::Like};
 
-QString readRoster(const Statement &s)
+Outcome readRoster(const Statement &s)
 {
-    return firstReason({kindAndTable(s, Kind::Select, table::Roster), selectList(s, false, {}, s.orderBy),
-                        conditions(s, {{col::Semester, AnyText}, {col::Name, {Op::Equal, Op::NotEqual}}}, false)});
+    return firstFailure({kindAndTable(s, Kind::Select, table::Roster), selectList(s, false, {}, s.orderBy),
+                         conditions(s, {{col::Semester, AnyText}, {col::Name, {Op::Equal, Op::NotEqual}}}, false)});
 }
 
-QString readAwards(const Statement &s)
+Outcome readAwards(const Statement &s)
 {
     const QList<ConditionRule> rules{
         {col::Semester, AnyText}, {col::Author, {Op::Equal}}, {col::Name, {Op::Equal, Op::NotEqual}}};
-    return firstReason({kindAndTable(s, Kind::Select, table::Awards), selectList(s, false, {}, s.orderBy),
-                        conditions(s, rules, false)});
+    return firstFailure({kindAndTable(s, Kind::Select, table::Awards), selectList(s, false, {}, s.orderBy),
+                         conditions(s, rules, false)});
 }
 
 // Only staff with a post may log in, so the post condition is part of the shape.
-QString login(const Statement &s)
+Outcome login(const Statement &s)
 {
     const QList<ConditionRule> rules{{col::Semester, {Op::Equal}},
                                      {col::Name, {Op::Equal}},
@@ -132,81 +133,82 @@ QString login(const Statement &s)
     const bool postRule = std::all_of(s.where.begin(), s.where.end(), [](const Condition &c) {
         return c.column != col::Post || c.value.text == proto::reserved::NoPost;
     });
-    return firstReason({kindAndTable(s, Kind::Select, table::Roster), selectList(s, false, {}, {}),
-                        conditions(s, rules, true), postRule ? QString() : u"不允许的条件：%1"_s.arg(col::Post)});
+    return firstFailure({kindAndTable(s, Kind::Select, table::Roster), selectList(s, false, {}, {}),
+                         conditions(s, rules, true),
+                         postRule ? Outcome::success() : Outcome::failure(u"不允许的条件：%1"_s.arg(col::Post))});
 }
 
-QString readNameList(const Statement &s)
+Outcome readNameList(const Statement &s)
 {
-    return firstReason({kindAndTable(s, Kind::Select, table::Roster), selectList(s, true, {col::Name}, col::Name),
-                        conditions(s, {{col::Semester, {Op::Like}}}, true)});
+    return firstFailure({kindAndTable(s, Kind::Select, table::Roster), selectList(s, true, {col::Name}, col::Name),
+                         conditions(s, {{col::Semester, {Op::Like}}}, true)});
 }
 
-QString readAmounts(const Statement &s)
+Outcome readAmounts(const Statement &s)
 {
-    return firstReason({kindAndTable(s, Kind::Select, table::WorkCategories),
-                        selectList(s, false, {col::Id, col::AwardLevel, col::Amount}, {}), noWhere(s)});
+    return firstFailure({kindAndTable(s, Kind::Select, table::WorkCategories),
+                         selectList(s, false, {col::Id, col::AwardLevel, col::Amount}, {}), noWhere(s)});
 }
 
-QString changeSetupPassword(const Statement &s)
+Outcome changeSetupPassword(const Statement &s)
 {
-    return firstReason({kindAndTable(s, Kind::Update, table::Settings),
-                        assignments(s, {col::Password, col::Initializer}), noWhere(s)});
+    return firstFailure({kindAndTable(s, Kind::Update, table::Settings),
+                         assignments(s, {col::Password, col::Initializer}), noWhere(s)});
 }
 
-QString changeAmount(const Statement &s)
+Outcome changeAmount(const Statement &s)
 {
-    return firstReason(
+    return firstFailure(
         {kindAndTable(s, Kind::Update, table::WorkCategories), assignments(s, {col::Amount}), idCondition(s)});
 }
 
-QString changeLoginPassword(const Statement &s)
+Outcome changeLoginPassword(const Statement &s)
 {
-    return firstReason({kindAndTable(s, Kind::Update, table::Roster), assignments(s, {col::Password}),
-                        conditions(s, {{col::Name, {Op::Equal}}, {col::Semester, {Op::Equal}}}, true)});
+    return firstFailure({kindAndTable(s, Kind::Update, table::Roster), assignments(s, {col::Password}),
+                         conditions(s, {{col::Name, {Op::Equal}}, {col::Semester, {Op::Equal}}}, true)});
 }
 
-QString insertName(const Statement &s)
+Outcome insertName(const Statement &s)
 {
-    return firstReason({kindAndTable(s, Kind::Insert, table::Roster),
-                        columnSet(s.columns, rosterFields() + QStringList{col::Right, col::Password})});
+    return firstFailure({kindAndTable(s, Kind::Insert, table::Roster),
+                         columnSet(s.columns, rosterFields() + QStringList{col::Right, col::Password})});
 }
 
 // 权限 is never part of a change, and 密码 may be left out to keep the stored one.
-QString modifyName(const Statement &s)
+Outcome modifyName(const Statement &s)
 {
-    return firstReason({kindAndTable(s, Kind::Update, table::Roster), assignments(s, rosterFields(), {col::Password}),
-                        idCondition(s)});
+    return firstFailure({kindAndTable(s, Kind::Update, table::Roster), assignments(s, rosterFields(), {col::Password}),
+                         idCondition(s)});
 }
 
-QString deleteName(const Statement &s)
+Outcome deleteName(const Statement &s)
 {
-    return firstReason({kindAndTable(s, Kind::Delete, table::Roster), idCondition(s)});
+    return firstFailure({kindAndTable(s, Kind::Delete, table::Roster), idCondition(s)});
 }
 
-QString insertAward(const Statement &s)
+Outcome insertAward(const Statement &s)
 {
-    return firstReason(
+    return firstFailure(
         {kindAndTable(s, Kind::Insert, table::Awards), columnSet(s.columns, awardFields() + QStringList{col::Author})});
 }
 
-QString modifyAward(const Statement &s)
+Outcome modifyAward(const Statement &s)
 {
-    return firstReason({kindAndTable(s, Kind::Update, table::Awards), assignments(s, awardFields()), idCondition(s)});
+    return firstFailure({kindAndTable(s, Kind::Update, table::Awards), assignments(s, awardFields()), idCondition(s)});
 }
 
-QString deleteAward(const Statement &s)
+Outcome deleteAward(const Statement &s)
 {
-    return firstReason({kindAndTable(s, Kind::Delete, table::Awards), idCondition(s)});
+    return firstFailure({kindAndTable(s, Kind::Delete, table::Awards), idCondition(s)});
 }
 
 // The server reads whole tables of its own for these two; their statements are never run.
-QString notRun(const Statement &)
+Outcome notRun(const Statement &)
 {
-    return {};
+    return Outcome::success();
 }
 
-using ShapeCheck = QString (*)(const Statement &);
+using ShapeCheck = Outcome (*)(const Statement &);
 
 const QHash<QString, ShapeCheck> &shapes()
 {
@@ -226,11 +228,11 @@ const QHash<QString, ShapeCheck> &shapes()
 
 } // namespace
 
-QString checkShape(const QString &command, const Statement &statement)
+Outcome checkShape(const QString &command, const Statement &statement)
 {
     const ShapeCheck check = shapes().value(command);
     if (!check)
-        return u"此命令不接受语句"_s;
-    const QString reason = check(statement);
-    return reason.isEmpty() ? checkWrittenValues(statement) : reason;
+        return Outcome::failure(u"此命令不接受语句"_s);
+    const Outcome shape = check(statement);
+    return shape.failed() ? shape : checkWrittenValues(statement);
 }

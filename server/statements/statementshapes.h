@@ -1,7 +1,8 @@
 #pragma once
 
+#include "outcome.h"
 #include "statement.h"
 
-// Empty when the statement has the shape the command (a proto::cmd text) accepts;
-// otherwise a short Chinese reason.
-QString checkShape(const QString &command, const Statement &statement);
+// Success when the statement has the shape the command (a proto::cmd text) accepts and every value
+// it writes can be stored; otherwise a failure with a short Chinese reason.
+Outcome checkShape(const QString &command, const Statement &statement);

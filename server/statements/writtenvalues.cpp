@@ -39,38 +39,38 @@ bool endsLikeAnotherReply(const QString &value)
     return false;
 }
 
-QString amountReason(const QString &amount)
+Outcome checkAmount(const QString &amount)
 {
     if (amount.isEmpty())
-        return u"奖金不能为空"_s;
+        return Outcome::failure(u"奖金不能为空"_s);
     const bool digits = std::all_of(amount.begin(), amount.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    return digits && amount.size() <= 9 ? QString() : u"金额必须是不超过九位的整数"_s;
+    return digits && amount.size() <= 9 ? Outcome::success() : Outcome::failure(u"金额必须是不超过九位的整数"_s);
 }
 
-QString valueReason(const QString &table, const QString &column, const QString &value)
+Outcome checkValue(const QString &table, const QString &column, const QString &value)
 {
     if (!gbk::isWhole(value))
-        return u"值里有不能按 GBK 整字保存的字符"_s;
+        return Outcome::failure(u"值里有不能按 GBK 整字保存的字符"_s);
     if (carriesReplyText(value))
-        return u"值里不能有通讯协议使用的标记文字"_s;
+        return Outcome::failure(u"值里不能有通讯协议使用的标记文字"_s);
     if (table == proto::table::Settings && column == schema::col::Initializer && endsLikeAnotherReply(value))
-        return u"录入者姓名不能以通讯协议使用的分隔符结尾"_s;
+        return Outcome::failure(u"录入者姓名不能以通讯协议使用的分隔符结尾"_s);
     if (table == proto::table::Roster) {
         if (breaksReply(value, proto::sep::Roster))
-            return u"名单的值里不能有连写的◆，也不能以◆结尾"_s;
+            return Outcome::failure(u"名单的值里不能有连写的◆，也不能以◆结尾"_s);
         if (column == schema::col::Name && breaksReply(value, proto::sep::NameList))
-            return u"姓名里不能有连写的#，也不能以#结尾"_s;
+            return Outcome::failure(u"姓名里不能有连写的#，也不能以#结尾"_s);
     }
     if (table == proto::table::Awards && breaksReply(value, proto::sep::Awards))
-        return u"奖励的值里不能有连写的$，也不能以$结尾"_s;
+        return Outcome::failure(u"奖励的值里不能有连写的$，也不能以$结尾"_s);
     if (column == schema::col::Amount && (table == proto::table::Awards || table == proto::table::WorkCategories))
-        return amountReason(value);
-    return {};
+        return checkAmount(value);
+    return Outcome::success();
 }
 
 } // namespace
 
-QString checkWrittenValues(const Statement &statement)
+Outcome checkWrittenValues(const Statement &statement)
 {
     QList<Assignment> written = statement.assignments;
     for (qsizetype i = 0; i < statement.columns.size() && i < statement.values.size(); ++i) {
@@ -78,9 +78,9 @@ QString checkWrittenValues(const Statement &statement)
             written.append({statement.columns[i], statement.values[i]});
     }
     for (const Assignment &a : written) {
-        const QString reason = valueReason(statement.table, a.column, a.value.text);
-        if (!reason.isEmpty())
-            return reason;
+        const Outcome value = checkValue(statement.table, a.column, a.value.text);
+        if (value.failed())
+            return value;
     }
-    return {};
+    return Outcome::success();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "outcome.h"
 #include "statement.h"
 
-// Empty when every value the statement writes can be stored and later sent back intact;
-// otherwise a short Chinese reason.
-QString checkWrittenValues(const Statement &statement);
+// Success when every value the statement writes can be stored and later sent back intact;
+// otherwise a failure with a short Chinese reason.
+Outcome checkWrittenValues(const Statement &statement);

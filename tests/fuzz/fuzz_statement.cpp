@@ -21,8 +21,12 @@ int fuzzStatement(const std::uint8_t *data, std::size_t size)
     }
     static const QString commands[] = {proto::cmd::ReadRoster, proto::cmd::ReadAwards, proto::cmd::Login,
                                        proto::cmd::InsertName, proto::cmd::ModifyName, proto::cmd::DeleteAward};
-    for (const QString &command : commands)
-        checkShape(command, *result.statement);
+    // A refusal always says why.
+    for (const QString &command : commands) {
+        const Outcome shape = checkShape(command, *result.statement);
+        if (shape.failed() && shape.reason().isEmpty())
+            std::abort();
+    }
     const BoundSql bound = toBoundSql(*result.statement);
     if (bound.sql.contains(u'\'') || bound.sql.contains(u';') || bound.sql.contains(QLatin1String("--")))
         std::abort();

@@ -103,4 +103,15 @@ QStringList awardNames(const QString &reply)
     return names;
 }
 
+std::optional<QStringList> writtenInFlight(const QStringList &names, const QStringList &acknowledged,
+                                           const QStringList &inFlight)
+{
+    if (names.size() < acknowledged.size() || names.mid(0, acknowledged.size()) != acknowledged)
+        return std::nullopt;
+    const QStringList written = names.mid(acknowledged.size());
+    if (written != inFlight.mid(0, written.size()))
+        return std::nullopt;
+    return written;
+}
+
 } // namespace sysreq

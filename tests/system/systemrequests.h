@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Request texts as the client builds them, for the semester of SystemRun, and the few reply
 // readings the fault tests need.
 namespace sysreq {
@@ -23,5 +25,9 @@ QString deleteAward(const QString &user, qint64 id);
 QList<QStringList> awardRows(const QString &reply);
 // The 奖励名称 of every row of an award reply, in reply order.
 QStringList awardNames(const QString &reply);
+// Award names read back after a crash: every acknowledged one first, in order, then a leading part
+// of those that were in flight. That part, or nothing when the names break this order.
+std::optional<QStringList> writtenInFlight(const QStringList &names, const QStringList &acknowledged,
+                                           const QStringList &inFlight);
 
 } // namespace sysreq

@@ -110,10 +110,7 @@ void TestJournal::killedWhileWriting()
     QVERIFY(after.connectTo(port));
     QCOMPARE(after.ask(sysreq::login(User, u"zs"_s)), sysreq::loginSuccess());
     const QStringList names = sysreq::awardNames(after.ask(sysreq::readAwards()));
-    QVERIFY2(names.size() >= acknowledged.size(), qPrintable(names.join(u' ')));
-    QCOMPARE(names.mid(0, acknowledged.size()), acknowledged);
-    const QStringList written = names.mid(acknowledged.size());
-    QCOMPARE(written, inFlight.mid(0, written.size()));
+    QVERIFY2(sysreq::writtenInFlight(names, acknowledged, inFlight), qPrintable(names.join(u' ')));
     QCOMPARE(run.rows(u"pragma integrity_check"_s), QList<QStringList>{{u"ok"_s}});
     QCOMPARE(fileJournalMode(run.databasePath()), fileMode);
 }

@@ -87,10 +87,9 @@ void TestRestart::killedServerKeepsCommittedData()
     QVERIFY(second.first() != first.first());
     QCOMPARE(after.ask(sysreq::login(User, u"zs"_s)), sysreq::loginSuccess());
     const QStringList names = sysreq::awardNames(after.ask(sysreq::readAwards()));
-    QVERIFY2(names.size() >= acknowledged.size(), qPrintable(names.join(u' ')));
-    QCOMPARE(names.mid(0, acknowledged.size()), acknowledged);
-    const QStringList written = names.mid(acknowledged.size());
-    QCOMPARE(written, inFlight.mid(0, written.size()));
+    const std::optional<QStringList> survivors = sysreq::writtenInFlight(names, acknowledged, inFlight);
+    QVERIFY2(survivors, qPrintable(names.join(u' ')));
+    const QStringList &written = *survivors;
     // A write the log records as done was committed before the log line was written.
     QVERIFY(written.size() >= loggedWrites(run, u"未确认"_s));
     QCOMPARE(run.rows(u"pragma integrity_check"_s), QList<QStringList>{{u"ok"_s}});

@@ -113,7 +113,8 @@ void TestStatementShapes::clientStatements()
     QFETCH(QString, display);
     const ParseResult result = parseStatement(sql);
     QVERIFY2(result.statement, qPrintable(result.reason));
-    QCOMPARE(checkShape(command, *result.statement), QString());
+    const Outcome shape = checkShape(command, *result.statement);
+    QVERIFY2(!shape.failed(), qPrintable(shape.reason()));
     QCOMPARE(displayText(*result.statement), display.isEmpty() ? sql : display);
 }
 
@@ -268,9 +269,10 @@ void TestStatementShapes::verdicts()
     QFETCH(QString, reason);
     const ParseResult result = parseStatement(sql);
     QVERIFY2(result.statement, qPrintable(result.reason));
-    const QString refusal = checkShape(command, *result.statement);
-    QCOMPARE(refusal, reason);
-    QVERIFY(!carriesReplyMarker(proto::reply::Refused + refusal));
+    const Outcome shape = checkShape(command, *result.statement);
+    QCOMPARE(shape.failed(), !reason.isEmpty());
+    QCOMPARE(shape.reason(), reason);
+    QVERIFY(!carriesReplyMarker(proto::reply::Refused + shape.reason()));
 }
 
 QTEST_GUILESS_MAIN(TestStatementShapes)
