@@ -7,6 +7,7 @@
 #include "fields.h"
 #include "gbk.h"
 #include "protocol.h"
+#include "replyrouter.h"
 #include "scripteddialogs.h"
 
 #include <QApplication>
@@ -68,7 +69,7 @@ int main(int argc, char **argv)
 
     const double shown = medianMilliseconds([&] {
         page.clearTable();
-        Q_EMIT context.awardsArrived(reply);
+        context.router().messageReceived(reply);
         page.超级列表框_奖励全表->viewport()->repaint();
     });
     if (page.超级列表框_奖励全表->model()->rowCount() != AwardRows) {

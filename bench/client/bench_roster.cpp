@@ -7,6 +7,7 @@
 #include "gbk.h"
 #include "pinyin.h"
 #include "protocol.h"
+#include "replyrouter.h"
 #include "rosterpage.h"
 #include "scripteddialogs.h"
 
@@ -80,8 +81,8 @@ void showRosterReply(benchmark::State &state)
     page.resize(1000, 700);
     page.show();
     for (auto _ : state) {
-        Q_EMIT context.rosterTableCleared();
-        Q_EMIT context.rosterArrived(reply);
+        page.clearTable();
+        context.router().messageReceived(reply);
         page.超级列表框_名单全表->viewport()->repaint();
     }
     if (page.超级列表框_名单全表->model()->rowCount() != RosterRows)

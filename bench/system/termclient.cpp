@@ -2,6 +2,7 @@
 
 #include "awardreply.h"
 #include "awardrequests.h"
+#include "awardsearch.h"
 #include "gbk.h"
 #include "protocol.h"
 #include "rosterrequests.h"
@@ -21,12 +22,12 @@ TermClient::Requests TermClient::requestsOf(int index, const QString &semester)
     ClientState &state = requests.state;
     state.全_当前用户 = staffName(index);
     state.currentSemester = semester;
-    state.semesterFilter = semesterFilterFor(semester);
-    state.authorFilter = authorFilterFor(state.全_当前用户);
-    state.nameFilter = u" and 姓名<>'非全部教师'"_s;
-    state.sortOrder = u" order by id asc"_s;
-    requests.login = loginRequest(state.全_当前用户, password(), state.semesterFilter);
-    requests.readAwards = awards::awardSelectRequest(state);
+    AwardSearch search;
+    search.reset();
+    search.showSemester(semester);
+    search.showOwnRecords(state.全_当前用户);
+    requests.login = loginRequest(state.全_当前用户, password(), semesterFilterFor(semester));
+    requests.readAwards = awards::awardSelectRequest(search.filters());
     requests.nameList = roster::nameListRequest(state);
     return requests;
 }

@@ -4,6 +4,7 @@
 #include "awardpage.h"
 #include "clientcontext.h"
 #include "importpage.h"
+#include "initializationpage.h"
 #include "mainwindow.h"
 #include "reportpage.h"
 #include "rosterpage.h"
@@ -15,20 +16,65 @@ ClientApp::ClientApp(const QString &runDirectory, Dialogs &dialogs)
     : m_context(std::make_unique<ClientContext>(runDirectory, dialogs)),
       m_window(std::make_unique<MainWindow>(*m_context))
 {
-    // The pages of the roster and award folders are added here with m_window->setPage and
-    // m_window->setSideWidget.
-    m_window->setPage(Page::Roster, new RosterPage(*m_context));
-    m_window->setPage(Page::RosterImport, new ImportPage(*m_context));
+    auto *rosterPage = new RosterPage(*m_context);
+    auto *importPage = new ImportPage(*m_context);
     auto *awardPage = new AwardPage(*m_context);
-    m_window->setPage(Page::Awards, awardPage);
-    m_window->setSideWidget(new SearchPanel(*m_context, *awardPage));
-    m_window->setPage(Page::Amounts, new AmountsPage(*m_context));
+    auto *searchPanel = new SearchPanel(*m_context);
+    auto *amountsPage = new AmountsPage(*m_context);
     auto *reportPage = new ReportPage(*m_context);
+    m_window->setPage(Page::Roster, rosterPage);
+    m_window->setPage(Page::RosterImport, importPage);
+    m_window->setPage(Page::Awards, awardPage);
+    m_window->setSideWidget(searchPanel);
+    m_window->setPage(Page::Amounts, amountsPage);
     m_window->setPage(Page::Report, reportPage);
-    QObject::connect(awardPage->按钮_奖励汇总, &QPushButton::clicked, reportPage, &ReportPage::open);
+    wire(*rosterPage, *importPage, *awardPage, *searchPanel, *amountsPage, *reportPage);
 }
 
 ClientApp::~ClientApp() = default;
+
+// Every page-to-page step of the client, in one place: each page says what happened with its own
+// signals, and here the other pages follow.
+void ClientApp::wire(RosterPage &rosterPage, ImportPage &importPage, AwardPage &awardPage, SearchPanel &searchPanel,
+                     AmountsPage &amountsPage, ReportPage &reportPage)
+{
+    MainWindow &window = *m_window;
+    const auto clearNameBoxes = [&rosterPage, &awardPage] {
+        rosterPage.clearNameBox();
+        awardPage.clearNameBox();
+    };
+    QObject::connect(&window, &MainWindow::nameBoxesToClear, &rosterPage, clearNameBoxes);
+    QObject::connect(&rosterPage, &RosterPage::nameBoxesToClear, &rosterPage, clearNameBoxes);
+    QObject::connect(&awardPage, &AwardPage::nameBoxesToClear, &rosterPage, clearNameBoxes);
+
+    QObject::connect(&window, &MainWindow::searchGroupsShown, &searchPanel, &QWidget::setVisible);
+    QObject::connect(&window, &MainWindow::teacherChoiceReset, &searchPanel, &SearchPanel::resetTeacherChoice);
+    QObject::connect(&window, &MainWindow::loginPageShownWhileLoggedIn, &rosterPage, [&] {
+        rosterPage.clearTable();
+        awardPage.clearTable();
+        awardPage.setEditButtonsVisible(true);
+        searchPanel.showOwnRecords();
+    });
+
+    InitializationPage &initialization = window.initializationPage();
+    QObject::connect(&initialization, &InitializationPage::rosterEntryWanted, &rosterPage, &RosterPage::clearTable);
+    QObject::connect(&initialization, &InitializationPage::amountsWanted, &amountsPage, &AmountsPage::readAmounts);
+    QObject::connect(&importPage, &ImportPage::importFinished, &window, [&window] { window.showPage(Page::Roster); });
+    QObject::connect(&rosterPage, &RosterPage::rosterReadSent, &awardPage, &AwardPage::clearStatisticsText);
+
+    QObject::connect(&searchPanel, &SearchPanel::teacherPicked, &awardPage, &AwardPage::showPickedTeacher);
+    QObject::connect(&searchPanel, &SearchPanel::teacherChoiceReset, &awardPage, &AwardPage::clearStatisticsText);
+    QObject::connect(&searchPanel, &SearchPanel::allTeachersChosen, &awardPage, &AwardPage::clearAwardFields);
+    QObject::connect(awardPage.按钮_奖励汇总, &QPushButton::clicked, &reportPage, &ReportPage::open);
+    QObject::connect(&reportPage, &ReportPage::opened, &window, [&window] { window.showPage(Page::Report); });
+    QObject::connect(&reportPage, &ReportPage::awardsWanted, &window, [&window] { window.showPage(Page::Awards); });
+
+    QObject::connect(&searchPanel, &SearchPanel::authorsChosen, &awardPage, [&awardPage](bool own) {
+        awardPage.clearStatisticsText();
+        awardPage.setEditButtonsVisible(own);
+        awardPage.clearTable();
+    });
+}
 
 void ClientApp::start()
 {

@@ -4,11 +4,18 @@
 
 #include <memory>
 
+class AmountsPage;
+class AwardPage;
 class ClientContext;
 class Dialogs;
+class ImportPage;
 class MainWindow;
+class ReportPage;
+class RosterPage;
+class SearchPanel;
 
-// The client assembled: the shared context, the window and the pages of every folder.
+// The client assembled: the shared context, the window and the pages of every folder, and the
+// wiring from page to page.
 class ClientApp final
 {
 public:
@@ -24,6 +31,9 @@ public:
     void start();
 
 private:
+    void wire(RosterPage &rosterPage, ImportPage &importPage, AwardPage &awardPage, SearchPanel &searchPanel,
+              AmountsPage &amountsPage, ReportPage &reportPage);
+
     std::unique_ptr<ClientContext> m_context; // outlives the window, which saves through it on close
     std::unique_ptr<MainWindow> m_window;
 };

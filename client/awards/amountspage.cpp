@@ -3,6 +3,8 @@
 #include "amountdelegate.h"
 #include "amountsreply.h"
 #include "clientcontext.h"
+#include "pacedsequence.h"
+#include "replyrouter.h"
 #include "widgetnames.h"
 
 #include <QHBoxLayout>
@@ -41,7 +43,7 @@ QString cellText(const QTableWidget *grid, int row, int column)
 AmountsPage::AmountsPage(ClientContext &context, QWidget *parent)
     : QWidget(parent), 高级表格_修改奖励金额(named<QTableWidget>(this, u"高级表格_修改奖励金额"_s)),
       按钮_奖励金额确定修改(named<QPushButton>(this, u"按钮_奖励金额确定修改"_s, u"奖励金额\r\n\r\n确定修改"_s)),
-      m_context(context)
+      m_context(context), m_rows(new PacedSequence(this))
 {
     // Row 0 of the grid is its header row, as the levels are numbered from row 1.
     高级表格_修改奖励金额->horizontalHeader()->hide();
@@ -51,18 +53,16 @@ AmountsPage::AmountsPage(ClientContext &context, QWidget *parent)
     layout->addWidget(高级表格_修改奖励金额, 1);
     layout->addWidget(按钮_奖励金额确定修改, 0, Qt::AlignTop);
 
-    connect(&m_context, &ClientContext::amountsWanted, this, &AmountsPage::readAmounts);
-    connect(&m_context, &ClientContext::amountsArrived, this, &AmountsPage::showAmountsReply);
+    connect(&m_context.router(), &ReplyRouter::amountsArrived, this, &AmountsPage::showAmountsReply);
     connect(按钮_奖励金额确定修改, &QPushButton::clicked, this, &AmountsPage::saveAmounts);
-    connect(&m_context, &ClientContext::refusalArrived, this, [this] {
-        if (m_saving)
+    connect(&m_context.router(), &ReplyRouter::refusalArrived, this, [this] {
+        if (m_rows->isRunning())
             ++m_saved.refusedByServer;
     });
 }
 
 void AmountsPage::readAmounts()
 {
-    m_context.showPage(Page::Amounts);
     m_context.send(awards::amountsReadRequest());
 }
 
@@ -96,31 +96,35 @@ void AmountsPage::showAmountsReply(const QByteArray &reply)
 void AmountsPage::saveAmounts()
 {
     按钮_奖励金额确定修改->setEnabled(false);
-    m_saving = true;
     m_saved = {};
-    int firstUnsaved = -1;
-    for (int row = 1; row < 高级表格_修改奖励金额->rowCount(); ++row) {
-        if (!saveRow(row) && firstUnsaved < 0)
-            firstUnsaved = row;
-        ClientContext::waitKeepingEvents(UpdatePause);
-    }
-    m_saving = false;
-    按钮_奖励金额确定修改->setEnabled(true);
-    m_context.showNotice(awards::amountsSavedNotice(m_saved));
-    if (firstUnsaved >= 0)
-        高级表格_修改奖励金额->setCurrentCell(firstUnsaved, AmountColumn);
+    m_firstUnsaved = -1;
+    QList<PacedSequence::Step> steps;
+    for (int row = 1; row < 高级表格_修改奖励金额->rowCount(); ++row)
+        steps.append([this, row] { saveRow(row); });
+    m_rows->start(std::move(steps), UpdatePause, [this] { finishSaving(); });
 }
 
-bool AmountsPage::saveRow(int row)
+void AmountsPage::saveRow(int row)
 {
+    if (row >= 高级表格_修改奖励金额->rowCount())
+        return; // the grid was read again meanwhile
     const QString id = cellText(高级表格_修改奖励金额, row, IdColumn);
     const QString amount = cellText(高级表格_修改奖励金额, row, AmountColumn);
     if (const std::optional<QString> request = awards::amountUpdateRequest(id, amount)) {
         m_context.send(*request);
         ++m_saved.sent;
-        return true;
+        return;
     }
     const QString level = cellText(高级表格_修改奖励金额, row, LevelColumn);
     m_saved.unsaved.append(u"%1（%2）"_s.arg(level, awards::unsavedReason(id, amount)));
-    return false;
+    if (m_firstUnsaved < 0)
+        m_firstUnsaved = row;
+}
+
+void AmountsPage::finishSaving()
+{
+    按钮_奖励金额确定修改->setEnabled(true);
+    m_context.showNotice(awards::amountsSavedNotice(m_saved));
+    if (m_firstUnsaved >= 0)
+        高级表格_修改奖励金额->setCurrentCell(m_firstUnsaved, AmountColumn);
 }

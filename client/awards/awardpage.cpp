@@ -1,16 +1,19 @@
 #include "awardpage.h"
 
 #include "awardeditgroup.h"
+#include "awardsearch.h"
 #include "awardreply.h"
 #include "awardrequests.h"
 #include "awardtablemodel.h"
 #include "awardworkbook.h"
+#include "buttonpause.h"
 #include "clientcontext.h"
 #include "clientsettings.h"
 #include "dialogs.h"
 #include "namecleaning.h"
 #include "pinyin.h"
 #include "protocol.h"
+#include "replyrouter.h"
 #include "rosterreplies.h"
 #include "statisticsgroup.h"
 #include "wholenumbers.h"
@@ -70,7 +73,7 @@ AwardPage::AwardPage(ClientContext &context, QWidget *parent)
     connect(按钮_修改奖励_异步, &QPushButton::clicked, this, &AwardPage::changeAward);
     connect(按钮_删除奖励_异步, &QPushButton::clicked, this, &AwardPage::deleteAward);
     connect(按钮_导出表格, &QPushButton::clicked, this, &AwardPage::exportTable);
-    connectContext();
+    connectRouter();
 }
 
 QWidget *AwardPage::buildButtons()
@@ -87,20 +90,14 @@ QWidget *AwardPage::buildButtons()
     return buttons;
 }
 
-void AwardPage::connectContext()
+void AwardPage::connectRouter()
 {
-    connect(&m_context, &ClientContext::awardsArrived, this, &AwardPage::showAwardReply);
-    connect(&m_context, &ClientContext::workCategoriesArrived, this, &AwardPage::fillWorkCategories);
-    connect(&m_context, &ClientContext::semesterArrived, 分组框_添加修改_名单1->编辑框_年度固定_奖励,
-            &QLineEdit::setText);
-    connect(&m_context, &ClientContext::nameBoxesCleared, 分组框_添加修改_名单1->编辑框_姓名_奖励, &QLineEdit::clear);
-    connect(&m_context, &ClientContext::searchSemestersFilled, 分组框_添加修改_名单1,
+    const ReplyRouter &router = m_context.router();
+    connect(&router, &ReplyRouter::awardsArrived, this, &AwardPage::showAwardReply);
+    connect(&router, &ReplyRouter::workCategoriesArrived, this, &AwardPage::fillWorkCategories);
+    connect(&router, &ReplyRouter::semesterArrived, 分组框_添加修改_名单1->编辑框_年度固定_奖励, &QLineEdit::setText);
+    connect(&m_context.search(), &AwardSearch::semestersRefilled, 分组框_添加修改_名单1,
             &AwardEditGroup::selectFirstEntries);
-    connect(&m_context, &ClientContext::rosterReadSent, this, &AwardPage::clearStatisticsText);
-    connect(&m_context, &ClientContext::loginPageShownWhileLoggedIn, this, [this] {
-        clearTable();
-        setEditButtonsVisible(true);
-    });
 }
 
 void AwardPage::clearTable()
@@ -131,12 +128,17 @@ void AwardPage::showPickedTeacher(const QString &name)
     clearStatisticsText();
 }
 
+void AwardPage::clearNameBox()
+{
+    分组框_添加修改_名单1->编辑框_姓名_奖励->clear();
+}
+
 void AwardPage::readAwards()
 {
     m_context.warnIfDisconnected();
     clearTable();
-    m_context.send(awards::awardSelectRequest(m_context.state()));
-    m_context.clearNameBoxes();
+    m_context.send(awards::awardSelectRequest(m_context.search().filters()));
+    Q_EMIT nameBoxesToClear();
 }
 
 void AwardPage::showAwardReply(const QByteArray &reply)
@@ -144,8 +146,9 @@ void AwardPage::showAwardReply(const QByteArray &reply)
     m_model->showReply(reply);
     超级列表框_奖励全表->scrollToBottom();
     超级列表框_奖励全表->horizontalScrollBar()->setValue(0);
-    分组框4->updateStatistics(awards::totalsOf(m_model->fields(), m_context.state().selectedTeacher),
-                              m_context.state());
+    const SearchFilters &filters = m_context.search().filters();
+    分组框4->updateStatistics(awards::totalsOf(m_model->fields(), filters.selectedTeacher), filters,
+                              m_context.state().currentSemester);
 }
 
 void AwardPage::fillWorkCategories(const QByteArray &reply)
@@ -209,10 +212,7 @@ void AwardPage::sendWrite(const std::optional<QString> &request, QPushButton *bu
         return;
     }
     m_context.send(*request);
-    button->setEnabled(false);
-    ClientContext::waitKeepingEvents(m_context.timings().buttonPause);
-    button->setEnabled(true);
-    m_context.clearNameBoxes();
+    pauseButton(button, m_context.timings().buttonPause, [this] { Q_EMIT nameBoxesToClear(); });
 }
 
 void AwardPage::addAward()
@@ -234,7 +234,7 @@ void AwardPage::addAward()
 void AwardPage::changeAward()
 {
     m_context.warnIfDisconnected();
-    if (m_context.warnIfOtherSemester(分组框_添加修改_名单1->编辑框_年度固定_奖励->text()) || !nameAcceptable())
+    if (m_context.warnIfOtherSemester(window(), 分组框_添加修改_名单1->编辑框_年度固定_奖励->text()) || !nameAcceptable())
         return;
     const int row = currentRow();
     if (row < 0) {
@@ -252,7 +252,7 @@ void AwardPage::changeAward()
 void AwardPage::deleteAward()
 {
     m_context.warnIfDisconnected();
-    if (m_context.warnIfOtherSemester(分组框_添加修改_名单1->编辑框_年度固定_奖励->text()))
+    if (m_context.warnIfOtherSemester(window(), 分组框_添加修改_名单1->编辑框_年度固定_奖励->text()))
         return;
     const int row = currentRow();
     if (row < 0) {

@@ -27,6 +27,7 @@ public:
     void clearStatisticsText();
     // A teacher picked in the list: fresh edit fields with that name, no statistics until the next read.
     void showPickedTeacher(const QString &name);
+    void clearNameBox();
 
     const AwardTableModel &model() const { return *m_model; }
 
@@ -40,9 +41,12 @@ public:
     QPushButton *const 按钮_奖励汇总;
     StatisticsGroup *const 分组框4;
 
+Q_SIGNALS:
+    void nameBoxesToClear(); // after a read, and after a write once its pause is over
+
 private:
     QWidget *buildButtons();
-    void connectContext();
+    void connectRouter();
     void readAwards();
     void showAwardReply(const QByteArray &reply);
     void fillWorkCategories(const QByteArray &reply);

@@ -6,6 +6,7 @@
 #include "reportamount.h"
 #include "reportchartview.h"
 #include "reportpdf.h"
+#include "replyrouter.h"
 #include "reportread.h"
 #include "reportsortproxy.h"
 #include "reporttablemodel.h"
@@ -39,7 +40,9 @@ ReportPage::ReportPage(ClientContext &context, QWidget *parent)
       按钮_汇总导出表格(named<QPushButton>(this, u"按钮_汇总导出表格"_s, u"导出表格"_s)),
       按钮_汇总导出PDF(named<QPushButton>(this, u"按钮_汇总导出PDF"_s, u"导出PDF"_s)),
       按钮_返回奖励列表(named<QPushButton>(this, u"按钮_返回奖励列表"_s, u"返回奖励列表"_s)), m_context(context),
-      m_read(new ReportRead(context, this)), m_model(new ReportTableModel(this)), m_proxy(new ReportSortProxy(this))
+      m_read(new ReportRead(
+          [this](const QString &request) { return m_context.state().connected != 0 && m_context.send(request); },
+          this)), m_model(new ReportTableModel(this)), m_proxy(new ReportSortProxy(this))
 {
     图表区_奖励汇总->setObjectName(u"图表区_奖励汇总"_s);
     编辑框_汇总筛选->setPlaceholderText(u"按姓名筛选"_s);
@@ -70,11 +73,20 @@ ReportPage::ReportPage(ClientContext &context, QWidget *parent)
     connect(编辑框_汇总筛选, &QLineEdit::textChanged, m_proxy, &ReportSortProxy::setNameFilter);
     connect(按钮_汇总导出表格, &QPushButton::clicked, this, &ReportPage::exportWorkbook);
     connect(按钮_汇总导出PDF, &QPushButton::clicked, this, &ReportPage::exportPdf);
-    connect(按钮_返回奖励列表, &QPushButton::clicked, this, [this] { m_context.showPage(Page::Awards); });
+    connect(按钮_返回奖励列表, &QPushButton::clicked, this, &ReportPage::awardsWanted);
     connect(m_read, &ReportRead::arrived, this, &ReportPage::showReport);
     connect(m_read, &ReportRead::failed, this, &ReportPage::showFailure);
-    connect(&context, &ClientContext::nameListArrived, this,
+    ReplyRouter &router = context.router();
+    router.setReplyTaker([read = m_read](const QByteArray &reply) { return read->take(reply); });
+    connect(&context, &ClientContext::connectionStatusChanged, m_read, &ReportRead::interrupt);
+    connect(&router, &ReplyRouter::semesterArrived, m_read, &ReportRead::interrupt);
+    connect(&router, &ReplyRouter::nameListArrived, this,
             [this](const QByteArray &reply) { m_staff = roster::parseNameList(reply); });
+}
+
+ReportPage::~ReportPage()
+{
+    m_context.router().setReplyTaker({});
 }
 
 QWidget *ReportPage::buildBar()
@@ -96,10 +108,10 @@ QWidget *ReportPage::buildBar()
 void ReportPage::open()
 {
     if (m_context.state().loggedIn == 0) {
-        m_context.dialogs().inform(m_context.dialogParent(), u"请先登录"_s);
+        m_context.dialogs().inform(window(), u"请先登录"_s);
         return;
     }
-    m_context.showPage(Page::Report);
+    Q_EMIT opened();
     const bool first = m_periodsFor.isEmpty();
     fillPeriods();
     if (first)

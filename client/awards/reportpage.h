@@ -24,6 +24,7 @@ class ReportPage final : public QWidget
 
 public:
     explicit ReportPage(ClientContext &context, QWidget *parent = nullptr);
+    ~ReportPage() override;
 
     // Shows the page for a logged-in user; the first time, reads the current semester.
     void open();
@@ -39,6 +40,10 @@ public:
     QPushButton *const 按钮_汇总导出表格;
     QPushButton *const 按钮_汇总导出PDF;
     QPushButton *const 按钮_返回奖励列表;
+
+Q_SIGNALS:
+    void opened();       // the page is to be shown
+    void awardsWanted(); // 按钮_返回奖励列表
 
 private:
     QWidget *buildBar();

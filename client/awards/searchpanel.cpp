@@ -1,10 +1,10 @@
 #include "searchpanel.h"
 
-#include "awardpage.h"
+#include "awardsearch.h"
 #include "clientcontext.h"
+#include "replyrouter.h"
 #include "rosterreplies.h"
 #include "semesterchoices.h"
-#include "shellrequests.h"
 #include "widgetnames.h"
 
 #include <QComboBox>
@@ -30,7 +30,7 @@ QGroupBox *group(QWidget *parent, const QString &name, const QString &caption)
 
 } // namespace
 
-SearchPanel::SearchPanel(ClientContext &context, AwardPage &awardPage, QWidget *parent)
+SearchPanel::SearchPanel(ClientContext &context, QWidget *parent)
     : QWidget(parent), 分组框_搜索条件(group(this, u"分组框_搜索条件"_s, u"搜索条件"_s)),
       分组框1(group(分组框_搜索条件, u"分组框1"_s, u"按年度"_s)),
       组合框_年度学期选择_搜索(named<QComboBox>(分组框1, u"组合框_年度学期选择_搜索"_s)),
@@ -46,8 +46,7 @@ SearchPanel::SearchPanel(ClientContext &context, AwardPage &awardPage, QWidget *
       单选框_排序姓名(named<QRadioButton>(分组框_排序条件, u"单选框_排序姓名"_s, u"姓名"_s)),
       单选框_排序年度(named<QRadioButton>(分组框_排序条件, u"单选框_排序年度"_s, u"年度"_s)),
       单选框_排序奖励等级(named<QRadioButton>(分组框_排序条件, u"单选框_排序奖励等级"_s, u"奖励等级"_s)),
-      单选框_排序id(named<QRadioButton>(分组框_排序条件, u"单选框_排序id"_s, u"不排序"_s)), m_context(context),
-      m_awardPage(awardPage)
+      单选框_排序id(named<QRadioButton>(分组框_排序条件, u"单选框_排序id"_s, u"不排序"_s)), m_context(context)
 {
     // Each of these stands alone in its group and is switched off by the program when the user
     // chooses something else there; an exclusive button could not be switched off.
@@ -55,7 +54,7 @@ SearchPanel::SearchPanel(ClientContext &context, AwardPage &awardPage, QWidget *
     单选框_全部教师->setAutoExclusive(false);
     buildLayout();
     connectControls();
-    connectContext();
+    connectSearch();
     hide();
 }
 
@@ -104,7 +103,7 @@ void SearchPanel::connectControls()
             [this](QListWidgetItem *item) { pickTeacher(列表框_教师姓名选择->row(item)); });
     connect(单选框_全部教师, &QRadioButton::clicked, this, [this] {
         resetTeacherChoice();
-        m_awardPage.clearAwardFields();
+        Q_EMIT allTeachersChosen();
     });
     connect(单选框_所有录入者, &QRadioButton::clicked, this, [this] { chooseAuthors(false); });
     connect(单选框_负责录入者, &QRadioButton::clicked, this, [this] { chooseAuthors(true); });
@@ -116,33 +115,28 @@ void SearchPanel::connectControls()
         connect(button, &QRadioButton::clicked, this, [this, key] { chooseSort(key); });
 }
 
-void SearchPanel::connectContext()
+void SearchPanel::connectSearch()
 {
-    connect(&m_context, &ClientContext::searchGroupsShown, this, &QWidget::setVisible);
-    connect(&m_context, &ClientContext::searchSemestersFilled, this, &SearchPanel::fillSearchSemesters);
-    connect(&m_context, &ClientContext::nameListArrived, this, &SearchPanel::fillTeacherList);
-    connect(&m_context, &ClientContext::teacherChoiceReset, this, &SearchPanel::resetTeacherChoice);
-    // The edit buttons come back with it, and they may only ever act on the user's own records.
-    connect(&m_context, &ClientContext::loginPageShownWhileLoggedIn, this, [this] {
-        单选框_负责录入者->setChecked(true);
-        m_context.state().authorFilter = authorFilterFor(m_context.state().全_当前用户);
-    });
+    connect(&m_context.search(), &AwardSearch::semestersRefilled, this, &SearchPanel::fillSearchSemesters);
+    connect(&m_context.router(), &ReplyRouter::nameListArrived, this, &SearchPanel::fillTeacherList);
+}
+
+void SearchPanel::showOwnRecords()
+{
+    单选框_负责录入者->setChecked(true);
+    m_context.search().showOwnRecords(m_context.state().全_当前用户);
 }
 
 void SearchPanel::chooseSemester(int index)
 {
-    const QString code = 组合框_年度学期选择_搜索->itemText(index);
-    m_context.state().semesterFilter = semesterFilterFor(code);
-    m_context.state().searchSemester = code;
+    m_context.search().chooseSemester(组合框_年度学期选择_搜索->itemText(index));
     组合框_年度一年选择_搜索->setCurrentIndex(-1);
     单选框_全部学年->setChecked(false);
 }
 
 void SearchPanel::chooseYear(int index)
 {
-    const QString year = 组合框_年度一年选择_搜索->itemText(index);
-    m_context.state().semesterFilter = awards::yearFilter(year);
-    m_context.state().searchSemester = year;
+    m_context.search().chooseYear(组合框_年度一年选择_搜索->itemText(index));
     组合框_年度学期选择_搜索->setCurrentIndex(-1);
     单选框_全部学年->setChecked(false);
 }
@@ -150,8 +144,7 @@ void SearchPanel::chooseYear(int index)
 void SearchPanel::allSemesters()
 {
     单选框_全部学年->setChecked(true); // a click never switches it off
-    m_context.state().semesterFilter = awards::allSemestersFilter();
-    m_context.state().searchSemester = awards::allSemestersSearchSemester();
+    m_context.search().chooseAllSemesters();
     组合框_年度学期选择_搜索->setCurrentIndex(-1);
     组合框_年度一年选择_搜索->setCurrentIndex(-1);
 }
@@ -161,37 +154,35 @@ void SearchPanel::pickTeacher(int row)
     if (row < 0)
         return;
     const QString name = 列表框_教师姓名选择->item(row)->text();
-    m_awardPage.showPickedTeacher(name);
-    m_context.state().nameFilter = awards::teacherFilter(name);
+    m_context.search().pickTeacher(name);
     单选框_全部教师->setChecked(false);
-    m_context.state().selectedTeacher = name;
+    Q_EMIT teacherPicked(name);
 }
 
 void SearchPanel::resetTeacherChoice()
 {
     单选框_全部教师->setChecked(true); // a click never switches it off
-    m_context.state().nameFilter = awards::allTeachersFilter();
+    m_context.search().chooseAllTeachers();
     {
         const QSignalBlocker quiet(列表框_教师姓名选择);
         列表框_教师姓名选择->setCurrentRow(-1);
         列表框_教师姓名选择->clearSelection();
     }
-    m_context.state().selectedTeacher.clear();
-    m_awardPage.clearStatisticsText();
+    Q_EMIT teacherChoiceReset();
 }
 
 void SearchPanel::chooseAuthors(bool own)
 {
-    ClientState &state = m_context.state();
-    state.authorFilter = own ? authorFilterFor(state.全_当前用户) : awards::allAuthorsFilter();
-    m_awardPage.clearStatisticsText();
-    m_awardPage.setEditButtonsVisible(own);
-    m_awardPage.clearTable();
+    if (own)
+        m_context.search().showOwnRecords(m_context.state().全_当前用户);
+    else
+        m_context.search().showAllAuthors();
+    Q_EMIT authorsChosen(own);
 }
 
 void SearchPanel::chooseSort(awards::SortKey key)
 {
-    m_context.state().sortOrder = awards::sortOrderFor(key);
+    m_context.search().sortBy(key);
 }
 
 void SearchPanel::fillSearchSemesters()

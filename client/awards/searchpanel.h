@@ -4,7 +4,6 @@
 
 #include <QWidget>
 
-class AwardPage;
 class ClientContext;
 class QComboBox;
 class QGroupBox;
@@ -12,14 +11,19 @@ class QListWidget;
 class QRadioButton;
 
 // The side area of the award page: the search conditions and the sort order. No control here
-// sends anything; a choice counts from the next "读取奖励表".
+// sends anything; a choice goes to the award search and counts from the next "读取奖励表".
 class SearchPanel final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SearchPanel)
 
 public:
-    SearchPanel(ClientContext &context, AwardPage &awardPage, QWidget *parent = nullptr);
+    explicit SearchPanel(ClientContext &context, QWidget *parent = nullptr);
+
+    // 全部教师 on, no teacher picked.
+    void resetTeacherChoice();
+    // 责任录入者 on: the edit buttons may only ever act on the user's own records.
+    void showOwnRecords();
 
     QGroupBox *const 分组框_搜索条件;
     QGroupBox *const 分组框1;
@@ -38,20 +42,24 @@ public:
     QRadioButton *const 单选框_排序奖励等级;
     QRadioButton *const 单选框_排序id;
 
+Q_SIGNALS:
+    void teacherPicked(const QString &name);
+    void teacherChoiceReset();
+    void allTeachersChosen(); // by the user, after the reset
+    void authorsChosen(bool own);
+
 private:
     void buildLayout();
     void connectControls();
-    void connectContext();
+    void connectSearch();
     void chooseSemester(int index);
     void chooseYear(int index);
     void allSemesters();
     void pickTeacher(int row);
-    void resetTeacherChoice();
     void chooseAuthors(bool own);
     void chooseSort(awards::SortKey key);
     void fillSearchSemesters();
     void fillTeacherList(const QByteArray &reply);
 
     ClientContext &m_context;
-    AwardPage &m_awardPage;
 };

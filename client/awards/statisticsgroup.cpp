@@ -1,6 +1,6 @@
 #include "statisticsgroup.h"
 
-#include "clientstate.h"
+#include "awardsearch.h"
 #include "statistics.h"
 #include "widgetnames.h"
 
@@ -31,12 +31,13 @@ StatisticsGroup::StatisticsGroup(QWidget *parent)
     connect(按钮_复制统计文本, &QPushButton::clicked, this, &StatisticsGroup::copyStatistics);
 }
 
-void StatisticsGroup::updateStatistics(const awards::AwardTotals &totals, const ClientState &state)
+void StatisticsGroup::updateStatistics(const awards::AwardTotals &totals, const SearchFilters &filters,
+                                       const QString &currentSemester)
 {
-    if (awards::statisticsShown(state.selectedTeacher, state.searchSemester, state.currentSemester)) {
+    if (awards::statisticsShown(filters.selectedTeacher, filters.searchSemester, currentSemester)) {
         按钮_复制统计文本->show();
         透明标签_个人获奖统计->setText(
-            awards::statisticsText(state.selectedTeacher, state.currentSemester, totals.count, totals.sum));
+            awards::statisticsText(filters.selectedTeacher, currentSemester, totals.count, totals.sum));
         return;
     }
     按钮_复制统计文本->hide();

@@ -4,7 +4,7 @@
 
 #include <QGroupBox>
 
-struct ClientState;
+struct SearchFilters;
 class QLabel;
 class QPushButton;
 
@@ -19,7 +19,8 @@ public:
 
     // Shows the line for a picked teacher in the current semester; otherwise hides the copy
     // button and empties the label and the clipboard.
-    void updateStatistics(const awards::AwardTotals &totals, const ClientState &state);
+    void updateStatistics(const awards::AwardTotals &totals, const SearchFilters &filters,
+                          const QString &currentSemester);
     // Empties the label; the copy button stays as it is.
     void clearText();
 

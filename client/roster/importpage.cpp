@@ -1,7 +1,9 @@
 #include "importpage.h"
 
 #include "clientcontext.h"
+#include "clientpaths.h"
 #include "importcells.h"
+#include "pacedsequence.h"
 #include "rosterrequests.h"
 #include "widgetnames.h"
 
@@ -12,9 +14,9 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -44,7 +46,7 @@ ImportPage::ImportPage(ClientContext &context, QWidget *parent)
       按钮_打开教师名单模板(named<QPushButton>(this, u"按钮_打开教师名单模板"_s, u"打开教师名单模板"_s)),
       按钮_确定导入(named<QPushButton>(this, u"按钮_确定导入"_s, u"确定导入"_s)),
       透明标签_导入进度(named<QLabel>(this, u"透明标签_导入进度"_s)), m_context(context),
-      m_openFile([](const QUrl &url) { return QDesktopServices::openUrl(url); })
+      m_openFile([](const QUrl &url) { return QDesktopServices::openUrl(url); }), m_rows(new PacedSequence(this))
 {
     透明标签_导入进度->setAlignment(Qt::AlignCenter);
     auto *buttons = new QHBoxLayout;
@@ -65,7 +67,7 @@ ImportPage::ImportPage(ClientContext &context, QWidget *parent)
 
 QString ImportPage::templatePath() const
 {
-    return QDir(m_context.runDirectory()).filePath(u"user/打开的模板文件.xls"_s);
+    return clientpaths::rosterTemplateFile(m_context.runDirectory());
 }
 
 void ImportPage::openRosterTemplate()
@@ -76,9 +78,10 @@ void ImportPage::openRosterTemplate()
         m_context.showNotice(u"无法写出名单模板：%1"_s.arg(QDir::toNativeSeparators(path)));
         return;
     }
-    ClientContext::waitKeepingEvents(m_timings.beforeOpening);
-    if (!m_openFile(QUrl::fromLocalFile(path)))
-        m_context.showNotice(u"无法打开名单模板，请手动打开：%1"_s.arg(QDir::toNativeSeparators(path)));
+    QTimer::singleShot(m_timings.beforeOpening, this, [this, path] {
+        if (!m_openFile(QUrl::fromLocalFile(path)))
+            m_context.showNotice(u"无法打开名单模板，请手动打开：%1"_s.arg(QDir::toNativeSeparators(path)));
+    });
 }
 
 void ImportPage::importRoster()
@@ -88,22 +91,21 @@ void ImportPage::importRoster()
         m_context.showNotice(u"没有复制到完整的名单行：请连同标题行一起选中并复制"_s);
         return;
     }
-    QStringList requests;
-    for (const roster::ImportRow &row : rows)
-        requests.append(roster::importRosterRequest(row, m_context.state()));
-
-    按钮_确定导入->setEnabled(false);
-    showProgress(0, requests.size());
-    const QPointer<ImportPage> page(this);
-    for (qsizetype sent = 0; sent < requests.size(); ++sent) {
-        m_context.send(requests[sent]);
-        showProgress(sent + 1, requests.size());
-        ClientContext::waitKeepingEvents(m_timings.betweenRows);
-        if (!page) // the window closed meanwhile
-            return;
+    // The requests are made now, from the state the user pressed the button in.
+    QList<PacedSequence::Step> steps;
+    for (qsizetype at = 0; at < rows.size(); ++at) {
+        steps.append([this, request = roster::importRosterRequest(rows[at], m_context.state()), sent = at + 1,
+                      found = rows.size()] {
+            m_context.send(request);
+            showProgress(sent, found);
+        });
     }
-    按钮_确定导入->setEnabled(true);
-    m_context.showPage(Page::Roster);
+    按钮_确定导入->setEnabled(false);
+    showProgress(0, rows.size());
+    m_rows->start(std::move(steps), m_timings.betweenRows, [this] {
+        按钮_确定导入->setEnabled(true);
+        Q_EMIT importFinished();
+    });
 }
 
 void ImportPage::showProgress(qsizetype sent, qsizetype found)

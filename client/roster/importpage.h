@@ -5,12 +5,14 @@
 #include <functional>
 
 class ClientContext;
+class PacedSequence;
 class QLabel;
 class QPushButton;
 class QUrl;
 
 // The page "教师名单导入": writes out and opens the roster template, and enters the rows the user
-// copied from it, one insert request per row.
+// copied from it, one insert request per row. The rows go out paced by a timer the page owns, so
+// a page or window that goes away mid-import sends nothing more.
 class ImportPage final : public QWidget
 {
     Q_OBJECT
@@ -42,10 +44,15 @@ public:
     QPushButton *const 按钮_确定导入;
     QLabel *const 透明标签_导入进度;
 
+Q_SIGNALS:
+    // Every row was sent and the last pause is over: the roster page is shown.
+    void importFinished();
+
 private:
     void showProgress(qsizetype sent, qsizetype found);
 
     ClientContext &m_context;
     FileOpener m_openFile;
     Timings m_timings;
+    PacedSequence *const m_rows; // the rows still to send, one per betweenRows
 };

@@ -1,6 +1,7 @@
 #include "namelistgroup.h"
 
 #include "clientcontext.h"
+#include "replyrouter.h"
 #include "rosterreplies.h"
 #include "rosterrequests.h"
 #include "widgetnames.h"
@@ -23,9 +24,10 @@ NameListGroup::NameListGroup(ClientContext &context, QWidget *parent)
     layout->addWidget(超级列表框_名单列表);
 
     connect(按钮_读取名单, &QPushButton::clicked, this, &NameListGroup::requestNameList);
-    connect(&context, &ClientContext::workCategoriesWanted, this, &NameListGroup::requestWorkCategories);
-    connect(&context, &ClientContext::nameListWanted, this, &NameListGroup::requestNameList);
-    connect(&context, &ClientContext::nameListArrived, this, &NameListGroup::appendNames);
+    const ReplyRouter &router = context.router();
+    connect(&router, &ReplyRouter::workCategoriesWanted, this, &NameListGroup::requestWorkCategories);
+    connect(&router, &ReplyRouter::nameListWanted, this, &NameListGroup::requestNameList);
+    connect(&router, &ReplyRouter::nameListArrived, this, &NameListGroup::appendNames);
 }
 
 void NameListGroup::requestWorkCategories()

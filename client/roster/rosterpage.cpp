@@ -1,10 +1,13 @@
 #include "rosterpage.h"
 
+#include "awardsearch.h"
+#include "buttonpause.h"
 #include "clientcontext.h"
 #include "namecleaning.h"
 #include "namelistgroup.h"
 #include "pinyin.h"
 #include "protocol.h"
+#include "replyrouter.h"
 #include "rostereditgroup.h"
 #include "rosterrequests.h"
 #include "rostertablemodel.h"
@@ -47,7 +50,7 @@ RosterPage::RosterPage(ClientContext &context, QWidget *parent)
     connect(按钮_删除信息_异步, &QPushButton::clicked, this, &RosterPage::deleteRosterEntry);
     connect(按钮_添加信息_异步, &QPushButton::clicked, this, &RosterPage::addRosterEntry);
     connect(按钮_修改信息_异步, &QPushButton::clicked, this, &RosterPage::modifyRosterEntry);
-    connectContext();
+    connectRouter();
 }
 
 void RosterPage::layOut()
@@ -63,30 +66,27 @@ void RosterPage::layOut()
     page->addWidget(分组框_人员名单);
 }
 
-void RosterPage::connectContext()
+void RosterPage::connectRouter()
 {
-    connect(&m_context, &ClientContext::rosterArrived, this, &RosterPage::showRosterReply);
-    connect(&m_context, &ClientContext::workCategoriesArrived, this, &RosterPage::fillWorkCategories);
-    connect(&m_context, &ClientContext::semesterArrived, 分组框_添加修改_名单->编辑框_年度固定, &QLineEdit::setText);
-    connect(&m_context, &ClientContext::searchSemestersFilled, 分组框_添加修改_名单,
-            &RosterEditGroup::selectFirstEntries);
-    connect(&m_context, &ClientContext::nameBoxesCleared, 分组框_添加修改_名单->编辑框_姓名, &QLineEdit::clear);
-    connect(&m_context, &ClientContext::loginPageShownWhileLoggedIn, this, &RosterPage::clearTable);
-    connect(&m_context, &ClientContext::rosterTableCleared, this, &RosterPage::clearTable);
-    connect(&m_context, &ClientContext::duplicateNameArrived, this,
+    const ReplyRouter &router = m_context.router();
+    connect(&router, &ReplyRouter::rosterArrived, this, &RosterPage::showRosterReply);
+    connect(&router, &ReplyRouter::workCategoriesArrived, this, &RosterPage::fillWorkCategories);
+    connect(&router, &ReplyRouter::semesterArrived, 分组框_添加修改_名单->编辑框_年度固定, &QLineEdit::setText);
+    connect(&router, &ReplyRouter::duplicateNameArrived, this,
             [this] { m_context.showNotice(proto::reply::Duplicate); });
+    connect(&m_context.search(), &AwardSearch::semestersRefilled, 分组框_添加修改_名单,
+            &RosterEditGroup::selectFirstEntries);
 }
 
 void RosterPage::readRoster()
 {
     m_context.warnIfDisconnected();
-    ClientState &state = m_context.state();
     // A teacher picked in the award search no longer narrows the roster.
-    state.nameFilter = u" and 姓名<>'"_s + proto::reserved::AllTeachers + u"'"_s;
+    m_context.search().clearNameFilter();
     clearTable();
-    m_context.send(roster::readRosterRequest(state));
-    Q_EMIT m_context.rosterReadSent();
-    m_context.clearNameBoxes();
+    m_context.send(roster::readRosterRequest(m_context.search().filters()));
+    Q_EMIT rosterReadSent();
+    Q_EMIT nameBoxesToClear();
 }
 
 void RosterPage::showRosterReply(const QByteArray &reply)
@@ -127,7 +127,7 @@ void RosterPage::modifyRosterEntry()
 {
     m_context.warnIfDisconnected();
     RosterEditGroup &edit = *分组框_添加修改_名单;
-    if (m_context.warnIfOtherSemester(edit.编辑框_年度固定->text()) || refuseName(edit.编辑框_姓名->text()))
+    if (m_context.warnIfOtherSemester(window(), edit.编辑框_年度固定->text()) || refuseName(edit.编辑框_姓名->text()))
         return;
     const std::optional<QString> key = currentKey(u"先选中要修改的条目"_s);
     if (!key)
@@ -151,7 +151,7 @@ void RosterPage::modifyRosterEntry()
 void RosterPage::deleteRosterEntry()
 {
     m_context.warnIfDisconnected();
-    if (m_context.warnIfOtherSemester(分组框_添加修改_名单->编辑框_年度固定->text()))
+    if (m_context.warnIfOtherSemester(window(), 分组框_添加修改_名单->编辑框_年度固定->text()))
         return;
     const std::optional<QString> key = currentKey(u"先选中要删除的条目"_s);
     if (!key)
@@ -189,10 +189,15 @@ std::optional<QString> RosterPage::currentKey(const QString &noticeWithoutLine)
 // The name stays in view during the pause, so the user sees what was sent.
 void RosterPage::finishSend(QPushButton *button)
 {
-    m_context.pauseButton(button, [this] { m_context.clearNameBoxes(); });
+    pauseButton(button, m_context.timings().buttonPause, [this] { Q_EMIT nameBoxesToClear(); });
 }
 
 void RosterPage::clearTable()
 {
     m_model->clear();
+}
+
+void RosterPage::clearNameBox()
+{
+    分组框_添加修改_名单->编辑框_姓名->clear();
 }

@@ -28,6 +28,8 @@ public:
     void modifyRosterEntry();
     void deleteRosterEntry();
     void fillWorkCategories(const QByteArray &reply);
+    void clearTable();
+    void clearNameBox();
 
     QTableView *const 超级列表框_名单全表;
     RosterEditGroup *const 分组框_添加修改_名单;
@@ -37,15 +39,18 @@ public:
     QPushButton *const 按钮_修改信息_异步;
     NameListGroup *const 分组框_人员名单;
 
+Q_SIGNALS:
+    void rosterReadSent();   // 透明标签_个人获奖统计 is emptied
+    void nameBoxesToClear(); // after a read, and after a write once its pause is over
+
 private:
     void layOut();
-    void connectContext();
+    void connectRouter();
     // Shows why a typed name cannot be entered; true when it was refused.
     bool refuseName(const QString &typed);
     // The key of the current line, or nothing (with the notice) when no line is current.
     std::optional<QString> currentKey(const QString &noticeWithoutLine);
     void finishSend(QPushButton *button);
-    void clearTable();
 
     ClientContext &m_context;
     RosterTableModel *const m_model;

@@ -1,23 +1,21 @@
 #include "clientcontext.h"
 
+#include "awardsearch.h"
+#include "clientpaths.h"
 #include "dialogs.h"
 #include "gbk.h"
 #include "messageclient.h"
 #include "replyrouter.h"
-#include "semesterchoices.h"
 #include "serverpin.h"
 #include "shellrequests.h"
 
-#include <QDir>
-#include <QEventLoop>
 #include <QTimer>
-#include <QWidget>
 
 using namespace Qt::StringLiterals;
 
 ClientContext::ClientContext(const QString &runDirectory, Dialogs &dialogs, QObject *parent)
     : QObject(parent), m_runDirectory(runDirectory), m_dialogs(dialogs), m_transport(new MessageClient(this)),
-      m_router(new ReplyRouter(*this))
+      m_search(new AwardSearch(this)), m_router(new ReplyRouter(*this))
 {
     connect(m_transport, &MessageClient::messageReceived, m_router, &ReplyRouter::messageReceived);
     connect(m_transport, &MessageClient::connectionLost, m_router, &ReplyRouter::connectionLost);
@@ -32,7 +30,7 @@ MessageClient &ClientContext::transport()
 
 QString ClientContext::settingsPath() const
 {
-    return QDir(m_runDirectory).filePath(u"user/sys_setup.dgg"_s);
+    return clientpaths::settingsFile(m_runDirectory);
 }
 
 bool ClientContext::send(const QString &request)
@@ -43,12 +41,8 @@ bool ClientContext::send(const QString &request)
 // Every notice starts its own period; the label goes when any period ends.
 void ClientContext::showNotice(const QString &text)
 {
-    ++m_noticesRunning;
     Q_EMIT noticeShown(text);
-    QTimer::singleShot(m_timings.notice, this, [this] {
-        --m_noticesRunning;
-        Q_EMIT noticeHidden();
-    });
+    QTimer::singleShot(m_timings.notice, this, [this] { Q_EMIT noticeHidden(); });
 }
 
 void ClientContext::warnIfDisconnected()
@@ -57,29 +51,12 @@ void ClientContext::warnIfDisconnected()
         showNotice(u"服务器断开，请按“重新连接”按钮"_s);
 }
 
-bool ClientContext::warnIfOtherSemester(const QString &semesterBoxText)
+bool ClientContext::warnIfOtherSemester(QWidget *parent, const QString &semesterBoxText)
 {
     if (semesterBoxText == m_state.currentSemester)
         return false;
-    m_dialogs.inform(m_dialogParent, u"非本学期的不能被修改"_s);
+    m_dialogs.inform(parent, u"非本学期的不能被修改"_s);
     return true;
-}
-
-void ClientContext::waitKeepingEvents(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-void ClientContext::pauseButton(QWidget *button, const std::function<void()> &then)
-{
-    button->setEnabled(false);
-    QTimer::singleShot(m_timings.buttonPause, button, [button, then] {
-        button->setEnabled(true);
-        if (then)
-            then();
-    });
 }
 
 ClientContext::Opening ClientContext::openConnection(const QString &address, quint16 port)
@@ -97,7 +74,8 @@ ClientContext::Opening ClientContext::openConnection(const QString &address, qui
         return Opening::Failed;
     m_state.connected = 0;
     Q_EMIT connectionStatusChanged(u"服务器证书不符，已停止连接！"_s);
-    m_dialogs.inform(m_dialogParent, serverpin::mismatchMessage(pinned, m_transport->serverFingerprint(), settingsPath()));
+    // Before any page is involved, so no window to centre on.
+    m_dialogs.inform(nullptr, serverpin::mismatchMessage(pinned, m_transport->serverFingerprint(), settingsPath()));
     return Opening::OtherServer;
 }
 
@@ -137,10 +115,16 @@ void ClientContext::disconnectFromServer()
     m_transport->disconnectFromServer();
 }
 
+void ClientContext::connectionLost()
+{
+    m_state.connected = 0;
+    Q_EMIT connectionStatusChanged(u"服务器已经退出或是未连接！"_s);
+}
+
 void ClientContext::sendLogin()
 {
     m_router->loginSent();
-    send(loginRequest(m_state.全_当前用户, m_state.loginPassword, m_state.semesterFilter));
+    send(loginRequest(m_state.全_当前用户, m_state.loginPassword, semesterFilterFor(m_state.currentSemester)));
 }
 
 void ClientContext::sendInitialization(const QString &password)
@@ -152,11 +136,4 @@ void ClientContext::sendInitialization(const QString &password)
 void ClientContext::setupPasswordChanged(const QString &password)
 {
     m_router->setupPasswordChanged(password);
-}
-
-void ClientContext::fillSearchSemesters()
-{
-    const QStringList codes = searchSemesterCodes(m_state.currentSemester);
-    m_state.searchSemester = codes.contains(m_state.currentSemester) ? m_state.currentSemester : codes.value(0);
-    Q_EMIT searchSemestersFilled();
 }

@@ -1,7 +1,9 @@
 #include "initializationpage.h"
 
+#include "buttonpause.h"
 #include "clientcontext.h"
 #include "dialogs.h"
+#include "replyrouter.h"
 #include "semesterchoices.h"
 #include "shellrequests.h"
 #include "widgetnames.h"
@@ -79,18 +81,15 @@ InitializationPage::InitializationPage(ClientContext &context, QWidget *parent)
     connect(按钮_修改初始化密码, &QPushButton::clicked, this, &InitializationPage::changeSetup);
     connect(组合框_服务器学期, &QComboBox::activated, this, &InitializationPage::chooseServerSemester);
     connect(按钮_设置服务器ip, &QPushButton::clicked, this, &InitializationPage::toggleAddressEditing);
-    connect(按钮_逐条输入名单, &QPushButton::clicked, this, [this] {
-        m_context.showPage(Page::Roster);
-        Q_EMIT m_context.rosterTableCleared();
-    });
-    connect(按钮_批量导入名单, &QPushButton::clicked, this, [this] { m_context.showPage(Page::RosterImport); });
-    connect(按钮_修改奖励金额, &QPushButton::clicked, &m_context, &ClientContext::amountsWanted);
+    connect(按钮_逐条输入名单, &QPushButton::clicked, this, &InitializationPage::rosterEntryWanted);
+    connect(按钮_批量导入名单, &QPushButton::clicked, this, &InitializationPage::rosterImportWanted);
+    connect(按钮_修改奖励金额, &QPushButton::clicked, this, &InitializationPage::amountsWanted);
     connect(编辑框_修改录入者姓名, &QLineEdit::textChanged, &m_context, &ClientContext::setInitializerName);
-    connect(&m_context, &ClientContext::setupValuesArrived, this, [this](const QString &password, const QString &name) {
+    connect(&m_context.router(), &ReplyRouter::setupValuesArrived, this, [this](const QString &password, const QString &name) {
         编辑框_修改初始化密码->setText(password);
         编辑框_修改录入者姓名->setText(name);
     });
-    connect(&m_context, &ClientContext::setupAccepted, this, [this] {
+    connect(&m_context.router(), &ReplyRouter::setupAccepted, this, [this] {
         分组框_修改初化密码->show();
         分组框_修改奖励金额->show();
     });
@@ -167,18 +166,18 @@ void InitializationPage::initialize()
 {
     m_context.warnIfDisconnected();
     if (编辑框_初始化密码->text().isEmpty()) {
-        m_context.dialogs().inform(m_context.dialogParent(), u"请输入初始化密码"_s);
+        m_context.dialogs().inform(window(), u"请输入初始化密码"_s);
         return;
     }
     m_context.sendInitialization(编辑框_初始化密码->text());
-    m_context.pauseButton(按钮_初始化);
+    pauseButton(按钮_初始化, m_context.timings().buttonPause);
 }
 
 void InitializationPage::changeSetup()
 {
     const QString password = 编辑框_修改初始化密码->text();
     if (password.isEmpty()) {
-        m_context.dialogs().inform(m_context.dialogParent(), u"请输入修改的初始化密码"_s);
+        m_context.dialogs().inform(window(), u"请输入修改的初始化密码"_s);
         return;
     }
     m_context.send(setupChangeRequest(password, 编辑框_修改录入者姓名->text()));
@@ -202,7 +201,7 @@ void InitializationPage::toggleAddressEditing()
         return;
     }
     if (!isIpv4Address(IP编辑框_服务器ip->text())) {
-        m_context.dialogs().inform(m_context.dialogParent(), u"请输入正确的服务器 ip 地址，例如 192.168.1.10"_s);
+        m_context.dialogs().inform(window(), u"请输入正确的服务器 ip 地址，例如 192.168.1.10"_s);
         return;
     }
     IP编辑框_服务器ip->hide();

@@ -50,6 +50,9 @@ public:
 Q_SIGNALS:
     // The settings file and the server were told; the connection must be renewed.
     void serverSemesterChosen();
+    void rosterEntryWanted();  // 按钮_逐条输入名单: the roster page with an empty table
+    void rosterImportWanted(); // 按钮_批量导入名单
+    void amountsWanted();      // 按钮_修改奖励金额: the amounts page, read afresh
 
 private:
     void buildLayout();

@@ -1,11 +1,14 @@
 #include "loginpage.h"
 
+#include "awardsearch.h"
+#include "buttonpause.h"
 #include "clientcontext.h"
 #include "clientsettings.h"
 #include "fields.h"
 #include "gbk.h"
 #include "namecleaning.h"
 #include "protocol.h"
+#include "replyrouter.h"
 #include "shellrequests.h"
 #include "widgetnames.h"
 
@@ -62,7 +65,7 @@ LoginPage::LoginPage(ClientContext &context, QWidget *parent)
     });
     connect(按钮_登录, &QPushButton::clicked, this, &LoginPage::login);
     connect(按钮_修改登录密码, &QPushButton::clicked, this, &LoginPage::changePassword);
-    connect(&m_context, &ClientContext::nameListArrived, this, &LoginPage::fillNames);
+    connect(&m_context.router(), &ReplyRouter::nameListArrived, this, &LoginPage::fillNames);
 }
 
 void LoginPage::restoreRememberedLogin()
@@ -81,10 +84,10 @@ void LoginPage::login()
     ClientState &state = m_context.state();
     state.全_当前用户 = removeNameCharacters(编辑框_登录用户名->text(), NameCharacters::Symbols);
     state.loginPassword = 编辑框_登录密码->text();
-    state.semesterFilter = semesterFilterFor(state.currentSemester);
-    state.authorFilter = authorFilterFor(state.全_当前用户);
+    m_context.search().showSemester(state.currentSemester);
+    m_context.search().showOwnRecords(state.全_当前用户);
     m_context.sendLogin();
-    m_context.pauseButton(按钮_登录);
+    pauseButton(按钮_登录, m_context.timings().buttonPause);
 }
 
 void LoginPage::changePassword()

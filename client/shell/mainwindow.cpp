@@ -1,12 +1,13 @@
 #include "mainwindow.h"
 
+#include "awardsearch.h"
 #include "clientsettings.h"
 #include "dialogs.h"
 #include "initializationpage.h"
 #include "loginpage.h"
-#include "protocol.h"
+#include "pacedsequence.h"
+#include "replyrouter.h"
 #include "serverconnection.h"
-#include "shellrequests.h"
 #include "widgetnames.h"
 
 #include <QCloseEvent>
@@ -60,7 +61,6 @@ MainWindow::MainWindow(ClientContext &context, QWidget *parent)
       m_initializationPage(new InitializationPage(context))
 {
     setWindowTitle(u"Tavrelo"_s);
-    m_context.setDialogParent(this);
     m_connection = new ServerConnection(
         context, [this] { return m_initializationPage->serverAddress(); }, 按钮_连接, this);
 
@@ -92,22 +92,27 @@ MainWindow::MainWindow(ClientContext &context, QWidget *parent)
     connect(按钮_断开, &QPushButton::clicked, m_connection, [this] { m_connection->reconnectToServer(); });
     connect(m_initializationPage, &InitializationPage::serverSemesterChosen, m_connection,
             &ServerConnection::renewAfterSemesterChoice);
-    connect(&m_context, &ClientContext::pageWanted, 选择夹1,
-            [this](Page page) { 选择夹1->setCurrentIndex(static_cast<int>(page)); });
+    connect(m_initializationPage, &InitializationPage::rosterEntryWanted, this, [this] { showPage(Page::Roster); });
+    connect(m_initializationPage, &InitializationPage::rosterImportWanted, this,
+            [this] { showPage(Page::RosterImport); });
+    connect(m_initializationPage, &InitializationPage::amountsWanted, this, [this] { showPage(Page::Amounts); });
+    connect(&m_context.router(), &ReplyRouter::loginAccepted, this, [this] {
+        Q_EMIT searchGroupsShown(true);
+        showPage(Page::Awards);
+    });
     connect(&m_context, &ClientContext::noticeShown, 透明标签_异步发送提示, [this](const QString &text) {
         透明标签_异步发送提示->setText(text);
         透明标签_异步发送提示->show();
     });
     connect(&m_context, &ClientContext::noticeHidden, 透明标签_异步发送提示, &QLabel::hide);
     connect(&m_context, &ClientContext::connectionStatusChanged, 透明标签_服务器关闭提示, &QLabel::setText);
-    connect(&m_context, &ClientContext::semesterArrived, 透明标签_学年提示,
+    connect(&m_context.router(), &ReplyRouter::semesterArrived, 透明标签_学年提示,
             [this](const QString &code) { 透明标签_学年提示->setText(u"本学年\n"_s + code); });
 }
 
 MainWindow::~MainWindow()
 {
     saveAndDisconnect();
-    m_context.setDialogParent(nullptr);
 }
 
 QWidget *MainWindow::buildHeader()
@@ -154,7 +159,7 @@ QWidget *MainWindow::buildButtons()
                                Page::RosterImport, Page::Awards,         Page::About};
     for (qsizetype i = 0; i < pageButtons.size(); ++i) {
         layout->addWidget(pageButtons[i]);
-        connect(pageButtons[i], &QPushButton::clicked, this, [this, page = pages[i]] { m_context.showPage(page); });
+        connect(pageButtons[i], &QPushButton::clicked, this, [this, page = pages[i]] { showPage(page); });
     }
     layout->addStretch();
     layout->addWidget(按钮_连接);
@@ -174,6 +179,11 @@ void MainWindow::setPage(Page page, QWidget *content)
     layout->addWidget(content);
 }
 
+void MainWindow::showPage(Page page)
+{
+    选择夹1->setCurrentIndex(static_cast<int>(page));
+}
+
 void MainWindow::setSideWidget(QWidget *widget)
 {
     m_sideArea->layout()->addWidget(widget);
@@ -187,16 +197,15 @@ void MainWindow::startUp()
         button->setText(QString::number(CountdownStart));
         button->setEnabled(false);
     }
-    m_context.clearNameBoxes();
+    Q_EMIT nameBoxesToClear();
     m_initializationPage->fillServerSemesters(QDate::currentDate().year());
     m_loginPage->restoreRememberedLogin();
     restoreGeometry();
     const clientsettings::ServerAddress address = clientsettings::readServerAddress(m_context.settingsPath());
     m_initializationPage->setServerAddress(address);
     m_context.connectAtStartup(address.address, address.port);
-    m_context.state().sortOrder = u" order by id asc"_s;
-    m_context.state().nameFilter = u" and 姓名<>'"_s + proto::reserved::AllTeachers + u'\'';
-    m_context.showPage(Page::Login);
+    m_context.search().reset();
+    showPage(Page::Login);
     时钟_启动等待->start();
 }
 
@@ -229,13 +238,13 @@ void MainWindow::navigate(NavigationItem item)
 {
     switch (item) {
     case NavigationItem::Login:
-        m_context.showPage(Page::Login);
+        showPage(Page::Login);
         if (m_context.state().loggedIn == 1)
-            Q_EMIT m_context.loginPageShownWhileLoggedIn();
+            Q_EMIT loginPageShownWhileLoggedIn();
         hidePageGroups();
         break;
     case NavigationItem::InitializeRoster:
-        m_context.showPage(Page::Initialization);
+        showPage(Page::Initialization);
         hidePageGroups();
         break;
     case NavigationItem::EditRecords:
@@ -248,7 +257,7 @@ void MainWindow::navigate(NavigationItem item)
         }
         break;
     case NavigationItem::About:
-        m_context.showPage(Page::About);
+        showPage(Page::About);
         hidePageGroups();
         break;
     case NavigationItem::Reconnect:
@@ -259,27 +268,31 @@ void MainWindow::navigate(NavigationItem item)
 
 void MainWindow::showEditRecords()
 {
-    ClientState &state = m_context.state();
+    const ClientState &state = m_context.state();
     if (state.loggedIn == 0) {
         m_context.dialogs().inform(this, u"请先登录"_s);
         return;
     }
-    m_context.showPage(Page::Awards);
-    Q_EMIT m_context.teacherChoiceReset();
-    Q_EMIT m_context.searchGroupsShown(true);
-    m_context.fillSearchSemesters();
-    state.semesterFilter = semesterFilterFor(state.currentSemester);
-    state.authorFilter = authorFilterFor(state.全_当前用户);
+    showPage(Page::Awards);
+    Q_EMIT teacherChoiceReset();
+    Q_EMIT searchGroupsShown(true);
+    AwardSearch &search = m_context.search();
+    search.refillSemesters(state.currentSemester);
+    search.showSemester(state.currentSemester);
+    search.showOwnRecords(state.全_当前用户);
 }
 
 void MainWindow::hidePageGroups()
 {
-    Q_EMIT m_context.searchGroupsShown(false);
+    Q_EMIT searchGroupsShown(false);
     m_initializationPage->hideSetupGroups();
 }
 
+// Paced work of the pages (an import, an amounts save) sends nothing after the window closed.
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    for (PacedSequence *sequence : findChildren<PacedSequence *>())
+        sequence->stop();
     saveAndDisconnect();
     event->accept();
 }

@@ -35,6 +35,7 @@ public:
     // Restores the window and the remembered login, connects, starts the countdown.
     void startUp();
     void navigate(NavigationItem item);
+    void showPage(Page page);
 
     LoginPage &loginPage() { return *m_loginPage; }
     InitializationPage &initializationPage() { return *m_initializationPage; }
@@ -55,6 +56,13 @@ public:
     QPushButton *const 按钮_连接;
     QPushButton *const 按钮_断开;
     QTimer *const 时钟_启动等待;
+
+Q_SIGNALS:
+    // For the pages of the roster and award folders; the assembly wires them.
+    void nameBoxesToClear();              // 编辑框_姓名 and 编辑框_姓名_奖励 emptied at start-up
+    void searchGroupsShown(bool visible); // 分组框_搜索条件 and 分组框_排序条件
+    void loginPageShownWhileLoggedIn();   // tables emptied, edit buttons shown, own records again
+    void teacherChoiceReset();            // 编辑记录: every teacher again
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,5 +1,6 @@
 #include "replyrouter.h"
 
+#include "awardsearch.h"
 #include "clientcontext.h"
 #include "fields.h"
 #include "gbk.h"
@@ -57,7 +58,7 @@ void ReplyRouter::enqueue(Event event)
     drain();
 }
 
-// A handler that waits while the window keeps processing events may receive further events;
+// A handler that opens a message box may receive further events through the box's own loop;
 // they stay queued until it returns, so no handler ever runs inside another.
 void ReplyRouter::drain()
 {
@@ -67,7 +68,7 @@ void ReplyRouter::drain()
     while (!m_holding && !m_events.isEmpty()) {
         const Event event = m_events.takeFirst();
         if (event.lost)
-            lose();
+            m_context.connectionLost();
         else
             route(event.reply);
     }
@@ -76,33 +77,33 @@ void ReplyRouter::drain()
 
 void ReplyRouter::route(const QByteArray &reply)
 {
-    if (m_context.replyTaken(reply))
+    if (m_replyTaker && m_replyTaker(reply))
         return;
     switch (classifyReply(reply)) {
     case ReplyKind::WorkCategories:
-        Q_EMIT m_context.workCategoriesArrived(reply);
+        Q_EMIT workCategoriesArrived(reply);
         break;
     case ReplyKind::NameList:
-        Q_EMIT m_context.nameListArrived(reply);
+        Q_EMIT nameListArrived(reply);
         break;
     case ReplyKind::Roster:
-        Q_EMIT m_context.rosterArrived(reply);
+        Q_EMIT rosterArrived(reply);
         break;
     case ReplyKind::Awards:
-        Q_EMIT m_context.awardsArrived(reply);
+        Q_EMIT awardsArrived(reply);
         break;
     case ReplyKind::Greeting:
         greet(reply);
         break;
     case ReplyKind::SetupAccepted:
-        setupAccepted();
+        acceptSetup();
         break;
     case ReplyKind::LoginSuccess:
     case ReplyKind::LoginFailure:
         login(reply, classifyReply(reply) == ReplyKind::LoginSuccess);
         break;
     case ReplyKind::Amounts:
-        Q_EMIT m_context.amountsArrived(reply);
+        Q_EMIT amountsArrived(reply);
         break;
     case ReplyKind::Setup:
         setup(reply);
@@ -115,31 +116,25 @@ void ReplyRouter::route(const QByteArray &reply)
         }
         break;
     case ReplyKind::DuplicateName:
-        Q_EMIT m_context.duplicateNameArrived();
+        Q_EMIT duplicateNameArrived();
         break;
     case ReplyKind::Refused:
         m_context.showNotice(noticeText(reply));
-        Q_EMIT m_context.refusalArrived(noticeText(reply));
+        Q_EMIT refusalArrived(noticeText(reply));
         break;
     case ReplyKind::Unknown:
         break;
     }
 }
 
-void ReplyRouter::lose()
-{
-    m_context.state().connected = 0;
-    Q_EMIT m_context.connectionStatusChanged(u"服务器已经退出或是未连接！"_s);
-}
-
 void ReplyRouter::greet(const QByteArray &reply)
 {
     ClientState &state = m_context.state();
     state.currentSemester = gbk::decodeLenient(QByteArrayView(reply).last(SemesterCodeBytes));
-    state.semesterFilter = semesterFilterFor(state.currentSemester);
-    Q_EMIT m_context.semesterArrived(state.currentSemester);
+    m_context.search().showSemester(state.currentSemester);
+    Q_EMIT semesterArrived(state.currentSemester);
     renewRights();
-    Q_EMIT m_context.workCategoriesWanted();
+    Q_EMIT workCategoriesWanted();
     m_holding = true;
     m_greetingStep = 1;
     m_greetingTimer.start(m_context.timings().greetingFirst);
@@ -148,13 +143,13 @@ void ReplyRouter::greet(const QByteArray &reply)
 void ReplyRouter::greetingStep()
 {
     if (m_greetingStep == 1) {
-        Q_EMIT m_context.nameListWanted();
+        Q_EMIT nameListWanted();
         m_greetingStep = 2;
         m_greetingTimer.start(m_context.timings().greetingSecond);
         return;
     }
     m_greetingStep = 0;
-    m_context.fillSearchSemesters();
+    m_context.search().refillSemesters(m_context.state().currentSemester);
     m_holding = false;
     drain();
 }
@@ -188,13 +183,9 @@ void ReplyRouter::login(const QByteArray &reply, bool success)
         return;
     }
     m_context.showNotice(noticeText(reply));
-    if (success) {
-        Q_EMIT m_context.searchGroupsShown(true);
-        state.loggedIn = 1;
-        m_context.showPage(Page::Awards);
-    } else {
-        state.loggedIn = 0;
-    }
+    state.loggedIn = success ? 1 : 0;
+    if (success)
+        Q_EMIT loginAccepted();
 }
 
 void ReplyRouter::setup(const QByteArray &reply)
@@ -204,15 +195,15 @@ void ReplyRouter::setup(const QByteArray &reply)
     const QList<QByteArray> parts = fields::splitFields(reply, proto::bytes(proto::sep::Setup));
     const QString password = parts.size() > 0 ? gbk::decodeLenient(parts.at(0)) : QString();
     const QString name = parts.size() > 1 ? gbk::decodeLenient(parts.at(1)) : QString();
-    Q_EMIT m_context.setupValuesArrived(password, name);
+    Q_EMIT setupValuesArrived(password, name);
 }
 
-void ReplyRouter::setupAccepted()
+void ReplyRouter::acceptSetup()
 {
     if (m_silentSetup) {
         m_silentSetup = false;
         return;
     }
     m_acceptedSetupPassword = m_lastSetupPassword;
-    Q_EMIT m_context.setupAccepted();
+    Q_EMIT setupAccepted();
 }

@@ -6,11 +6,14 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 class ClientContext;
 
 // Hands every event of the transport, one at a time and in arrival order, to the page that owns
-// it. The semester greeting holds later events back for its two waits without blocking the window,
-// and renews the rights of a new connection (the last login, the accepted initialization) silently.
+// it, through this router's own signals. The semester greeting holds later events back for its two
+// waits without blocking the window, and renews the rights of a new connection (the last login,
+// the accepted initialization) silently.
 class ReplyRouter final : public QObject
 {
     Q_OBJECT
@@ -26,6 +29,30 @@ public:
     void initializationSent(const QString &password);
     void setupPasswordChanged(const QString &password);
 
+    // A reader that sent requests of its own sees every reply before the pages and returns true
+    // for those it takes; they then reach no page. One reader at a time; an empty one removes it.
+    using ReplyTaker = std::function<bool(const QByteArray &reply)>;
+    void setReplyTaker(ReplyTaker taker) { m_replyTaker = std::move(taker); }
+
+Q_SIGNALS:
+    // Replies, for the page that owns them.
+    void workCategoriesArrived(const QByteArray &reply);
+    void nameListArrived(const QByteArray &reply);
+    void rosterArrived(const QByteArray &reply);
+    void awardsArrived(const QByteArray &reply);
+    void amountsArrived(const QByteArray &reply);
+    void duplicateNameArrived();              // "本学期姓名重复了！": the roster page shows it
+    void refusalArrived(const QString &text); // "操作被拒绝：…", already shown as a notice
+
+    // Steps of the semester greeting.
+    void semesterArrived(const QString &code); // the 年度固定 boxes take the code
+    void workCategoriesWanted();               // requestWorkCategories
+    void nameListWanted();                     // requestNameList
+
+    void loginAccepted();                                                   // the login the user asked for
+    void setupValuesArrived(const QString &password, const QString &name); // the two setup boxes
+    void setupAccepted(); // 分组框_修改初化密码 and 分组框_修改奖励金额 shown
+
 private:
     struct Event
     {
@@ -36,15 +63,15 @@ private:
     void enqueue(Event event);
     void drain();
     void route(const QByteArray &reply);
-    void lose();
     void greet(const QByteArray &reply);
     void greetingStep();
     void renewRights();
     void login(const QByteArray &reply, bool success);
     void setup(const QByteArray &reply);
-    void setupAccepted();
+    void acceptSetup();
 
     ClientContext &m_context;
+    ReplyTaker m_replyTaker;
     QList<Event> m_events;
     bool m_routing = false;
     bool m_holding = false; // a greeting is waiting

@@ -413,8 +413,11 @@ void TestTransport::refusedAndRepeatedConnects()
     QVERIFY(connectClient(client) > 0);
     QVERIFY(!client.connectToServer(u"127.0.0.1"_s, m_server->serverPort()));
     QVERIFY(client.isConnected());
-    QTest::qWait(50);
+    // A message sent afterwards reaches the server after any connection the second call opened.
+    QVERIFY(client.send("after"));
+    QTRY_COMPARE(m_log->messages.size(), 1);
     QCOMPARE(m_server->clientCount(), 1);
+    QCOMPARE(m_log->connected.size(), 1);
 }
 
 void TestTransport::sendsThatCannotGo()

@@ -2,13 +2,13 @@
 
 #include "amountspage.h"
 #include "awardpage.h"
+#include "awardsearch.h"
 #include "clientcontext.h"
 #include "mainwindow.h"
+#include "replyrouter.h"
 #include "searchpanel.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -19,35 +19,26 @@ using namespace Qt::StringLiterals;
 
 AwardFixture::AwardFixture()
 {
-    server.setNow(QDateTime(QDate(2017, 9, 1), QTime(8, 5, 3)));
+    server().setNow(QDateTime(QDate(2017, 9, 1), QTime(8, 5, 3)));
     const QString roster =
         u"insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码) values(?,?,?,?,?,?,?,?)"_s;
-    server.exec(roster, {u"张三"_s, u"教导处主任"_s, u"语文组"_s, u"无"_s, u"2017A"_s, u"王丽华"_s, u"有"_s, u"zs"_s});
-    server.exec(roster, {u"李四"_s, u"教研组长"_s, u"数学组"_s, u"无"_s, u"2017A"_s, u"王丽华"_s, u"无"_s, u"ls"_s});
-    QDir(directory.path()).mkpath(u"user"_s);
-    const QString settings = directory.filePath(u"user/sys_setup.dgg"_s);
-    QFile::copy(QStringLiteral(TAVRELO_RESOURCES "/sys_setup.dgg"), settings);
-    QFile::setPermissions(settings, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    app = std::make_unique<ClientApp>(directory.path(), dialogs);
-    ShellTimings &timings = context().timings();
-    timings.buttonPause = 50;
-    timings.notice = 200;
-    timings.greetingFirst = 50;
-    timings.greetingSecond = 50;
+    server().exec(roster, {u"张三"_s, u"教导处主任"_s, u"语文组"_s, u"无"_s, u"2017A"_s, u"王丽华"_s, u"有"_s, u"zs"_s});
+    server().exec(roster, {u"李四"_s, u"教研组长"_s, u"数学组"_s, u"无"_s, u"2017A"_s, u"王丽华"_s, u"无"_s, u"ls"_s});
+    app = std::make_unique<ClientApp>(runDirectory(), dialogs);
+    shorten(context().timings());
 }
 
 AwardFixture::~AwardFixture()
 {
     app.reset();
-    server.stop();
 }
 
 bool AwardFixture::connect()
 {
-    if (!server.start())
+    if (!startServer())
         return false;
-    QSignalSpy filled(&context(), &ClientContext::searchSemestersFilled);
-    context().connectToServer(u"127.0.0.1"_s, server.port());
+    QSignalSpy filled(&context().search(), &AwardSearch::semestersRefilled);
+    context().connectToServer(u"127.0.0.1"_s, server().port());
     // The replies to the greeting's requests are handled after the search lists are rebuilt.
     return filled.wait(10000) && QTest::qWaitFor([this] {
                return find<QComboBox>(u"组合框_奖励等级"_s)->count() > 0 &&
@@ -60,13 +51,13 @@ bool AwardFixture::logIn(const QString &name)
     find<QLineEdit>(u"编辑框_登录用户名"_s)->setText(name);
     find<QLineEdit>(u"编辑框_登录密码"_s)->setText(name == u"张三" ? u"zs"_s : u"ls"_s);
     find<QPushButton>(u"按钮_登录"_s)->click();
-    QSignalSpy shown(&context(), &ClientContext::searchGroupsShown);
-    return shown.wait(10000) && context().state().loggedIn == 1;
+    QSignalSpy accepted(&context().router(), &ReplyRouter::loginAccepted);
+    return accepted.wait(10000) && context().state().loggedIn == 1;
 }
 
 bool AwardFixture::initialize()
 {
-    QSignalSpy accepted(&context(), &ClientContext::setupAccepted);
+    QSignalSpy accepted(&context().router(), &ReplyRouter::setupAccepted);
     context().sendInitialization(u"pelox"_s);
     return accepted.wait(10000);
 }
@@ -74,14 +65,23 @@ bool AwardFixture::initialize()
 void AwardFixture::addAwardRow(const QString &name, const QString &amount, const QString &semester,
                                const QString &author, const QString &level)
 {
-    server.exec(
+    server().exec(
         u"insert into 绩效考核表(姓名,职务,奖励名称,奖励等级,对应奖金,年度,录入者) values(?,?,?,?,ifnull(?,''),?,?)"_s,
         {name, u"教研组长"_s, u"优质课"_s, level, amount, semester, author});
 }
 
+bool AwardFixture::openAmounts()
+{
+    if (!connect() || !initialize())
+        return false;
+    QSignalSpy arrived(&context().router(), &ReplyRouter::amountsArrived);
+    amountsPage().readAmounts();
+    return arrived.wait(10000);
+}
+
 bool AwardFixture::readAwards()
 {
-    QSignalSpy arrived(&context(), &ClientContext::awardsArrived);
+    QSignalSpy arrived(&context().router(), &ReplyRouter::awardsArrived);
     awardPage().按钮_读取奖励全表->click();
     return arrived.wait(10000);
 }

@@ -1,21 +1,16 @@
 #pragma once
 
 #include "clientapp.h"
-#include "mainwindow.h"
-#include "scripteddialogs.h"
-#include "testserver.h"
-
-#include <QTemporaryDir>
+#include "clientfixture.h"
 
 #include <memory>
 
 class AwardPage;
 class AmountsPage;
-class ClientContext;
 class SearchPanel;
 
 // A real server with 张三 and 李四 on the roster of 2017A, and the whole client connected to it.
-class AwardFixture
+class AwardFixture : public ClientFixture
 {
 public:
     AwardFixture();
@@ -32,6 +27,8 @@ public:
     void addAwardRow(const QString &name, const QString &amount, const QString &semester = QStringLiteral("2017A"),
                      const QString &author = QStringLiteral("张三"),
                      const QString &level = QStringLiteral("市级一等奖"));
+    // Connects with the setup right and waits until the amounts grid is filled.
+    bool openAmounts();
     // Presses "读取奖励表" and waits until the reply is shown; false when none came.
     bool readAwards();
 
@@ -45,8 +42,5 @@ public:
     SearchPanel &searchPanel() const;
     AmountsPage &amountsPage() const;
 
-    TestServer server;
-    QTemporaryDir directory;
-    ScriptedDialogs dialogs;
     std::unique_ptr<ClientApp> app;
 };

@@ -2,10 +2,17 @@
 #include "awardfixture.h"
 #include "clientcontext.h"
 #include "gbk.h"
+#include "mainwindow.h"
+#include "pacedsequence.h"
+#include "replyrouter.h"
+#include "rosterrequests.h"
+#include "servercore.h"
+#include "testclient.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -40,13 +47,15 @@ private Q_SLOTS:
     void readShowsThePage();
     void saveSendsEveryRowInGridOrder();
     void gridTakesWholeNumbersOnly();
+    void windowGoesMidSave_data();
+    void windowGoesMidSave();
 };
 
 void TestAmountsPage::gridForThreeLevelsThenTwo()
 {
     AwardFixture f;
     QTableWidget *grid = f.amountsPage().高级表格_修改奖励金额;
-    Q_EMIT f.context().amountsArrived(amountsReply(
+    f.context().router().messageReceived(amountsReply(
         {{u"1"_s, u"一等奖"_s, u"300"_s}, {u"2"_s, u"二等奖"_s, u"200"_s}, {u"3"_s, u"三等奖"_s, u"100"_s}}));
     QCOMPARE(grid->rowCount(), 4);
     QCOMPARE(gridRow(grid, 0), (QStringList{u"ID"_s, u"奖励等级"_s, u"奖励金额"_s}));
@@ -60,7 +69,7 @@ void TestAmountsPage::gridForThreeLevelsThenTwo()
         QCOMPARE(bool(grid->item(row, 2)->flags() & Qt::ItemIsEditable), row > 0);
     }
 
-    Q_EMIT f.context().amountsArrived(amountsReply({{u"7"_s, u"甲"_s, u"9"_s}, {u"8"_s, u"乙"_s, u"8"_s}}));
+    f.context().router().messageReceived(amountsReply({{u"7"_s, u"甲"_s, u"9"_s}, {u"8"_s, u"乙"_s, u"8"_s}}));
     QCOMPARE(grid->rowCount(), 3);
     QCOMPARE(gridRow(grid, 1), (QStringList{u"7"_s, u"甲"_s, u"9"_s}));
 }
@@ -70,11 +79,9 @@ void TestAmountsPage::readShowsThePage()
     AwardFixture f;
     QVERIFY(f.connect());
     QVERIFY(f.initialize());
-    QSignalSpy pages(&f.context(), &ClientContext::pageWanted);
-    QSignalSpy arrived(&f.context(), &ClientContext::amountsArrived);
+    QSignalSpy arrived(&f.context().router(), &ReplyRouter::amountsArrived);
     f.find<QPushButton>(u"按钮_修改奖励金额"_s)->click();
-    QCOMPARE(pages.size(), 1);
-    QCOMPARE(pages[0][0].value<Page>(), Page::Amounts);
+    QCOMPARE(f.find<QTabWidget>(u"选择夹1"_s)->currentIndex(), int(Page::Amounts));
     QVERIFY(arrived.wait(10000));
     QTableWidget *grid = f.amountsPage().高级表格_修改奖励金额;
     QCOMPARE(grid->rowCount(), 16);
@@ -85,12 +92,8 @@ void TestAmountsPage::readShowsThePage()
 void TestAmountsPage::saveSendsEveryRowInGridOrder()
 {
     AwardFixture f;
-    f.server.exec(u"delete from 工作类别表 where id > 3"_s);
-    QVERIFY(f.connect());
-    QVERIFY(f.initialize());
-    QSignalSpy arrived(&f.context(), &ClientContext::amountsArrived);
-    Q_EMIT f.context().amountsWanted();
-    QVERIFY(arrived.wait(10000));
+    f.server().exec(u"delete from 工作类别表 where id > 3"_s);
+    QVERIFY(f.openAmounts());
     QTableWidget *grid = f.amountsPage().高级表格_修改奖励金额;
     QCOMPARE(grid->rowCount(), 4);
     grid->item(1, 2)->setText(u"850"_s);
@@ -105,13 +108,15 @@ void TestAmountsPage::saveSendsEveryRowInGridOrder()
     // The last notice, the one left in view, says what was saved and what was not.
     QSignalSpy notices(&f.context(), &ClientContext::noticeShown);
     f.amountsPage().按钮_奖励金额确定修改->click();
-    QCOMPARE(notices.size(), 1);
+    QVERIFY(!f.amountsPage().按钮_奖励金额确定修改->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(notices.size(), 1, 10000);
+    QVERIFY(f.amountsPage().按钮_奖励金额确定修改->isEnabled());
     QCOMPARE(notices[0][0].toString(),
              u"已保存 2 个奖励等级的金额；未保存：国家级二等奖（金额“12.5”不是1至9位的整数）、"
              "国家级三等奖（金额“-5”不是1至9位的整数）。过10秒钟后，请重新连接一次！"_s);
     QCOMPARE(grid->currentRow(), 2);
 
-    QTRY_COMPARE(f.server.rows(u"select id,对应奖金 from 工作类别表 order by id"_s),
+    QTRY_COMPARE(f.server().rows(u"select id,对应奖金 from 工作类别表 order by id"_s),
                  (QList<QStringList>{{u"1"_s, u"870"_s}, {u"2"_s, u"600"_s}, {u"3"_s, u"400"_s}}));
 }
 
@@ -119,7 +124,7 @@ void TestAmountsPage::gridTakesWholeNumbersOnly()
 {
     AwardFixture f;
     QTableWidget *grid = f.amountsPage().高级表格_修改奖励金额;
-    Q_EMIT f.context().amountsArrived(amountsReply({{u"1"_s, u"一等奖"_s, u"300"_s}}));
+    f.context().router().messageReceived(amountsReply({{u"1"_s, u"一等奖"_s, u"300"_s}}));
     f.app->window().show();
     grid->setCurrentCell(1, 2);
     grid->editItem(grid->item(1, 2));
@@ -128,6 +133,52 @@ void TestAmountsPage::gridTakesWholeNumbersOnly()
     editor->clear();
     QTest::keyClicks(editor, u"-1234567890.5"_s);
     QCOMPARE(editor->text(), u"123456789"_s);
+}
+
+// The window closed (or the client gone) while the levels are still being saved: the levels sent
+// before are saved, nothing is sent after, and nothing crashes.
+void TestAmountsPage::windowGoesMidSave_data()
+{
+    QTest::addColumn<bool>("destroyed");
+    QTest::newRow("window closed") << false;
+    QTest::newRow("client destroyed") << true;
+}
+
+void TestAmountsPage::windowGoesMidSave()
+{
+    QFETCH(bool, destroyed);
+    AwardFixture f;
+    QVERIFY(f.openAmounts());
+    QTableWidget *grid = f.amountsPage().高级表格_修改奖励金额;
+    QCOMPARE(grid->rowCount(), 16);
+    for (int row = 1; row < grid->rowCount(); ++row)
+        grid->item(row, 2)->setText(u"7"_s);
+    const auto saved = [&f] {
+        return f.server().rows(u"select id from 工作类别表 where 对应奖金='7' order by id"_s);
+    };
+    f.amountsPage().按钮_奖励金额确定修改->click();
+    QTRY_VERIFY(!saved().isEmpty());
+
+    // One level goes every 300 ms: the first are on their way, most are still to come.
+    PacedSequence *rows = f.amountsPage().findChild<PacedSequence *>();
+    QVERIFY(rows->isRunning());
+    QSignalSpy left(&f.server().core(), &ServerCore::clientDisconnected);
+    if (destroyed) {
+        f.app.reset();
+    } else {
+        f.app->window().close();
+        QVERIFY(!rows->isRunning()); // nothing left to send
+    }
+    // Once the server saw the client go, a request of another client runs after all it had sent.
+    QTRY_COMPARE(left.count(), 1);
+    TestClient probe;
+    QVERIFY(probe.connectTo(f.server().port()));
+    QVERIFY(!probe.ask(roster::workCategoriesRequest()).isEmpty());
+    const QList<QStringList> done = saved();
+    QVERIFY(!done.isEmpty() && done.size() < 15);
+    // The levels saved are the first ones of the grid, each once.
+    for (qsizetype at = 0; at < done.size(); ++at)
+        QCOMPARE(done[at].value(0), QString::number(at + 1));
 }
 
 QTEST_MAIN(TestAmountsPage)

@@ -1,11 +1,13 @@
 #include "awardeditgroup.h"
 #include "awardfixture.h"
+#include "awardsearch.h"
 #include "awardpage.h"
 #include "awardtablemodel.h"
 #include "clientcontext.h"
 #include "gbk.h"
 #include "messageclient.h"
 #include "navigationlist.h"
+#include "replyrouter.h"
 #include "searchpanel.h"
 #include "settingsdocument.h"
 #include "statisticsgroup.h"
@@ -56,7 +58,7 @@ struct LoggedIn : AwardFixture
         return cells;
     }
 
-    QList<QStringList> awardRows() { return server.rows(u"select * from 绩效考核表 order by id"_s); }
+    QList<QStringList> awardRows() { return server().rows(u"select * from 绩效考核表 order by id"_s); }
 
     bool ok = false;
 };
@@ -128,7 +130,7 @@ void TestAwardPage::workCategoriesFillChoices()
 
     f.addAwardRow(u"张三"_s, u"100"_s);
     QVERIFY(f.readAwards());
-    Q_EMIT f.context().workCategoriesArrived(gbk::encode(u"主任AAAAAA特等奖AA999AA"_s));
+    f.context().router().messageReceived(gbk::encode(u"主任AAAAAA特等奖AA999AA"_s));
     QCOMPARE(f.model().rowCount(), 0);
     QCOMPARE(levels->count(), 1);
     QCOMPARE(f.edit().编辑框_奖励金额->text(), u"999"_s);
@@ -168,8 +170,10 @@ void TestAwardPage::addSendsCleanedNameAndQuotedValues()
     QString nameDuringPause;
     QTimer::singleShot(10, &f.awardPage(), [&] { nameDuringPause = name->text(); });
     f.awardPage().按钮_添加奖励_异步->click();
+    QVERIFY(!f.awardPage().按钮_添加奖励_异步->isEnabled());
+    QTRY_COMPARE(name->text(), QString());
     QCOMPARE(nameDuringPause, u"张三"_s);
-    QCOMPARE(name->text(), QString());
+    QVERIFY(f.awardPage().按钮_添加奖励_异步->isEnabled());
     QTRY_COMPARE(f.awardRows().size(), 1);
     QCOMPARE(f.awardRows()[0], (QStringList{u"1"_s, u"张三"_s, u"校长"_s, u"O'Brien杯"_s, u"国家级三等奖"_s, u"450"_s,
                                             u"2017A"_s, u"张三"_s}));
@@ -278,7 +282,7 @@ void TestAwardPage::changeUpdatesSelectedRow()
     f.edit().组合框_奖励等级->setCurrentIndex(0);
     Q_EMIT f.edit().组合框_奖励等级->activated(0);
     f.awardPage().按钮_修改奖励_异步->click();
-    QCOMPARE(f.edit().编辑框_姓名_奖励->text(), QString());
+    QTRY_COMPARE(f.edit().编辑框_姓名_奖励->text(), QString());
     QTRY_COMPARE(f.awardRows()[1][3], u"说课'一等'"_s);
     QCOMPARE(f.awardRows()[1], (QStringList{u"2"_s, u"张三"_s, u"教研组长"_s, u"说课'一等'"_s, u"国家级一等奖"_s,
                                             u"800"_s, u"2017A"_s, u"张三"_s}));
@@ -302,7 +306,7 @@ void TestAwardPage::changeWithoutLevelSendsEmptyLevel()
 void TestAwardPage::readWhileDisconnected()
 {
     AwardFixture f;
-    Q_EMIT f.context().awardsArrived(gbk::encode(u"1$$张三$$教师$$奖$$一等奖$$100$$2017A$$张三$$"_s));
+    f.context().router().messageReceived(gbk::encode(u"1$$张三$$教师$$奖$$一等奖$$100$$2017A$$张三$$"_s));
     f.awardPage().分组框_添加修改_名单1->编辑框_姓名_奖励->setText(u"张三"_s);
     QSignalSpy notices(&f.context(), &ClientContext::noticeShown);
     f.awardPage().按钮_读取奖励全表->click();
@@ -345,7 +349,7 @@ void TestAwardPage::malformedIdIsNotSent()
     LoggedIn f;
     QVERIFY(f.ok);
     f.addAwardRow(u"张三"_s, u"100"_s);
-    Q_EMIT f.context().awardsArrived(gbk::encode(u"1 or 1=1$$张三$$教师$$奖$$一等奖$$100$$2017A$$张三$$"_s));
+    f.context().router().messageReceived(gbk::encode(u"1 or 1=1$$张三$$教师$$奖$$一等奖$$100$$2017A$$张三$$"_s));
     f.selectRow(0);
     QSignalSpy notices(&f.context(), &ClientContext::noticeShown);
     f.awardPage().按钮_删除奖励_异步->click();
@@ -381,7 +385,7 @@ void TestAwardPage::editButtonsOnlyWithOwnRecords()
     QLabel *notice = f.app->window().透明标签_异步发送提示;
     QCOMPARE(notice->textFormat(), Qt::PlainText);
     QSignalSpy notices(&f.context(), &ClientContext::noticeShown);
-    Q_EMIT f.context().transport().messageReceived(gbk::encode(u"操作被拒绝：只能修改或删除自己录入的奖励"_s));
+    f.context().router().messageReceived(gbk::encode(u"操作被拒绝：只能修改或删除自己录入的奖励"_s));
     QCOMPARE(notices.size(), 1);
     QCOMPARE(notice->text(), u"操作被拒绝：只能修改或删除自己录入的奖励"_s);
 }
@@ -450,8 +454,8 @@ void TestAwardPage::statisticsHiddenOutsideTheSemester()
         QCOMPARE(f.statistics()->text(), QString());
         QVERIFY(copy->isHidden());
         QCOMPARE(QGuiApplication::clipboard()->text(), QString());
-        f.context().fillSearchSemesters(); // back to the current semester
-        f.context().state().semesterFilter = u" where 年度='2017A'"_s;
+        f.context().search().refillSemesters(u"2017A"_s); // back to the current semester
+        f.context().search().showSemester(u"2017A"_s);
     }
 }
 
@@ -507,7 +511,8 @@ void TestAwardPage::tableFitsTheDefaultWindow()
     teachers->setCurrentItem(teachers->findItems(u"张三"_s, Qt::MatchExactly)[0]);
     QVERIFY(f.readAwards());
     QVERIFY(!f.statistics()->text().isEmpty());
-    QTest::qWait(50);
+    // Whatever the new text asks of the layouts is done once no layout request is pending.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 
     QCOMPARE(window.size(), QSize(927, 719));
     QTableView *table = f.awardPage().超级列表框_奖励全表;

@@ -2,6 +2,7 @@
 #include "awardpage.h"
 #include "awardtablemodel.h"
 #include "clientcontext.h"
+#include "replyrouter.h"
 #include "reportpage.h"
 #include "reportread.h"
 #include "reporttablemodel.h"
@@ -107,14 +108,14 @@ void TestReportPage::awardPageKeepsItsRows()
 {
     Report f;
     QVERIFY(f.ok);
-    QSignalSpy shown(&f.context(), &ClientContext::awardsArrived);
+    QSignalSpy shown(&f.context().router(), &ReplyRouter::awardsArrived);
     f.awardPage().按钮_读取奖励全表->click();
     QVERIFY(f.openReport());
     QTRY_COMPARE(shown.size(), 1);
     QCOMPARE(f.awardPage().model().rowCount(), 1); // 张三's own record of 2017A
     QCOMPARE(f.shownRows().size(), 3);
     QVERIFY(f.find<QComboBox>(u"组合框_奖励等级"_s)->count() > 0); // the fences did not reach the edit group
-    QTest::qWait(300);                                             // the report's own award reply must not follow
+    // The report's own award reply came before its last fence, so it has been taken by now.
     QCOMPARE(shown.size(), 1);
 }
 

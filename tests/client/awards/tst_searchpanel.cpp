@@ -2,9 +2,13 @@
 #include "awardpage.h"
 #include "awardrequests.h"
 #include "awardtablemodel.h"
+#include "awardsearch.h"
+#include "clientapp.h"
 #include "clientcontext.h"
+#include "clientfixture.h"
 #include "gbk.h"
-#include "scripteddialogs.h"
+#include "mainwindow.h"
+#include "replyrouter.h"
 #include "searchpanel.h"
 #include "shellrequests.h"
 #include "statisticsgroup.h"
@@ -15,7 +19,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -25,23 +28,29 @@ namespace {
 const QByteArray TwoRows = gbk::encode(u"1$$张三$$教师$$论文$$一等奖$$100$$2017A$$张三$$"
                                        u"2$$张三$$教师$$演讲$$二等奖$$50$$2017A$$张三$$"_s);
 
-// The award page and its search side as the user finds them after logging in as 张三.
+// The award page and its search side in the whole client, as the user finds them after logging
+// in as 张三.
 struct SearchFixture
 {
     explicit SearchFixture(const QString &semester = u"2017A"_s)
+        : app(base.runDirectory(), base.dialogs), context(app.context()), window(app.window()),
+          page(*window.findChild<AwardPage *>()), panel(*window.findChild<SearchPanel *>())
     {
         ClientState &state = context.state();
         state.currentSemester = semester;
         state.全_当前用户 = u"张三"_s;
-        state.semesterFilter = semesterFilterFor(semester);
-        state.authorFilter = authorFilterFor(state.全_当前用户);
-        state.nameFilter = awards::allTeachersFilter();
-        state.sortOrder = awards::sortOrderFor(awards::SortKey::Id);
-        Q_EMIT context.workCategoriesArrived(
+        state.loggedIn = 1;
+        AwardSearch &search = context.search();
+        search.reset();
+        search.showSemester(semester);
+        search.showOwnRecords(state.全_当前用户);
+        context.router().messageReceived(
             gbk::encode(u"教师AA语文组AA班主任AA一等奖AA300AA主任AAAAAA二等奖AA200AA"_s));
-        context.fillSearchSemesters();
-        Q_EMIT context.nameListArrived(gbk::encode(u"张三##李四##O'Neil王##"_s));
+        search.refillSemesters(semester);
+        context.router().messageReceived(gbk::encode(u"张三##李四##O'Neil王##"_s));
     }
+
+    const SearchFilters &filters() const { return context.search().filters(); }
 
     // One user action, written as "kind:value".
     void act(const QString &action)
@@ -66,11 +75,12 @@ struct SearchFixture
         Q_EMIT combo->activated(index);
     }
 
-    QTemporaryDir directory;
-    ScriptedDialogs dialogs;
-    ClientContext context{directory.path(), dialogs};
-    AwardPage page{context};
-    SearchPanel panel{context, page};
+    ClientFixture base;
+    ClientApp app;
+    ClientContext &context;
+    MainWindow &window;
+    AwardPage &page;
+    SearchPanel &panel;
 };
 
 } // namespace
@@ -145,13 +155,13 @@ void TestSearchPanel::fragments()
     SearchFixture fixture;
     for (const QString &action : actions)
         fixture.act(action);
-    const ClientState &state = fixture.context.state();
-    QTEST(state.semesterFilter, "semesterFilter");
-    QTEST(state.authorFilter, "authorFilter");
-    QTEST(state.nameFilter, "nameFilter");
-    QTEST(state.sortOrder, "sortOrder");
-    QTEST(state.searchSemester, "searchSemester");
-    QTEST(state.selectedTeacher, "selectedTeacher");
+    const SearchFilters &filters = fixture.filters();
+    QTEST(filters.semesterFilter, "semesterFilter");
+    QTEST(filters.authorFilter, "authorFilter");
+    QTEST(filters.nameFilter, "nameFilter");
+    QTEST(filters.sortOrder, "sortOrder");
+    QTEST(filters.searchSemester, "searchSemester");
+    QTEST(filters.selectedTeacher, "selectedTeacher");
 }
 
 void TestSearchPanel::statements_data()
@@ -174,7 +184,7 @@ void TestSearchPanel::statements()
     SearchFixture fixture;
     for (const QString &action : actions)
         fixture.act(action);
-    QTEST(awards::awardSelectRequest(fixture.context.state()), "request");
+    QTEST(awards::awardSelectRequest(fixture.filters()), "request");
 }
 
 void TestSearchPanel::semesterCombos()
@@ -190,8 +200,8 @@ void TestSearchPanel::semesterCombos()
     QCOMPARE(years->itemText(2), u"2015"_s);
     QCOMPARE(years->currentIndex(), -1); // the semester filter applies, not a year
     QCOMPARE(semesters->currentText(), u"2017A"_s);
-    QCOMPARE(fixture.context.state().searchSemester, u"2017B"_s);
-    QCOMPARE(fixture.context.state().semesterFilter, u" where 年度='2017B'"_s);
+    QCOMPARE(fixture.filters().searchSemester, u"2017B"_s);
+    QCOMPARE(fixture.filters().semesterFilter, u" where 年度='2017B'"_s);
 }
 
 void TestSearchPanel::radioButtonsSwitchedOff()
@@ -242,36 +252,34 @@ void TestSearchPanel::teacherChoice()
 
     // The navigation item "添加修改信息" resets the choice the same way.
     fixture.act(u"teacher:张三"_s);
-    Q_EMIT fixture.context.teacherChoiceReset();
-    QCOMPARE(fixture.context.state().selectedTeacher, QString());
-    QCOMPARE(fixture.context.state().nameFilter, u" and 姓名<>'非全部教师'"_s);
+    fixture.window.navigate(NavigationItem::EditRecords);
+    QCOMPARE(fixture.filters().selectedTeacher, QString());
+    QCOMPARE(fixture.filters().nameFilter, u" and 姓名<>'非全部教师'"_s);
     QCOMPARE(fixture.panel.列表框_教师姓名选择->currentRow(), -1);
 }
 
 void TestSearchPanel::authorsEmptyTableAndToggleEditButtons()
 {
     SearchFixture fixture;
-    fixture.panel.show();
-    fixture.page.show();
     const QList<QPushButton *> editButtons{fixture.page.按钮_添加奖励_异步, fixture.page.按钮_修改奖励_异步,
                                            fixture.page.按钮_删除奖励_异步};
     for (const bool own : {false, true}) {
-        Q_EMIT fixture.context.awardsArrived(TwoRows);
+        fixture.context.router().messageReceived(TwoRows);
         QCOMPARE(fixture.page.model().rowCount(), 2);
         fixture.page.分组框4->透明标签_个人获奖统计->setText(u"旧的统计"_s);
         fixture.act(own ? u"单选框_负责录入者"_s : u"单选框_所有录入者"_s);
         QCOMPARE(fixture.page.model().rowCount(), 0);
         QCOMPARE(fixture.page.分组框4->透明标签_个人获奖统计->text(), QString());
         for (QPushButton *button : editButtons)
-            QCOMPARE(button->isVisible(), own);
-        QVERIFY(fixture.page.按钮_读取奖励全表->isVisible());
+            QCOMPARE(!button->isHidden(), own);
+        QVERIFY(!fixture.page.按钮_读取奖励全表->isHidden());
     }
 }
 
 void TestSearchPanel::sortLeavesTable()
 {
     SearchFixture fixture;
-    Q_EMIT fixture.context.awardsArrived(TwoRows);
+    fixture.context.router().messageReceived(TwoRows);
     fixture.act(u"单选框_排序姓名"_s);
     fixture.act(u"semester:2016A"_s);
     QCOMPARE(fixture.page.model().rowCount(), 2);
@@ -284,15 +292,15 @@ void TestSearchPanel::fillResetsControlsOnly()
     for (const QString &action :
          {u"单选框_全部学年"_s, u"单选框_所有录入者"_s, u"单选框_排序年度"_s, u"teacher:李四"_s})
         fixture.act(action);
-    const ClientState before = fixture.context.state();
+    const SearchFilters before = fixture.filters();
 
-    fixture.context.fillSearchSemesters();
+    fixture.context.search().refillSemesters(u"2017A"_s);
     for (QRadioButton *on : {panel.单选框_全部教师, panel.单选框_负责录入者, panel.单选框_排序id})
         QVERIFY(on->isChecked());
     for (QRadioButton *off : {panel.单选框_全部学年, panel.单选框_所有录入者, panel.单选框_排序姓名,
                               panel.单选框_排序年度, panel.单选框_排序奖励等级})
         QVERIFY(!off->isChecked());
-    const ClientState &after = fixture.context.state();
+    const SearchFilters &after = fixture.filters();
     QCOMPARE(after.sortOrder, before.sortOrder);
     QCOMPARE(after.authorFilter, before.authorFilter);
     QCOMPARE(after.nameFilter, before.nameFilter);
@@ -305,18 +313,18 @@ void TestSearchPanel::visibilityAndLoginPage()
 {
     SearchFixture fixture;
     QVERIFY(fixture.panel.isHidden());
-    Q_EMIT fixture.context.searchGroupsShown(true);
+    fixture.window.navigate(NavigationItem::EditRecords);
     QVERIFY(!fixture.panel.isHidden());
-    Q_EMIT fixture.context.searchGroupsShown(false);
+    fixture.window.navigate(NavigationItem::About);
     QVERIFY(fixture.panel.isHidden());
 
     fixture.act(u"单选框_所有录入者"_s);
-    Q_EMIT fixture.context.awardsArrived(TwoRows);
-    Q_EMIT fixture.context.loginPageShownWhileLoggedIn();
+    fixture.context.router().messageReceived(TwoRows);
+    fixture.window.navigate(NavigationItem::Login);
     QVERIFY(fixture.panel.单选框_负责录入者->isChecked());
     QVERIFY(!fixture.panel.单选框_所有录入者->isChecked());
     QVERIFY(!fixture.page.按钮_删除奖励_异步->isHidden());
-    QCOMPARE(fixture.context.state().authorFilter, authorFilterFor(fixture.context.state().全_当前用户));
+    QCOMPARE(fixture.filters().authorFilter, authorFilterFor(fixture.context.state().全_当前用户));
     QCOMPARE(fixture.page.model().rowCount(), 0);
 }
 
@@ -324,10 +332,10 @@ void TestSearchPanel::nameListsReplaced()
 {
     SearchFixture fixture;
     QCOMPARE(fixture.panel.列表框_教师姓名选择->count(), 3);
-    Q_EMIT fixture.context.nameListArrived(gbk::encode(u"赵六##"_s));
+    fixture.context.router().messageReceived(gbk::encode(u"赵六##"_s));
     QCOMPARE(fixture.panel.列表框_教师姓名选择->count(), 1);
     QCOMPARE(fixture.panel.列表框_教师姓名选择->item(0)->text(), u"赵六"_s);
-    QCOMPARE(fixture.context.state().selectedTeacher, QString());
+    QCOMPARE(fixture.filters().selectedTeacher, QString());
 }
 
 void TestSearchPanel::rosterReadEmptiesStatistics()
@@ -335,7 +343,7 @@ void TestSearchPanel::rosterReadEmptiesStatistics()
     SearchFixture fixture;
     QLabel *label = fixture.page.分组框4->透明标签_个人获奖统计;
     label->setText(u"旧的统计"_s);
-    Q_EMIT fixture.context.rosterReadSent();
+    fixture.window.findChild<QPushButton *>(u"按钮_读取名单全表"_s)->click();
     QCOMPARE(label->text(), QString());
 }
 

@@ -1,11 +1,10 @@
 #include "clientcontext.h"
+#include "clientfixture.h"
 #include "importpage.h"
-#include "scripteddialogs.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -33,9 +32,8 @@ QByteArray fileBytes(const QString &path)
 
 void TestImportPage::templateWrittenUnchangedAndOpened()
 {
-    QTemporaryDir directory;
-    ScriptedDialogs dialogs;
-    ClientContext context(directory.path(), dialogs);
+    ClientFixture fixture;
+    ClientContext context(fixture.runDirectory(), fixture.dialogs);
     ImportPage page(context);
     page.timings().beforeOpening = 10;
     QList<QUrl> opened;
@@ -44,20 +42,21 @@ void TestImportPage::templateWrittenUnchangedAndOpened()
         return true;
     });
 
-    const QString path = directory.filePath(u"user/打开的模板文件.xls"_s);
+    const QString path = fixture.directory.filePath(u"user/打开的模板文件.xls"_s);
     QCOMPARE(page.templatePath(), path);
     for (int round = 0; round < 2; ++round) { // the second round replaces the first file
         QTest::mouseClick(page.findChild<QPushButton *>(u"按钮_打开教师名单模板"_s), Qt::LeftButton);
         QCOMPARE(fileBytes(path), fileBytes(QStringLiteral(TAVRELO_RESOURCES "/打开的模板文件.xls")));
+        QCOMPARE(opened.size(), round); // opened once the written file has settled
+        QTRY_COMPARE(opened.size(), round + 1);
     }
     QCOMPARE(opened, (QList<QUrl>{QUrl::fromLocalFile(path), QUrl::fromLocalFile(path)}));
 }
 
 void TestImportPage::templateIsAWorkbookWithTheRosterHeader()
 {
-    QTemporaryDir directory;
-    ScriptedDialogs dialogs;
-    ClientContext context(directory.path(), dialogs);
+    ClientFixture fixture;
+    ClientContext context(fixture.runDirectory(), fixture.dialogs);
     ImportPage page(context);
     page.timings().beforeOpening = 0;
     page.setFileOpener([](const QUrl &) { return true; });

@@ -1,21 +1,21 @@
+#include "awardsearch.h"
 #include "clientapp.h"
 #include "clientcontext.h"
+#include "clientfixture.h"
 #include "importpage.h"
 #include "mainwindow.h"
+#include "pacedsequence.h"
+#include "replyrouter.h"
 #include "rosterpage.h"
-#include "scripteddialogs.h"
-#include "testserver.h"
 
 #include <QClipboard>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -29,37 +29,56 @@ class TestRosterApp final : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void init();
+    void cleanup();
     void rosterByHandAndByPaste();
+    void windowGoesMidImport_data();
+    void windowGoesMidImport();
+
+private:
+    // Connected with the setup right, as after 初始化.
+    void startInitialized();
+    QWidget *find(const QString &name) const { return m_app->window().findChild<QWidget *>(name); }
+    QList<QStringList> rosterNames() { return m_fixture->server().rows(u"select 姓名 from 教师名单表 order by id"_s); }
+
+    std::unique_ptr<ClientFixture> m_fixture;
+    std::unique_ptr<ClientApp> m_app;
 };
+
+void TestRosterApp::init()
+{
+    m_fixture = std::make_unique<ClientFixture>();
+    m_fixture->server().setNow(QDateTime(QDate(2017, 9, 1), QTime(8, 0)));
+    QVERIFY(m_fixture->startServer());
+    m_app = std::make_unique<ClientApp>(m_fixture->runDirectory(), m_fixture->dialogs);
+    ClientFixture::shorten(m_app->context().timings());
+}
+
+void TestRosterApp::cleanup()
+{
+    m_app.reset();
+    m_fixture.reset();
+}
+
+void TestRosterApp::startInitialized()
+{
+    ClientContext &context = m_app->context();
+    QSignalSpy filled(&context.search(), &AwardSearch::semestersRefilled);
+    context.connectToServer(u"127.0.0.1"_s, m_fixture->server().port());
+    QVERIFY(filled.wait());
+    QSignalSpy accepted(&context.router(), &ReplyRouter::setupAccepted);
+    context.sendInitialization(u"pelox"_s);
+    QVERIFY(accepted.wait());
+}
 
 void TestRosterApp::rosterByHandAndByPaste()
 {
-    TestServer server;
-    server.setNow(QDateTime(QDate(2017, 9, 1), QTime(8, 0)));
-    QVERIFY(server.start());
-    QTemporaryDir directory;
-    QDir(directory.path()).mkpath(u"user"_s);
-    const QString settings = directory.filePath(u"user/sys_setup.dgg"_s);
-    QVERIFY(QFile::copy(QStringLiteral(TAVRELO_RESOURCES "/sys_setup.dgg"), settings));
-    QFile::setPermissions(settings, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    ScriptedDialogs dialogs;
-    ClientApp app(directory.path(), dialogs);
-    ClientContext &context = app.context();
-    ShellTimings &timings = context.timings();
-    timings.buttonPause = timings.greetingFirst = timings.greetingSecond = 10;
-    MainWindow &window = app.window();
-    const auto find = [&window](const QString &name) { return window.findChild<QWidget *>(name); };
+    MainWindow &window = m_app->window();
     auto *rosterPage = window.findChild<RosterPage *>();
     auto *importPage = window.findChild<ImportPage *>();
     QVERIFY(rosterPage && importPage);
     importPage->timings().betweenRows = 10;
-
-    QSignalSpy filled(&context, &ClientContext::searchSemestersFilled);
-    context.connectToServer(u"127.0.0.1"_s, server.port());
-    QVERIFY(filled.wait());
-    QSignalSpy accepted(&context, &ClientContext::setupAccepted);
-    context.sendInitialization(u"pelox"_s);
-    QVERIFY(accepted.wait());
+    startInitialized();
     QTRY_VERIFY(!qobject_cast<QLineEdit *>(find(u"编辑框_修改录入者姓名"_s))->text().isEmpty());
     const QString initializer = qobject_cast<QLineEdit *>(find(u"编辑框_修改录入者姓名"_s))->text();
 
@@ -68,7 +87,8 @@ void TestRosterApp::rosterByHandAndByPaste()
     QVERIFY(pages->currentWidget()->isAncestorOf(rosterPage));
     qobject_cast<QLineEdit *>(find(u"编辑框_姓名"_s))->setText(u"王五"_s);
     qobject_cast<QPushButton *>(find(u"按钮_添加信息_异步"_s))->click();
-    QTRY_COMPARE(server.rows(u"select 姓名,录入者 from 教师名单表"_s), (QList<QStringList>{{u"王五"_s, initializer}}));
+    QTRY_COMPARE(m_fixture->server().rows(u"select 姓名,录入者 from 教师名单表"_s),
+                 (QList<QStringList>{{u"王五"_s, initializer}}));
 
     qobject_cast<QPushButton *>(find(u"按钮_批量导入名单"_s))->click();
     QVERIFY(pages->currentWidget()->isAncestorOf(importPage));
@@ -76,12 +96,52 @@ void TestRosterApp::rosterByHandAndByPaste()
                                           u"姓名一\t非职务教师\t综合组\t无\t2017A\t录入者姓名\t无\t姓名一\r\n"
                                           u"赵六\t教导处主任\t数学组\t无\t2017A\t录入者姓名\t无\t赵六\r\n"_s);
     qobject_cast<QPushButton *>(find(u"按钮_确定导入"_s))->click();
-    QVERIFY(pages->currentWidget()->isAncestorOf(rosterPage));
+    QTRY_VERIFY(pages->currentWidget()->isAncestorOf(rosterPage));
 
     qobject_cast<QPushButton *>(find(u"按钮_读取名单全表"_s))->click();
     auto *table = qobject_cast<QTableView *>(find(u"超级列表框_名单全表"_s));
     QTRY_COMPARE(table->model()->rowCount(), 3);
     QCOMPARE(table->model()->index(2, 1).data().toString(), u"赵六"_s);
+}
+
+// The window closed (or the client gone) while the rows are still being sent: the rows sent
+// before are on the server, nothing is sent after, and nothing crashes.
+void TestRosterApp::windowGoesMidImport_data()
+{
+    QTest::addColumn<bool>("destroyed");
+    QTest::newRow("window closed") << false;
+    QTest::newRow("client destroyed") << true;
+}
+
+void TestRosterApp::windowGoesMidImport()
+{
+    QFETCH(bool, destroyed);
+    MainWindow &window = m_app->window();
+    auto *importPage = window.findChild<ImportPage *>();
+    importPage->timings().betweenRows = 300;
+    startInitialized();
+
+    QString copied = u"姓名\t职务\t学科组\t兼任\t年度\t录入者\t权限\t密码\r\n"_s;
+    const QStringList names{u"甲一"_s, u"乙二"_s, u"丙三"_s, u"丁四"_s, u"戊五"_s, u"己六"_s};
+    for (const QString &name : names)
+        copied += name + u"\t非职务教师\t综合组\t无\t2017A\t录入者姓名\t无\t"_s + name + u"\r\n"_s;
+    QGuiApplication::clipboard()->setText(copied);
+    qobject_cast<QPushButton *>(find(u"按钮_确定导入"_s))->click();
+    QTRY_VERIFY(!rosterNames().isEmpty());
+
+    const int sent = importPage->透明标签_导入进度->text().section(u' ', 1, 1).toInt();
+    QVERIFY(sent >= 1 && sent < names.size());
+    if (destroyed) {
+        m_app.reset();
+    } else {
+        window.close();
+        QVERIFY(!importPage->findChild<PacedSequence *>()->isRunning()); // nothing left to send
+    }
+    // Every row sent before reaches the server, in order; the later ones never do.
+    QList<QStringList> expected;
+    for (qsizetype at = 0; at < sent; ++at)
+        expected.append({names[at]});
+    QTRY_COMPARE(rosterNames(), expected);
 }
 
 QTEST_MAIN(TestRosterApp)

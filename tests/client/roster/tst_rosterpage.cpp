@@ -1,16 +1,20 @@
+#include "clientapp.h"
 #include "clientcontext.h"
+#include "clientfixture.h"
 #include "gbk.h"
+#include "initializationpage.h"
+#include "mainwindow.h"
+#include "protocol.h"
+#include "replyrouter.h"
 #include "namelistgroup.h"
 #include "rostereditgroup.h"
 #include "rosterpage.h"
-#include "scripteddialogs.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -42,8 +46,7 @@ private:
     RosterEditGroup &edit() { return *m_page->分组框_添加修改_名单; }
     void selectRow(int row);
 
-    QTemporaryDir m_directory;
-    ScriptedDialogs m_dialogs;
+    std::unique_ptr<ClientFixture> m_fixture;
     std::unique_ptr<ClientContext> m_context;
     std::unique_ptr<RosterPage> m_page;
     std::unique_ptr<QSignalSpy> m_notices;
@@ -72,12 +75,12 @@ QByteArray workCategories()
 
 void TestRosterPage::init()
 {
-    m_dialogs.clear();
-    m_context = std::make_unique<ClientContext>(m_directory.path(), m_dialogs);
+    m_fixture = std::make_unique<ClientFixture>();
+    m_context = std::make_unique<ClientContext>(m_fixture->runDirectory(), m_fixture->dialogs);
     m_context->state().currentSemester = u"2017A"_s;
     m_page = std::make_unique<RosterPage>(*m_context);
-    Q_EMIT m_context->semesterArrived(u"2017A"_s);
-    Q_EMIT m_context->workCategoriesArrived(workCategories());
+    edit().编辑框_年度固定->setText(u"2017A"_s);
+    m_context->router().messageReceived(workCategories());
     m_notices = std::make_unique<QSignalSpy>(m_context.get(), &ClientContext::noticeShown);
 }
 
@@ -86,6 +89,7 @@ void TestRosterPage::cleanup()
     m_notices.reset();
     m_page.reset();
     m_context.reset();
+    m_fixture.reset();
 }
 
 void TestRosterPage::selectRow(int row)
@@ -138,7 +142,7 @@ void TestRosterPage::refusals()
     for (const QList<QVariant> &call : *m_notices)
         shown.append(call.at(0).toString());
     QCOMPARE(shown, expectedNotices);
-    QCOMPARE(m_dialogs.shown(), messageBox.isEmpty() ? QStringList() : QStringList{messageBox});
+    QCOMPARE(m_fixture->dialogs.shown(), messageBox.isEmpty() ? QStringList() : QStringList{messageBox});
     QVERIFY2(pressed->isEnabled(), "a refused action does not pause its button");
 }
 
@@ -162,11 +166,13 @@ void TestRosterPage::nameStaysDuringThePause()
     selectRow(0);
     edit().编辑框_姓名->setText(u"张三1"_s);
     auto *pressed = m_page->findChild<QPushButton *>(button);
+    QSignalSpy clearing(m_page.get(), &RosterPage::nameBoxesToClear);
     QTest::mouseClick(pressed, Qt::LeftButton);
     QVERIFY(!pressed->isEnabled());
     QCOMPARE(edit().编辑框_姓名->text(), duringPause);
+    QCOMPARE(clearing.count(), 0);
     QTRY_VERIFY(pressed->isEnabled());
-    QCOMPARE(edit().编辑框_姓名->text(), QString());
+    QCOMPARE(clearing.count(), 1);
 }
 
 void TestRosterPage::rosterReplyAppendsLines()
@@ -213,7 +219,7 @@ void TestRosterPage::workCategoriesFillTheCombos()
 
     // Rows (a, -, c, -, -) and (-, g, -, 一等奖, 300) replace the earlier choices.
     const QStringList values{u"a"_s, {}, u"c"_s, {}, {}, {}, u"g"_s, {}, u"一等奖"_s, u"300"_s};
-    Q_EMIT m_context->workCategoriesArrived(gbk::encode(values.join(u"AA"_s) + u"AA"_s));
+    m_context->router().messageReceived(gbk::encode(values.join(u"AA"_s) + u"AA"_s));
     const auto entries = [](QComboBox *combo) {
         QStringList texts;
         for (int index = 0; index < combo->count(); ++index)
@@ -226,7 +232,7 @@ void TestRosterPage::workCategoriesFillTheCombos()
     QCOMPARE(edit().组合框_职务->currentIndex(), 0);
 
     // A reply without a complete row leaves the choices alone.
-    Q_EMIT m_context->workCategoriesArrived(gbk::encode(u"bAAAA"_s));
+    m_context->router().messageReceived(gbk::encode(u"bAAAA"_s));
     QCOMPARE(entries(edit().组合框_职务), QStringList{u"a"_s});
 }
 
@@ -234,8 +240,8 @@ void TestRosterPage::nameRepliesAppendToTheHiddenList()
 {
     QTreeWidget *list = m_page->分组框_人员名单->超级列表框_名单列表;
     QVERIFY(m_page->分组框_人员名单->isHidden());
-    Q_EMIT m_context->nameListArrived(gbk::encode(u"张三##李四##"));
-    Q_EMIT m_context->nameListArrived(gbk::encode(u"王五##"));
+    m_context->router().messageReceived(gbk::encode(u"张三##李四##"));
+    m_context->router().messageReceived(gbk::encode(u"王五##"));
     QCOMPARE(list->topLevelItemCount(), 3);
     QCOMPARE(list->topLevelItem(1)->text(0), u"2"_s);
     QCOMPARE(list->topLevelItem(2)->text(0), u"1"_s);
@@ -244,19 +250,36 @@ void TestRosterPage::nameRepliesAppendToTheHiddenList()
 
 void TestRosterPage::duplicateReplyIsShown()
 {
-    Q_EMIT m_context->duplicateNameArrived();
+    m_context->router().messageReceived(proto::bytes(proto::reply::Duplicate));
     QCOMPARE(m_notices->count(), 1);
     QCOMPARE(m_notices->at(0).at(0).toString(), u"本学期姓名重复了！"_s);
 }
 
+// In the whole client: 逐条输入名单 and the login page shown while logged in empty the table,
+// and a read or a write empties the name boxes of both pages.
 void TestRosterPage::tableEmptiedOnRequest()
 {
-    m_page->showRosterReply(twoLines());
-    Q_EMIT m_context->rosterTableCleared();
-    QCOMPARE(model().rowCount(), 0);
-    m_page->showRosterReply(twoLines());
-    Q_EMIT m_context->loginPageShownWhileLoggedIn();
-    QCOMPARE(model().rowCount(), 0);
+    ClientApp app(m_fixture->runDirectory(), m_fixture->dialogs);
+    MainWindow &window = app.window();
+    RosterPage &page = *window.findChild<RosterPage *>();
+    QAbstractItemModel &table = *page.超级列表框_名单全表->model();
+    page.showRosterReply(twoLines());
+    QTest::mouseClick(window.initializationPage().按钮_逐条输入名单, Qt::LeftButton);
+    QCOMPARE(table.rowCount(), 0);
+    QCOMPARE(window.选择夹1->currentIndex(), int(Page::Roster));
+    page.showRosterReply(twoLines());
+    window.navigate(NavigationItem::Login);
+    QCOMPARE(table.rowCount(), 2); // not logged in
+    app.context().state().loggedIn = 1;
+    window.navigate(NavigationItem::Login);
+    QCOMPARE(table.rowCount(), 0);
+
+    auto *awardName = window.findChild<QLineEdit *>(u"编辑框_姓名_奖励"_s);
+    page.分组框_添加修改_名单->编辑框_姓名->setText(u"张三"_s);
+    awardName->setText(u"李四"_s);
+    QTest::mouseClick(page.按钮_读取名单全表, Qt::LeftButton);
+    QCOMPARE(page.分组框_添加修改_名单->编辑框_姓名->text(), QString());
+    QCOMPARE(awardName->text(), QString());
 }
 
 QTEST_MAIN(TestRosterPage)

@@ -1,13 +1,14 @@
+#include "awardsearch.h"
 #include "clientcontext.h"
+#include "clientfixture.h"
 #include "importpage.h"
 #include "loginpage.h"
 #include "namelistgroup.h"
 #include "rostereditgroup.h"
+#include "replyrouter.h"
 #include "rosterpage.h"
-#include "scripteddialogs.h"
 #include "shellrequests.h"
 #include "testclient.h"
-#include "testserver.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -18,7 +19,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -46,9 +46,7 @@ private:
     QStringList notices() const;
     RosterEditGroup &edit() { return *m_page->分组框_添加修改_名单; }
 
-    std::unique_ptr<TestServer> m_server;
-    QTemporaryDir m_directory;
-    ScriptedDialogs m_dialogs;
+    std::unique_ptr<ClientFixture> m_fixture;
     std::unique_ptr<ClientContext> m_context;
     std::unique_ptr<RosterPage> m_page;
     std::unique_ptr<ImportPage> m_import;
@@ -57,26 +55,26 @@ private:
 
 void TestRosterServer::init()
 {
-    m_server = std::make_unique<TestServer>();
-    m_server->setNow(QDateTime(QDate(2017, 9, 10), QTime(8, 0)));
-    QVERIFY(m_server->exec(u"update 系统设置表 set 密码=?"_s, {u"setup-word"_s}));
-    QVERIFY(m_server->start());
+    m_fixture = std::make_unique<ClientFixture>();
+    TestServer &server = m_fixture->server();
+    server.setNow(QDateTime(QDate(2017, 9, 10), QTime(8, 0)));
+    QVERIFY(server.exec(u"update 系统设置表 set 密码=?"_s, {u"setup-word"_s}));
+    QVERIFY(m_fixture->startServer());
 
-    m_context = std::make_unique<ClientContext>(m_directory.path(), m_dialogs);
-    ShellTimings &timings = m_context->timings();
-    timings.buttonPause = timings.greetingFirst = timings.greetingSecond = 10;
+    m_context = std::make_unique<ClientContext>(m_fixture->runDirectory(), m_fixture->dialogs);
+    ClientFixture::shorten(m_context->timings());
     m_context->setInitializerName(u"王五"_s);
     m_page = std::make_unique<RosterPage>(*m_context);
     m_import = std::make_unique<ImportPage>(*m_context);
     m_import->timings().betweenRows = 20;
 
-    m_context->connectToServer(u"127.0.0.1"_s, m_server->port());
+    m_context->connectToServer(u"127.0.0.1"_s, server.port());
     // From here on: the first connection's notice of the server's fingerprint is not one of the page's.
     m_notices = std::make_unique<QSignalSpy>(m_context.get(), &ClientContext::noticeShown);
     // The greeting's work-category request fills the choices.
     QTRY_VERIFY(edit().组合框_职务->count() > 1);
     QCOMPARE(edit().编辑框_年度固定->text(), u"2017A"_s);
-    QSignalSpy accepted(m_context.get(), &ClientContext::setupAccepted);
+    QSignalSpy accepted(&m_context->router(), &ReplyRouter::setupAccepted);
     m_context->sendInitialization(u"setup-word"_s);
     QVERIFY(accepted.wait());
 }
@@ -87,19 +85,19 @@ void TestRosterServer::cleanup()
     m_import.reset();
     m_page.reset();
     m_context.reset();
-    m_server.reset();
+    m_fixture.reset();
 }
 
 bool TestRosterServer::logsIn(const QString &name, const QString &password)
 {
     TestClient client;
-    return client.connectTo(m_server->port()) &&
+    return client.connectTo(m_fixture->server().port()) &&
            client.ask(loginRequest(name, password, u" where 年度='2017A'"_s)).endsWith(u"用户登录_成功"_s);
 }
 
 QList<QStringList> TestRosterServer::roster()
 {
-    return m_server->rows(u"select id,姓名,职务,学科组,兼任,年度,录入者,权限 from 教师名单表 order by id"_s);
+    return m_fixture->server().rows(u"select id,姓名,职务,学科组,兼任,年度,录入者,权限 from 教师名单表 order by id"_s);
 }
 
 QStringList TestRosterServer::notices() const
@@ -116,12 +114,14 @@ void TestRosterServer::handEnteredEntry()
     edit().组合框_职务->setCurrentIndex(1);
     const QString post = edit().组合框_职务->currentText();
     edit().编辑框_姓名->setText(u"张 三1"_s);
+    QSignalSpy clearing(m_page.get(), &RosterPage::nameBoxesToClear);
     QTest::mouseClick(m_page->按钮_添加信息_异步, Qt::LeftButton);
     QTRY_COMPARE(roster().size(), 1);
     const QStringList added = roster().at(0);
     QCOMPARE(added.mid(1), (QStringList{u"张三"_s, post, edit().组合框_学科组->itemText(0),
                                         edit().组合框_兼任->itemText(0), u"2017A"_s, u"王五"_s, u"无"_s}));
-    QTRY_VERIFY(edit().编辑框_姓名->text().isEmpty());
+    QCOMPARE(edit().编辑框_姓名->text(), u"张三"_s);
+    QTRY_COMPARE(clearing.count(), 1); // the name boxes empty once the pause is over
     QVERIFY(logsIn(u"张三"_s, u"zs"_s));
 
     // The same name again in this semester: the server's refusal is shown.
@@ -131,7 +131,7 @@ void TestRosterServer::handEnteredEntry()
 
     // Read back, whatever teacher the award search picked: one line, no password shown; selecting
     // it leaves the password box empty.
-    m_context->state().nameFilter = u" and 姓名='别人'"_s;
+    m_context->search().pickTeacher(u"别人"_s);
     QTest::mouseClick(m_page->按钮_读取名单全表, Qt::LeftButton);
     QAbstractItemModel *table = m_page->超级列表框_名单全表->model();
     QTRY_COMPARE(table->rowCount(), 1);
@@ -154,6 +154,7 @@ void TestRosterServer::handEnteredEntry()
     // Changed with a typed password: that password is stored.
     edit().编辑框_姓名->setText(u"张三"_s);
     edit().编辑框_密码->setText(u"it's new"_s);
+    QTRY_VERIFY(m_page->按钮_修改信息_异步->isEnabled()); // the pause after the last change is over
     QTest::mouseClick(m_page->按钮_修改信息_异步, Qt::LeftButton);
     QTRY_VERIFY(logsIn(u"张三"_s, u"it's new"_s));
 
@@ -170,11 +171,11 @@ void TestRosterServer::importedRoster()
                            u"姓名一\t教导处主任\t数学组\t无\t2017A\t录入者姓名\t无\t姓名一\r\n"
                            u"O'张\t教导处主任\t\t无\t2017A\t录入者姓名\t有\t李四\r\n"_s;
     QGuiApplication::clipboard()->setText(copied);
-    QSignalSpy pages(m_context.get(), &ClientContext::pageWanted);
+    QSignalSpy finished(m_import.get(), &ImportPage::importFinished);
     QTest::mouseClick(m_import->findChild<QPushButton *>(u"按钮_确定导入"_s), Qt::LeftButton);
+    QVERIFY(!m_import->按钮_确定导入->isEnabled());
 
-    QCOMPARE(pages.count(), 1);
-    QCOMPARE(pages.at(0).at(0).value<Page>(), Page::Roster);
+    QVERIFY(finished.wait());
     QCOMPARE(m_import->透明标签_导入进度->text(), u"已发送 3 / 3 行"_s);
     QVERIFY(m_import->按钮_确定导入->isEnabled());
 
@@ -192,11 +193,12 @@ void TestRosterServer::importedRoster()
 void TestRosterServer::importWithoutCompleteRow()
 {
     QGuiApplication::clipboard()->setText(u"姓名\t职务\t学科组\t兼任\t年度\t录入者\t权限\t密码\r\n张三\t无\r\n"_s);
-    QSignalSpy pages(m_context.get(), &ClientContext::pageWanted);
+    QSignalSpy finished(m_import.get(), &ImportPage::importFinished);
     QTest::mouseClick(m_import->findChild<QPushButton *>(u"按钮_确定导入"_s), Qt::LeftButton);
     QCOMPARE(notices(), QStringList{u"没有复制到完整的名单行：请连同标题行一起选中并复制"_s});
-    QCOMPARE(pages.count(), 0);
-    QVERIFY(TestClient().connectTo(m_server->port())); // the server is still there, and
+    QVERIFY(m_import->按钮_确定导入->isEnabled());
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(TestClient().connectTo(m_fixture->server().port())); // the server is still there, and
     QVERIFY(roster().isEmpty());                       // nothing was sent
 }
 
@@ -210,10 +212,10 @@ void TestRosterServer::nameListsOfTheSchoolYear()
         return texts;
     };
     const auto enter = [this](const QString &name, const QString &semester) {
-        return m_server->exec(u"insert into 教师名单表(姓名,职务,年度,密码) values(?,'a',?,'x')"_s, {name, semester});
+        return m_fixture->server().exec(u"insert into 教师名单表(姓名,职务,年度,密码) values(?,'a',?,'x')"_s, {name, semester});
     };
     QVERIFY(enter(u"张三"_s, u"2017A"_s) && enter(u"张三"_s, u"2017B"_s) && enter(u"李四"_s, u"2016B"_s));
-    Q_EMIT m_context->nameListWanted();
+    m_page->分组框_人员名单->requestNameList();
     QTRY_COMPARE(names(), QStringList{u"张三"_s});
 
     // A second reply replaces the names; the hidden list keeps every reply's lines.

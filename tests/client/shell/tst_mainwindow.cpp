@@ -1,6 +1,9 @@
+#include "awardsearch.h"
+#include "clientfixture.h"
 #include "initializationpage.h"
 #include "loginpage.h"
-#include "shellfixture.h"
+#include "protocol.h"
+#include "replyrouter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,7 +50,7 @@ private Q_SLOTS:
 
 void TestMainWindow::controlsCarryTheirNames()
 {
-    ShellFixture fixture;
+    ClientFixture fixture;
     fixture.start();
     const QStringList names = {u"外形框1"_s,
                                u"透明标签_学年提示"_s,
@@ -90,7 +93,7 @@ void TestMainWindow::controlsCarryTheirNames()
 
 void TestMainWindow::pagesAndNavigationItems()
 {
-    ShellFixture fixture;
+    ClientFixture fixture;
     MainWindow &window = fixture.start();
     QCOMPARE(window.windowTitle(), u"Tavrelo"_s);
     QCOMPARE(window.选择夹1->count(), 8);
@@ -141,7 +144,7 @@ void TestMainWindow::navigationByKeyboard()
     QFETCH(int, page);
     QFETCH(QStringList, asked);
 
-    ShellFixture fixture;
+    ClientFixture fixture;
     MainWindow &window = fixture.start();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -157,12 +160,12 @@ void TestMainWindow::navigationByKeyboard()
 
 void TestMainWindow::startUpWithoutServer()
 {
-    ShellFixture fixture;
+    ClientFixture fixture;
     MainWindow &window = fixture.start();
     QCOMPARE(window.透明标签_服务器关闭提示->text(), u"连接失败"_s);
     QCOMPARE(fixture.context->state().connected, 0);
-    QCOMPARE(fixture.context->state().sortOrder, u" order by id asc"_s);
-    QCOMPARE(fixture.context->state().nameFilter, u" and 姓名<>'非全部教师'"_s);
+    QCOMPARE(fixture.context->search().filters().sortOrder, u" order by id asc"_s);
+    QCOMPARE(fixture.context->search().filters().nameFilter, u" and 姓名<>'非全部教师'"_s);
     QCOMPARE(window.选择夹1->currentIndex(), int(Page::Login));
     QCOMPARE(window.initializationPage().IP编辑框_服务器ip->text(), u"127.0.0.1"_s);
     QCOMPARE(window.initializationPage().编辑框_端口->text(), u"1"_s);
@@ -179,7 +182,7 @@ void TestMainWindow::startUpWithoutServer()
 
 void TestMainWindow::countdownEnablesBothButtons()
 {
-    ShellFixture fixture;
+    ClientFixture fixture;
     MainWindow &window = fixture.start();
     QPushButton *login = window.loginPage().按钮_登录;
     QPushButton *initialize = window.initializationPage().按钮_初始化;
@@ -210,7 +213,7 @@ void TestMainWindow::rememberBoxes()
 {
     QFETCH(bool, rememberName);
     QFETCH(bool, rememberPassword);
-    ShellFixture fixture;
+    ClientFixture fixture;
     LoginPage *page = &fixture.start().loginPage();
     QTRY_VERIFY(page->按钮_登录->isEnabled());
     page->编辑框_登录用户名->setText(u"张 三!"_s);
@@ -221,7 +224,7 @@ void TestMainWindow::rememberBoxes()
 
     QCOMPARE(fixture.context->state().全_当前用户, u"张三"_s);
     QCOMPARE(fixture.context->state().loginPassword, u"secret"_s);
-    QCOMPARE(fixture.context->state().authorFilter, u" and 录入者='张三'"_s);
+    QCOMPARE(fixture.context->search().filters().authorFilter, u" and 录入者='张三'"_s);
     QVERIFY(!page->按钮_登录->isEnabled()); // paused after the click
     QTRY_VERIFY(page->按钮_登录->isEnabled());
     QCOMPARE(fixture.setting(u"@1/登录/@1"_s), rememberName ? u"张 三!"_s : QString());
@@ -241,7 +244,7 @@ void TestMainWindow::rememberBoxes()
 
 void TestMainWindow::fileWithoutLoginElement()
 {
-    ShellFixture fixture;
+    ClientFixture fixture;
     fixture.setSetting(u"@1/登录/@1"_s, u"张三"_s);
     fixture.removeFromSettings(u"<登录>.*</登录>"_s);
     LoginPage &page = fixture.start().loginPage();
@@ -264,7 +267,7 @@ void TestMainWindow::fileWithoutLoginElement()
 
 void TestMainWindow::geometryRoundTrip()
 {
-    ShellFixture fixture;
+    ClientFixture fixture;
     fixture.setSetting(u"@1/@1/@1"_s, u"500"_s);
     fixture.setSetting(u"@1/@1/@2"_s, u"640"_s);
     fixture.setSetting(u"@1/@1/@3"_s, u"120"_s);
@@ -284,7 +287,7 @@ void TestMainWindow::geometryRoundTrip()
 
 void TestMainWindow::missingGeometryKeepsDefault()
 {
-    ShellFixture fixture;
+    ClientFixture fixture;
     fixture.removeFromSettings(u"<窗口>.*</窗口>"_s);
     MainWindow &window = fixture.start();
     QCOMPARE(window.size(), QSize(927, 719));
@@ -293,7 +296,7 @@ void TestMainWindow::missingGeometryKeepsDefault()
 
 void TestMainWindow::addressToggle()
 {
-    ShellFixture fixture;
+    ClientFixture fixture;
     InitializationPage &page = fixture.start().initializationPage();
     QTest::mouseClick(page.按钮_设置服务器ip, Qt::LeftButton);
     QVERIFY(!page.IP编辑框_服务器ip->isHidden());
@@ -316,7 +319,7 @@ void TestMainWindow::addressToggle()
 
 void TestMainWindow::closeSavesGeometryAndAddress()
 {
-    ShellFixture fixture;
+    ClientFixture fixture;
     MainWindow &window = fixture.start();
     window.initializationPage().IP编辑框_服务器ip->setText(u"192.168.1.20"_s);
     window.resize(800, 600);
@@ -327,7 +330,7 @@ void TestMainWindow::closeSavesGeometryAndAddress()
 
 void TestMainWindow::editRecordsNeedsLogin()
 {
-    ShellFixture fixture;
+    ClientFixture fixture;
     MainWindow &window = fixture.start();
     window.navigate(NavigationItem::About);
     QCOMPARE(window.选择夹1->currentIndex(), int(Page::About));
@@ -335,7 +338,7 @@ void TestMainWindow::editRecordsNeedsLogin()
              u"小学教职工获奖情况及奖励金额简单统计。"_s);
     QCOMPARE(fixture.find<QLabel>(u"标签4"_s)->text().count(u"\n\n"_s), 4);
 
-    QSignalSpy filled(fixture.context.get(), &ClientContext::searchSemestersFilled);
+    QSignalSpy filled(&fixture.context->search(), &AwardSearch::semestersRefilled);
     window.navigate(NavigationItem::EditRecords);
     QCOMPARE(fixture.dialogs.shown(), QStringList{u"请先登录"_s});
     QCOMPARE(window.选择夹1->currentIndex(), int(Page::About));
@@ -345,28 +348,29 @@ void TestMainWindow::editRecordsNeedsLogin()
     state.loggedIn = 1;
     state.currentSemester = u"2018B"_s;
     state.全_当前用户 = u"张三"_s;
-    QSignalSpy groups(fixture.context.get(), &ClientContext::searchGroupsShown);
-    QSignalSpy reset(fixture.context.get(), &ClientContext::teacherChoiceReset);
+    QSignalSpy groups(&window, &MainWindow::searchGroupsShown);
+    QSignalSpy reset(&window, &MainWindow::teacherChoiceReset);
     window.navigate(NavigationItem::EditRecords);
     QCOMPARE(window.选择夹1->currentIndex(), int(Page::Awards));
     QCOMPARE(reset.count(), 1);
     QCOMPARE(groups.count(), 1);
     QCOMPARE(groups.at(0).at(0).toBool(), true);
     QCOMPARE(filled.count(), 1);
-    QCOMPARE(state.searchSemester, u"2018B"_s);
-    QCOMPARE(state.semesterFilter, u" where 年度='2018B'"_s);
-    QCOMPARE(state.authorFilter, u" and 录入者='张三'"_s);
+    const SearchFilters &filters = fixture.context->search().filters();
+    QCOMPARE(filters.searchSemester, u"2018B"_s);
+    QCOMPARE(filters.semesterFilter, u" where 年度='2018B'"_s);
+    QCOMPARE(filters.authorFilter, u" and 录入者='张三'"_s);
 }
 
 void TestMainWindow::navigationHidesSetupGroups()
 {
-    ShellFixture fixture;
+    ClientFixture fixture;
     MainWindow &window = fixture.start();
     InitializationPage &page = window.initializationPage();
-    QSignalSpy loggedInShown(fixture.context.get(), &ClientContext::loginPageShownWhileLoggedIn);
-    QSignalSpy groups(fixture.context.get(), &ClientContext::searchGroupsShown);
+    QSignalSpy loggedInShown(&window, &MainWindow::loginPageShownWhileLoggedIn);
+    QSignalSpy groups(&window, &MainWindow::searchGroupsShown);
     for (NavigationItem item : {NavigationItem::Login, NavigationItem::InitializeRoster, NavigationItem::About}) {
-        Q_EMIT fixture.context->setupAccepted();
+        fixture.context->router().messageReceived(proto::setupConnectedReply(u"赵六"));
         QVERIFY(!page.分组框_修改初化密码->isHidden());
         QVERIFY(!page.分组框_修改奖励金额->isHidden());
         window.navigate(item);
@@ -384,7 +388,7 @@ void TestMainWindow::navigationHidesSetupGroups()
 
 void TestMainWindow::pageButtons()
 {
-    ShellFixture fixture;
+    ClientFixture fixture;
     MainWindow &window = fixture.start();
     const QList<Page> pages = {Page::Login,        Page::Initialization, Page::Roster,
                                Page::RosterImport, Page::Awards,         Page::About};
@@ -394,15 +398,16 @@ void TestMainWindow::pageButtons()
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(window.选择夹1->currentIndex(), int(pages[i]));
     }
-    QSignalSpy cleared(fixture.context.get(), &ClientContext::rosterTableCleared);
+    QSignalSpy cleared(&window.initializationPage(), &InitializationPage::rosterEntryWanted);
     QTest::mouseClick(window.initializationPage().按钮_逐条输入名单, Qt::LeftButton);
     QCOMPARE(window.选择夹1->currentIndex(), int(Page::Roster));
     QCOMPARE(cleared.count(), 1);
     QTest::mouseClick(window.initializationPage().按钮_批量导入名单, Qt::LeftButton);
     QCOMPARE(window.选择夹1->currentIndex(), int(Page::RosterImport));
-    QSignalSpy amounts(fixture.context.get(), &ClientContext::amountsWanted);
+    QSignalSpy amounts(&window.initializationPage(), &InitializationPage::amountsWanted);
     QTest::mouseClick(window.initializationPage().按钮_修改奖励金额, Qt::LeftButton);
     QCOMPARE(amounts.count(), 1);
+    QCOMPARE(window.选择夹1->currentIndex(), int(Page::Amounts));
 
     auto *content = new QLabel(u"内容"_s);
     window.setPage(Page::Amounts, content);
@@ -414,7 +419,7 @@ void TestMainWindow::pageButtons()
 
 void TestMainWindow::exitAsksFirst()
 {
-    ShellFixture fixture;
+    ClientFixture fixture;
     MainWindow &window = fixture.start();
     window.show();
     fixture.dialogs.answerConfirm(false);
@@ -425,7 +430,7 @@ void TestMainWindow::exitAsksFirst()
 
 void TestMainWindow::initializationChecks()
 {
-    ShellFixture fixture;
+    ClientFixture fixture;
     InitializationPage &page = fixture.start().initializationPage();
     QTRY_VERIFY(page.按钮_初始化->isEnabled());
     QSignalSpy notices(fixture.context.get(), &ClientContext::noticeShown);
@@ -442,14 +447,14 @@ void TestMainWindow::initializationChecks()
 
     page.编辑框_修改录入者姓名->setText(u"王老师"_s);
     QCOMPARE(fixture.context->initializerName(), u"王老师"_s);
-    Q_EMIT fixture.context->setupValuesArrived(u"abc"_s, u"赵六"_s);
+    fixture.context->router().messageReceived(proto::setupReply(u"abc", u"赵六"));
     QCOMPARE(page.编辑框_修改初始化密码->text(), u"abc"_s);
     QCOMPARE(fixture.context->initializerName(), u"赵六"_s);
 }
 
 void TestMainWindow::initializationPasswordFromSettings()
 {
-    ShellFixture fixture;
+    ClientFixture fixture;
     InitializationPage *page = &fixture.start().initializationPage();
     QCOMPARE(page->编辑框_初始化密码->text(), u"pelox"_s);
     QCOMPARE(page->透明标签16->text(), u"初始化密码(默认为pelox)"_s);
@@ -469,7 +474,7 @@ void TestMainWindow::initializationPasswordFromSettings()
 // shown during the first one disappears with the first.
 void TestMainWindow::laterNoticeHiddenByEarlierPeriod()
 {
-    ShellFixture fixture;
+    ClientFixture fixture;
     MainWindow &window = fixture.start();
     QLabel *label = window.透明标签_异步发送提示;
     QStringList atFirstHide;
@@ -488,13 +493,13 @@ void TestMainWindow::laterNoticeHiddenByEarlierPeriod()
 
 void TestMainWindow::checksBeforeWrites()
 {
-    ShellFixture fixture;
+    ClientFixture fixture;
     fixture.start();
     ClientContext &context = *fixture.context;
     context.state().currentSemester = u"2017A"_s;
-    QVERIFY(!context.warnIfOtherSemester(u"2017A"_s));
+    QVERIFY(!context.warnIfOtherSemester(fixture.window.get(), u"2017A"_s));
     QVERIFY(fixture.dialogs.shown().isEmpty());
-    QVERIFY(context.warnIfOtherSemester(u"2016B"_s));
+    QVERIFY(context.warnIfOtherSemester(fixture.window.get(), u"2016B"_s));
     QCOMPARE(fixture.dialogs.shown(), QStringList{u"非本学期的不能被修改"_s});
 
     QSignalSpy notices(&context, &ClientContext::noticeShown);

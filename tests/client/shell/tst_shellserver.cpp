@@ -1,10 +1,12 @@
+#include "awardsearch.h"
+#include "clientfixture.h"
 #include "gbk.h"
 #include "initializationpage.h"
 #include "loginpage.h"
 #include "messageclient.h"
+#include "replyrouter.h"
 #include "requests.h"
 #include "serverconnection.h"
-#include "shellfixture.h"
 #include "testserver.h"
 #include "tlstesting.h"
 
@@ -55,23 +57,21 @@ private:
     void initialize(const QString &password);
     QString awardsRequest() const;
 
-    std::unique_ptr<TestServer> m_server;
-    std::unique_ptr<ShellFixture> m_fixture;
+    std::unique_ptr<ClientFixture> m_fixture;
     std::unique_ptr<QSignalSpy> m_filled;  // greetings handled to their end
     std::unique_ptr<QSignalSpy> m_notices; // texts of 透明标签_异步发送提示
 };
 
 void TestShellServer::init()
 {
-    m_server = std::make_unique<TestServer>();
-    m_server->setNow(QDateTime(QDate(2019, 4, 1), QTime(9, 0)));
-    QVERIFY(m_server->start());
+    m_fixture = std::make_unique<ClientFixture>();
+    m_fixture->server().setNow(QDateTime(QDate(2019, 4, 1), QTime(9, 0)));
+    QVERIFY(m_fixture->startServer());
     // A password that is not a hash yet is compared as it is.
-    QVERIFY(m_server->exec(u"insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码) "
+    QVERIFY(m_fixture->server().exec(u"insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码) "
                            "values('张三','教导处主任','语文','无','2018B','管理员','无','abc')"_s));
-    QVERIFY(m_server->exec(u"insert into 绩效考核表(姓名,职务,奖励名称,奖励等级,对应奖金,年度,录入者) "
+    QVERIFY(m_fixture->server().exec(u"insert into 绩效考核表(姓名,职务,奖励名称,奖励等级,对应奖金,年度,录入者) "
                            "values('李四','班主任','AA级优课','校级一等奖','60','2018B','张三')"_s));
-    m_fixture = std::make_unique<ShellFixture>();
 }
 
 void TestShellServer::cleanup()
@@ -79,15 +79,14 @@ void TestShellServer::cleanup()
     m_filled.reset();
     m_notices.reset();
     m_fixture.reset();
-    m_server.reset();
 }
 
 MainWindow &TestShellServer::startConnected()
 {
-    m_fixture->setSetting(u"@1/@2/@2"_s, QString::number(m_server->port()));
+    m_fixture->useServer();
     MainWindow &window = m_fixture->start();
     ClientContext *context = m_fixture->context.get();
-    m_filled = std::make_unique<QSignalSpy>(context, &ClientContext::searchSemestersFilled);
+    m_filled = std::make_unique<QSignalSpy>(&context->search(), &AwardSearch::semestersRefilled);
     m_notices = std::make_unique<QSignalSpy>(context, &ClientContext::noticeShown);
     return window;
 }
@@ -116,9 +115,9 @@ void TestShellServer::initialize(const QString &password)
 
 QString TestShellServer::awardsRequest() const
 {
-    const ClientState &state = m_fixture->context->state();
+    const SearchFilters &filters = m_fixture->context->search().filters();
     return buildSelectRequest(u"查询奖励全表"_s, u"绩效考核表"_s, {}, {},
-                              {state.semesterFilter, state.authorFilter, state.nameFilter, state.sortOrder});
+                              {filters.semesterFilter, filters.authorFilter, filters.nameFilter, filters.sortOrder});
 }
 
 void TestShellServer::connectStatus_data()
@@ -144,9 +143,9 @@ void TestShellServer::connectStatus()
     MainWindow &window = m_fixture->start(); // port 1: nothing listens
     QCOMPARE(window.透明标签_服务器关闭提示->text(), u"连接失败"_s);
     if (reachable)
-        window.initializationPage().编辑框_端口->setText(QString::number(m_server->port()));
+        window.initializationPage().编辑框_端口->setText(QString::number(m_fixture->server().port()));
     if (alreadyOpen)
-        QVERIFY(m_fixture->context->transport().connectToServer(u"127.0.0.1"_s, m_server->port()));
+        QVERIFY(m_fixture->context->transport().connectToServer(u"127.0.0.1"_s, m_fixture->server().port()));
     m_fixture->context->state().connected = connectedBefore;
     window.透明标签_服务器关闭提示->setText(u"旧"_s);
     window.connection().connectToServer();
@@ -162,21 +161,21 @@ void TestShellServer::greetingHoldsLaterReplies()
     ClientContext &context = *m_fixture->context;
     QCOMPARE(window.透明标签_服务器关闭提示->text(), u"连接成功"_s);
     QCOMPARE(context.state().connected, 1);
-    connect(&context, &ClientContext::semesterArrived, this, [&](const QString &code) { order << code; });
-    connect(&context, &ClientContext::workCategoriesWanted, this, [&] {
+    connect(&context.router(), &ReplyRouter::semesterArrived, this, [&](const QString &code) { order << code; });
+    connect(&context.router(), &ReplyRouter::workCategoriesWanted, this, [&] {
         order << u"wanted"_s;
         context.send(buildSelectRequest(u"读工作类别"_s, u"工作类别表"_s));
     });
-    connect(&context, &ClientContext::nameListWanted, this, [&] { order << u"names"_s; });
-    connect(&context, &ClientContext::searchSemestersFilled, this, [&] { order << u"filled"_s; });
-    connect(&context, &ClientContext::workCategoriesArrived, this, [&] { order << u"categories"_s; });
+    connect(&context.router(), &ReplyRouter::nameListWanted, this, [&] { order << u"names"_s; });
+    connect(&context.search(), &AwardSearch::semestersRefilled, this, [&] { order << u"filled"_s; });
+    connect(&context.router(), &ReplyRouter::workCategoriesArrived, this, [&] { order << u"categories"_s; });
     waitForGreeting();
     QTRY_COMPARE(order.size(), 5);
     QCOMPARE(order, QStringList({u"2018B"_s, u"wanted"_s, u"names"_s, u"filled"_s, u"categories"_s}));
     QCOMPARE(window.透明标签_学年提示->text(), u"本学年\n2018B"_s);
     QCOMPARE(context.state().currentSemester, u"2018B"_s);
-    QCOMPARE(context.state().semesterFilter, u" where 年度='2018B'"_s);
-    QCOMPARE(context.state().searchSemester, u"2018B"_s);
+    QCOMPARE(context.search().filters().semesterFilter, u" where 年度='2018B'"_s);
+    QCOMPARE(context.search().filters().searchSemester, u"2018B"_s);
 }
 
 void TestShellServer::reconnectReloads()
@@ -184,8 +183,8 @@ void TestShellServer::reconnectReloads()
     MainWindow &window = startConnected();
     ClientContext &context = *m_fixture->context;
     waitForGreeting();
-    QSignalSpy names(&context, &ClientContext::nameListArrived);
-    connect(&context, &ClientContext::nameListWanted, this, [&] {
+    QSignalSpy names(&context.router(), &ReplyRouter::nameListArrived);
+    connect(&context.router(), &ReplyRouter::nameListWanted, this, [&] {
         context.send(u"查询名单列表@@教师名单表@@@@select distinct 姓名 from 教师名单表 where 年度 like '%2018%' "
                      "order by 姓名 asc"_s);
     });
@@ -213,7 +212,7 @@ void TestShellServer::loginSuccessAndFailure()
     QCOMPARE(context.state().loggedIn, 0);
     QCOMPARE(window.选择夹1->currentIndex(), int(Page::About));
 
-    QSignalSpy groups(&context, &ClientContext::searchGroupsShown);
+    QSignalSpy groups(m_fixture->window.get(), &MainWindow::searchGroupsShown);
     logIn(u"abc"_s);
     QTRY_COMPARE(m_notices->count(), 2);
     QCOMPARE(m_notices->at(1).at(0).toString(), u"教导处主任用户登录_成功"_s);
@@ -239,12 +238,12 @@ void TestShellServer::initializationOpensSetup()
     InitializationPage &page = window.initializationPage();
     waitForGreeting();
     initialize(u"wrong"_s); // answered before the next one, and shows nothing
-    QSignalSpy accepted(m_fixture->context.get(), &ClientContext::setupAccepted);
+    QSignalSpy accepted(&m_fixture->context->router(), &ReplyRouter::setupAccepted);
     initialize(u"pelox"_s);
     QTRY_COMPARE(accepted.count(), 1);
     QVERIFY(!page.分组框_修改初化密码->isHidden());
     QVERIFY(!page.分组框_修改奖励金额->isHidden());
-    const QString initializer = m_server->rows(u"select 录入者姓名 from 系统设置表"_s).value(0).value(0);
+    const QString initializer = m_fixture->server().rows(u"select 录入者姓名 from 系统设置表"_s).value(0).value(0);
     QCOMPARE(page.编辑框_修改初始化密码->text(), u"pelox"_s);
     QCOMPARE(page.编辑框_修改录入者姓名->text(), initializer);
     QCOMPARE(m_fixture->context->initializerName(), initializer);
@@ -263,7 +262,7 @@ void TestShellServer::reconnectKeepsLoginRights()
 
     window.navigate(NavigationItem::Reconnect);
     waitForGreeting(2);
-    QSignalSpy awards(&context, &ClientContext::awardsArrived);
+    QSignalSpy awards(&context.router(), &ReplyRouter::awardsArrived);
     context.send(awardsRequest());
     QVERIFY(awards.wait(10000));
     QVERIFY(gbk::decodeLenient(awards.at(0).at(0).toByteArray()).contains(u"AA级优课"_s));
@@ -278,7 +277,7 @@ void TestShellServer::reconnectKeepsSetupRights()
     ClientContext &context = *m_fixture->context;
     InitializationPage &page = window.initializationPage();
     waitForGreeting();
-    QSignalSpy accepted(&context, &ClientContext::setupAccepted);
+    QSignalSpy accepted(&context.router(), &ReplyRouter::setupAccepted);
     initialize(u"pelox"_s);
     QTRY_COMPARE(accepted.count(), 1);
     window.navigate(NavigationItem::InitializeRoster);
@@ -286,7 +285,7 @@ void TestShellServer::reconnectKeepsSetupRights()
 
     window.navigate(NavigationItem::Reconnect);
     waitForGreeting(2);
-    QSignalSpy amounts(&context, &ClientContext::amountsArrived);
+    QSignalSpy amounts(&context.router(), &ReplyRouter::amountsArrived);
     context.send(u"读取奖励金额@@工作类别表@@id,奖励等级,对应奖金@@select id,奖励等级,对应奖金 from 工作类别表"_s);
     QVERIFY(amounts.wait(10000));
     QCOMPARE(accepted.count(), 1);
@@ -301,7 +300,7 @@ void TestShellServer::semesterChoiceReconnects()
     ClientContext &context = *m_fixture->context;
     InitializationPage &page = window.initializationPage();
     waitForGreeting();
-    QSignalSpy accepted(&context, &ClientContext::setupAccepted);
+    QSignalSpy accepted(&context.router(), &ReplyRouter::setupAccepted);
     initialize(u"pelox"_s);
     QTRY_COMPARE(accepted.count(), 1);
 
@@ -335,14 +334,14 @@ void TestShellServer::renewalFollowsTheSemester()
     waitForGreeting();
     logIn(u"abc"_s);
     QTRY_COMPARE(context.state().loggedIn, 1);
-    QSignalSpy accepted(&context, &ClientContext::setupAccepted);
+    QSignalSpy accepted(&context.router(), &ReplyRouter::setupAccepted);
     initialize(u"pelox"_s);
     QTRY_COMPARE(accepted.count(), 1);
 
     const QString chosen = page.组合框_服务器学期->itemText(0);
     QVERIFY(chosen != u"2018B"_s);
     if (onNewRoster) {
-        QVERIFY(m_server->exec(u"insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码) "
+        QVERIFY(m_fixture->server().exec(u"insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码) "
                                "values('张三','教导处主任','语文','无',?,'管理员','无','abc')"_s,
                                {chosen}));
     }
@@ -358,7 +357,7 @@ void TestShellServer::renewalFollowsTheSemester()
     const int notices = m_notices->count();
     context.send(insert);
     const auto stored = [&] {
-        return m_server->rows(u"select count(*) from 绩效考核表 where 年度=?"_s, {chosen}).value(0).value(0);
+        return m_fixture->server().rows(u"select count(*) from 绩效考核表 where 年度=?"_s, {chosen}).value(0).value(0);
     };
     if (onNewRoster) {
         QTRY_COMPARE(stored(), u"1"_s);

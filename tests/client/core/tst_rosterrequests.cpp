@@ -1,3 +1,4 @@
+#include "awardsearch.h"
 #include "clientstate.h"
 #include "rosterrequests.h"
 
@@ -30,9 +31,6 @@ ClientState state2017A()
     ClientState state;
     state.currentSemester = u"2017A"_s;
     state.全_当前用户 = u"李老师"_s;
-    state.semesterFilter = u" where 年度='2017A'"_s;
-    state.nameFilter = u" and 姓名<>'非全部教师'"_s;
-    state.sortOrder = u" order by id asc"_s;
     return state;
 }
 
@@ -122,7 +120,10 @@ void TestRosterRequests::import()
 
 void TestRosterRequests::readRoster()
 {
-    QCOMPARE(roster::readRosterRequest(state2017A()),
+    AwardSearch search;
+    search.reset();
+    search.showSemester(u"2017A"_s);
+    QCOMPARE(roster::readRosterRequest(search.filters()),
              u"查询名单全表@@教师名单表@@@@@@select * from 教师名单表 where 年度='2017A' and 姓名<>'非全部教师' "
              u"order by id asc"_s);
 }

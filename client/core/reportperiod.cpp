@@ -1,6 +1,7 @@
 #include "reportperiod.h"
 
 #include "awardrequests.h"
+#include "awardsearch.h"
 #include "searchfragments.h"
 #include "semesterchoices.h"
 #include "shellrequests.h"
@@ -45,13 +46,17 @@ QString periodLabel(const ReportPeriod &period)
     return period.wholeYear ? year + u"　全年"_s : period.code + u"　"_s + year + semesterPartOf(period);
 }
 
-QString reportSelectRequest(ClientState state, const ReportPeriod &period)
+QString reportSelectRequest(const ReportPeriod &period)
 {
-    state.semesterFilter = period.wholeYear ? yearFilter(period.code) : semesterFilterFor(period.code);
-    state.authorFilter = allAuthorsFilter();
-    state.nameFilter = allTeachersFilter();
-    state.sortOrder = sortOrderFor(SortKey::Id);
-    return awardSelectRequest(state);
+    AwardSearch search;
+    if (period.wholeYear)
+        search.chooseYear(period.code);
+    else
+        search.chooseSemester(period.code);
+    search.showAllAuthors();
+    search.chooseAllTeachers();
+    search.sortBy(SortKey::Id);
+    return awardSelectRequest(search.filters());
 }
 
 } // namespace awards

@@ -1,5 +1,6 @@
-#include "shellfixture.h"
+#include "clientfixture.h"
 
+#include "clientpaths.h"
 #include "settingsdocument.h"
 
 #include <QDir>
@@ -10,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-ShellFixture::ShellFixture()
+ClientFixture::ClientFixture()
 {
     QDir(directory.path()).mkpath(u"user"_s);
     QFile::copy(QStringLiteral(TAVRELO_RESOURCES "/sys_setup.dgg"), settingsFile());
@@ -19,22 +20,30 @@ ShellFixture::ShellFixture()
     setSetting(u"@1/@2/@2"_s, u"1"_s);
 }
 
-QString ShellFixture::settingsFile() const
+ClientFixture::~ClientFixture()
 {
-    return directory.filePath(u"user/sys_setup.dgg"_s);
+    window.reset();
+    context.reset();
+    if (m_server)
+        m_server->stop();
 }
 
-QString ShellFixture::setting(const QString &path) const
+QString ClientFixture::settingsFile() const
+{
+    return clientpaths::settingsFile(directory.path());
+}
+
+QString ClientFixture::setting(const QString &path) const
 {
     return readSetting(settingsFile(), path);
 }
 
-void ShellFixture::setSetting(const QString &path, const QString &text)
+void ClientFixture::setSetting(const QString &path, const QString &text)
 {
     writeSetting(settingsFile(), path, text);
 }
 
-void ShellFixture::removeFromSettings(const QString &pattern)
+void ClientFixture::removeFromSettings(const QString &pattern)
 {
     QFile file(settingsFile());
     file.open(QIODevice::ReadOnly);
@@ -45,11 +54,8 @@ void ShellFixture::removeFromSettings(const QString &pattern)
     file.write(QStringEncoder("GB18030").encode(text));
 }
 
-MainWindow &ShellFixture::start()
+void ClientFixture::shorten(ShellTimings &timings)
 {
-    window.reset();
-    context = std::make_unique<ClientContext>(directory.path(), dialogs);
-    ShellTimings &timings = context->timings();
     timings.buttonPause = 50;
     timings.notice = 200;
     timings.greetingFirst = 50;
@@ -57,6 +63,31 @@ MainWindow &ShellFixture::start()
     timings.countdownTick = 20;
     timings.reconnectPause = 50;
     timings.semesterWait = 50;
+}
+
+TestServer &ClientFixture::server()
+{
+    if (!m_server)
+        m_server = std::make_unique<TestServer>();
+    return *m_server;
+}
+
+bool ClientFixture::startServer()
+{
+    return server().start();
+}
+
+void ClientFixture::useServer()
+{
+    setSetting(u"@1/@2/@1"_s, u"127.0.0.1"_s);
+    setSetting(u"@1/@2/@2"_s, QString::number(server().port()));
+}
+
+MainWindow &ClientFixture::start()
+{
+    window.reset();
+    context = std::make_unique<ClientContext>(directory.path(), dialogs);
+    shorten(context->timings());
     window = std::make_unique<MainWindow>(*context);
     window->startUp();
     return *window;

@@ -1,7 +1,6 @@
 #include "reportread.h"
 
 #include "awardreply.h"
-#include "clientcontext.h"
 #include "gbk.h"
 #include "replykinds.h"
 #include "rosterreplies.h"
@@ -15,31 +14,28 @@ constexpr int DefaultTimeout = 30000;
 
 } // namespace
 
-ReportRead::ReportRead(ClientContext &context, QObject *parent) : QObject(parent), m_context(context)
+ReportRead::ReportRead(Sender send, QObject *parent) : QObject(parent), m_send(std::move(send))
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(DefaultTimeout);
     connect(&m_timer, &QTimer::timeout, this, [this] { abort(u"服务器没有回答，请稍后再试"_s); });
-    // A new connection answers nothing sent on the old one, and its greeting asks for 工作类别表 itself.
-    connect(&context, &ClientContext::connectionStatusChanged, this, [this] { abort(u"连接已中断，请重新生成"_s); });
-    connect(&context, &ClientContext::semesterArrived, this, [this] { abort(u"连接已中断，请重新生成"_s); });
-    m_context.setReplyTaker([this](const QByteArray &reply) { return take(reply); });
 }
 
-ReportRead::~ReportRead()
+// A new connection answers nothing sent on the old one, and its greeting asks for 工作类别表 itself.
+void ReportRead::interrupt()
 {
-    m_context.setReplyTaker({});
+    abort(u"连接已中断，请重新生成"_s);
 }
 
 bool ReportRead::start(const awards::ReportPeriod &period)
 {
-    if (running() || m_context.state().connected == 0)
+    if (running())
         return false;
     const QString categories = roster::workCategoriesRequest();
-    if (!m_context.send(categories))
+    if (!m_send(categories))
         return false;
-    m_context.send(awards::reportSelectRequest(m_context.state(), period));
-    m_context.send(categories);
+    m_send(awards::reportSelectRequest(period));
+    m_send(categories);
     m_fields.clear();
     m_levels.clear();
     m_refusal.clear();

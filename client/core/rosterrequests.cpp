@@ -1,8 +1,10 @@
 #include "rosterrequests.h"
 
+#include "awardsearch.h"
 #include "clientstate.h"
 #include "pinyin.h"
 #include "protocol.h"
+#include "requestlayout.h"
 #include "requests.h"
 
 using namespace Qt::StringLiterals;
@@ -33,10 +35,10 @@ QString defaultPassword(const QString &cleanedName)
     return pinyinInitials(cleanedName);
 }
 
-QString readRosterRequest(const ClientState &state)
+QString readRosterRequest(const SearchFilters &filters)
 {
     return buildSelectRequest(proto::cmd::ReadRoster, proto::table::Roster, {}, {},
-                              {state.semesterFilter, state.nameFilter, state.sortOrder});
+                              {filters.semesterFilter, filters.nameFilter, filters.sortOrder});
 }
 
 QString addRosterRequest(const RosterEntry &entry, const ClientState &state)
@@ -79,10 +81,12 @@ QString workCategoriesRequest()
 
 QString nameListRequest(const ClientState &state)
 {
-    return QStringList{proto::cmd::ReadNameList, proto::table::Roster, state.全_当前用户,
-                       u"select distinct 姓名 from 教师名单表 where 年度 like '%"_s + state.currentSemester.left(4) +
-                           u"%' order by 姓名 asc"_s}
-        .join(proto::FieldSeparator);
+    using L = layout::ReadNameList;
+    return placeFields(L::Count, {{L::Command, proto::cmd::ReadNameList},
+                                  {L::Table, proto::table::Roster},
+                                  {L::User, state.全_当前用户},
+                                  {L::Statement, u"select distinct 姓名 from 教师名单表 where 年度 like '%"_s +
+                                                     state.currentSemester.left(4) + u"%' order by 姓名 asc"_s}});
 }
 
 } // namespace roster

@@ -8,23 +8,30 @@
 #include <QStringList>
 #include <QTimer>
 
-class ClientContext;
+#include <functional>
 
 // Reads the awards of a period for the report, between two reads of 工作类别表. Replies carry
 // no request number and an empty result gets none at all, so the first work-category reply marks
 // where the report's answers begin (and brings the current levels), the second where they end.
-// The replies in between are taken from the router, so the award page keeps what it shows.
+// The replies in between are taken before the pages see them (take()), so the award page keeps
+// what it shows.
 class ReportRead final : public QObject
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ReportRead)
 
 public:
-    explicit ReportRead(ClientContext &context, QObject *parent = nullptr);
-    ~ReportRead() override;
+    // Hands a request to the connection; false when it cannot go.
+    using Sender = std::function<bool(const QString &request)>;
+
+    explicit ReportRead(Sender send, QObject *parent = nullptr);
 
     // False, with nothing sent, when a read is under way or the connection is closed.
     bool start(const awards::ReportPeriod &period);
+    // True for a reply that answers the read under way; it then belongs to no page.
+    bool take(const QByteArray &reply);
+    // The connection was renewed: it answers nothing sent on the old one.
+    void interrupt();
     bool running() const { return m_stage != Stage::Idle; }
     // How long to wait for the server before giving up.
     void setTimeout(int milliseconds) { m_timer.setInterval(milliseconds); }
@@ -43,11 +50,10 @@ private:
         LastFence
     };
 
-    bool take(const QByteArray &reply);
     void finish();
     void abort(const QString &reason);
 
-    ClientContext &m_context;
+    Sender m_send;
     Stage m_stage = Stage::Idle;
     QList<QByteArray> m_fields;
     QStringList m_levels;

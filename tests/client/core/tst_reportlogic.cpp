@@ -215,13 +215,7 @@ void TestReportLogic::requestIsTheAwardReadWithOtherValues()
     QFETCH(bool, wholeYear);
     QFETCH(QString, request);
     // Whatever the award page's search holds, the report reads every author and every teacher.
-    ClientState state;
-    state.currentSemester = u"2017A"_s;
-    state.semesterFilter = u" where 年度='2017A'"_s;
-    state.authorFilter = u" and 录入者='张三'"_s;
-    state.nameFilter = u" and 姓名='李四'"_s;
-    state.sortOrder = u" order by 奖励等级 asc"_s;
-    QCOMPARE(awards::reportSelectRequest(state, {code, wholeYear}), request);
+    QCOMPARE(awards::reportSelectRequest({code, wholeYear}), request);
 }
 
 QTEST_GUILESS_MAIN(TestReportLogic)

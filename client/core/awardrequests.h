@@ -1,5 +1,6 @@
 #pragma once
 
+#include "awardsearch.h"
 #include "clientstate.h"
 
 #include <QString>
@@ -19,7 +20,7 @@ struct AwardInput
 };
 
 // "select * from 绩效考核表" and the four fragments of the search, in their fixed order.
-QString awardSelectRequest(const ClientState &state);
+QString awardSelectRequest(const SearchFilters &filters);
 
 // Records always get currentSemester and the user as author. Values are quoted().
 QString addAwardRequest(const ClientState &state, const AwardInput &input);

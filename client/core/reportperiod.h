@@ -1,7 +1,5 @@
 #pragma once
 
-#include "clientstate.h"
-
 #include <QList>
 #include <QString>
 
@@ -27,7 +25,7 @@ QString semesterPartOf(const ReportPeriod &period);
 // For a printed heading: "第一学期（2017A）" or "全年".
 QString semesterHeading(const ReportPeriod &period);
 
-// The award read of the search, with the values of the period, every author and every teacher.
-QString reportSelectRequest(ClientState state, const ReportPeriod &period);
+// The award read of the period, every author and every teacher, in id order.
+QString reportSelectRequest(const ReportPeriod &period);
 
 } // namespace awards

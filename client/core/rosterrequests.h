@@ -5,6 +5,7 @@
 #include <QString>
 
 struct ClientState;
+struct SearchFilters;
 
 // The request texts of the roster page, the import and the name lists. Values typed by a user
 // or copied from a spreadsheet have their quotes doubled before they stand between quotes.
@@ -26,8 +27,8 @@ struct RosterEntry
 // The password an entry gets when none is typed: the initials of its cleaned name.
 QString defaultPassword(const QString &cleanedName);
 
-// select * from 教师名单表 followed by the state's semester filter, name filter and sort order.
-QString readRosterRequest(const ClientState &state);
+// select * from 教师名单表 followed by the search's semester filter, name filter and sort order.
+QString readRosterRequest(const SearchFilters &filters);
 
 QString addRosterRequest(const RosterEntry &entry, const ClientState &state);
 

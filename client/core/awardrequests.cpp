@@ -18,10 +18,10 @@ QString quotedValue(const QString &value)
 
 } // namespace
 
-QString awardSelectRequest(const ClientState &state)
+QString awardSelectRequest(const SearchFilters &filters)
 {
     return buildSelectRequest(proto::cmd::ReadAwards, proto::table::Awards, {}, {},
-                              {state.semesterFilter, state.authorFilter, state.nameFilter, state.sortOrder});
+                              {filters.semesterFilter, filters.authorFilter, filters.nameFilter, filters.sortOrder});
 }
 
 QString addAwardRequest(const ClientState &state, const AwardInput &input)

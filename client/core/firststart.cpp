@@ -1,5 +1,7 @@
 #include "firststart.h"
 
+#include "clientpaths.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -7,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 FirstStartResult prepareUserSettings(const QString &runDirectory, const QString &templateDirectory)
 {
-    const QString target = QDir(runDirectory).absoluteFilePath(u"user/sys_setup.dgg"_s);
+    const QString target = QDir().absoluteFilePath(clientpaths::settingsFile(runDirectory));
     if (QFile::exists(target))
         return {true, u"使用已有的设置文件 %1"_s.arg(target)};
     const QString source = QDir(templateDirectory).absoluteFilePath(u"sys_setup.dgg"_s);

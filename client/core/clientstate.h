@@ -3,7 +3,8 @@
 #include <QString>
 
 // The client's one record of shared values. It lives on the window thread: the transport
-// delivers replies there, so router and buttons never touch it at the same time.
+// delivers replies there, so router and buttons never touch it at the same time. The search
+// fragments belong to AwardSearch.
 struct ClientState
 {
     int connected = 0;
@@ -11,10 +12,4 @@ struct ClientState
     QString loginPassword;
     int loggedIn = 0;
     QString currentSemester;
-    QString semesterFilter;
-    QString authorFilter;
-    QString nameFilter;
-    QString sortOrder;
-    QString selectedTeacher;
-    QString searchSemester;
 };

@@ -3,14 +3,22 @@
 #include <QString>
 #include <QStringList>
 
-// The four request layouts every page builds its requests with. `user` is 全_当前用户.
+#include <initializer_list>
+#include <utility>
+
+// The four request shapes every page builds its requests with, their fields placed by the
+// positions of requestlayout.h. `user` is 全_当前用户.
+
+// A request of `count` fields joined with "@@", each value at its position of the layout; the
+// positions not given stay empty.
+QString placeFields(int count, std::initializer_list<std::pair<int, QString>> fields);
 
 // command@@table@@first@@second@@select * from <table><clauses...>
 QString buildSelectRequest(const QString &command, const QString &table, const QString &first = {},
                            const QString &second = {}, const QStringList &clauses = {});
 
-// command@@table@@fields@@id@@name@@user@@update <table> set <setClause>@@@@semester
-QString buildUpdateRequest(const QString &command, const QString &table, const QString &name, const QString &fields,
+// command@@table@@columns@@id@@name@@user@@update <table> set <setClause>@@@@semester
+QString buildUpdateRequest(const QString &command, const QString &table, const QString &name, const QString &columns,
                            const QString &id, const QString &setClause, const QString &semester, const QString &user);
 
 // command@@table@@user@@delete from <table><condition>
