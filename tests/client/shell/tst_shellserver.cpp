@@ -371,7 +371,7 @@ void TestShellServer::renewalFollowsTheSemester()
 // The first connection remembers the server's fingerprint and says so once; later ones check it quietly.
 void TestShellServer::pinsServerOnFirstUse()
 {
-    const QString fingerprint = m_server->core().fingerprint();
+    const QString fingerprint = m_fixture->server().core().fingerprint();
     MainWindow &window = startConnected();
     QCOMPARE(window.透明标签_服务器关闭提示->text(), u"连接成功"_s);
     QCOMPARE(m_fixture->setting(u"@1/服务器证书/指纹"_s), fingerprint);
@@ -396,7 +396,7 @@ void TestShellServer::settingsWithoutPlaceForPin()
     MainWindow &window = startConnected();
     QCOMPARE(window.透明标签_服务器关闭提示->text(), u"连接成功"_s);
     QVERIFY(window.透明标签_异步发送提示->text().contains(u"未核对"_s));
-    QVERIFY(window.透明标签_异步发送提示->text().contains(m_server->core().fingerprint()));
+    QVERIFY(window.透明标签_异步发送提示->text().contains(m_fixture->server().core().fingerprint()));
     waitForGreeting();
     window.navigate(NavigationItem::Reconnect);
     QTRY_COMPARE(window.透明标签_服务器关闭提示->text(), u"连接服务器成功！"_s);
@@ -427,7 +427,7 @@ void TestShellServer::otherServerRefused()
     QVERIFY(!m_fixture->context->transport().isConnected());
     QCOMPARE(m_fixture->dialogs.shown().size(), 1);
     const QString message = m_fixture->dialogs.shown().first();
-    QVERIFY2(message.contains(pinned) && message.contains(m_server->core().fingerprint()), qPrintable(message));
+    QVERIFY2(message.contains(pinned) && message.contains(m_fixture->server().core().fingerprint()), qPrintable(message));
     QVERIFY(message.contains(u"server --fingerprint"_s));
     QCOMPARE(m_fixture->setting(u"@1/服务器证书/指纹"_s), pinned);
 
