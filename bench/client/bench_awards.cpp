@@ -6,6 +6,7 @@
 #include "clientcontext.h"
 #include "fields.h"
 #include "gbk.h"
+#include "medianms.h"
 #include "protocol.h"
 #include "replyrouter.h"
 #include "scripteddialogs.h"
@@ -24,7 +25,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int AwardRows = 100000;
-constexpr int Runs = 7;
 
 QByteArray awardReply()
 {
@@ -36,19 +36,6 @@ QByteArray awardReply()
             text += value + u"$$"_s;
     }
     return gbk::encode(text);
-}
-
-double medianMilliseconds(const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int run = 0; run < Runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 } // namespace
@@ -82,7 +69,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "unexpected field count\n");
     });
     std::printf("reply of %d rows, %lld bytes, median of %d runs\n", AwardRows, static_cast<long long>(reply.size()),
-                Runs);
+                MedianRuns);
     std::printf("%-34s %9.1f ms\n", "shown in the award table", shown);
     std::printf("%-34s %9.1f ms\n", "floor: reply cut at \"$$\"", floor);
     std::printf("%-34s %9.2f\n", "ratio", shown / floor);

@@ -8,6 +8,7 @@
 #include "awardreply.h"
 #include "clientcontext.h"
 #include "gbk.h"
+#include "medianms.h"
 #include "reportchartview.h"
 #include "reportpage.h"
 #include "reportread.h"
@@ -32,7 +33,6 @@ namespace {
 
 constexpr int Awards = 10000;
 constexpr int Teachers = 300;
-constexpr int Runs = 7;
 const QStringList Levels{u"国家级一等奖"_s, u"省级一等奖"_s, u"市级一等奖"_s, u"市级二等奖"_s,
                          u"区级一等奖"_s,   u"区级二等奖"_s, u"校级奖"_s};
 
@@ -46,19 +46,6 @@ QByteArray awardReply(const QString &teacher)
             text += value + u"$$"_s;
     }
     return gbk::encode(text);
-}
-
-double medianMilliseconds(const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int run = 0; run < Runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 } // namespace
@@ -109,7 +96,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "nothing decoded\n");
     });
     std::printf("%d awards of %d teachers, %lld bytes, median of %d runs\n", Awards, Teachers,
-                static_cast<long long>(replies[0].size()), Runs);
+                static_cast<long long>(replies[0].size()), MedianRuns);
     std::printf("%-34s %9.1f ms\n", "report summed and shown", shown);
     std::printf("%-34s %9.1f ms\n", "summed, table only", tableShown);
     std::printf("%-34s %9.1f ms\n", "floor: reply parsed", floor);
