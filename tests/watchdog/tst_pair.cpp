@@ -167,7 +167,9 @@ void tst_Pair::keepEachOtherRunning()
     m_start.kill();
     QVERIFY(m_start.waitForFinished());
     QTRY_VERIFY_WITH_TIMEOUT(isProgramRunning(start), StartBackMs);
-    QCOMPARE(processIdsOfProgram(server).size(), 1);
+    // While the server launches the start program, the short-lived copy of itself that forks it is
+    // still listed under the server's file for a moment; only a second server that stays is wrong.
+    QTRY_COMPARE(processIdsOfProgram(server).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_Pair)
