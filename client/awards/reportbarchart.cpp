@@ -5,29 +5,43 @@
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QFontMetricsF>
+#include <QGraphicsSimpleTextItem>
 #include <QHorizontalBarSeries>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// A value after every bar of a long list crowds it; the table has them.
 constexpr qsizetype ValueLabelLimit = 40;
+constexpr qreal LabelGap = 6;
+
+// Text items made as a list grows and hidden when it shrinks, so a refill only replaces texts.
+void showTexts(QList<QGraphicsSimpleTextItem *> &items, qsizetype count, QGraphicsItem *parent, const QFont &font)
+{
+    while (items.size() < count) {
+        auto *item = new QGraphicsSimpleTextItem(parent);
+        item->setFont(font);
+        item->setZValue(1); // above the bars and grid
+        items.append(item);
+    }
+    for (qsizetype at = 0; at < items.size(); ++at)
+        items[at]->setVisible(at < count);
+}
 
 } // namespace
 
 ReportBarChart::ReportBarChart(const QString &title, qreal labelPoints)
-    : m_set(new QBarSet(u"金额(元)"_s)), m_series(new QHorizontalBarSeries), m_names(new QBarCategoryAxis),
-      m_amounts(new QValueAxis)
+    : m_set(new QBarSet(u"金额(元)"_s)), m_series(new QHorizontalBarSeries), m_categories(new QBarCategoryAxis),
+      m_amounts(new QValueAxis), m_nameFont(cjkFont(labelPoints)), m_valueFont(cjkFont(labelPoints - 1))
 {
-    m_set->setLabelFont(cjkFont(labelPoints - 1));
-    m_set->setLabelColor(Qt::black);
     m_series->append(m_set);
     m_series->setBarWidth(0.7);
-    m_series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    m_series->setLabelsFormat(u"@value"_s);
 
     setTitle(title);
     setTitleFont(cjkFont(11));
@@ -35,38 +49,74 @@ ReportBarChart::ReportBarChart(const QString &title, qreal labelPoints)
     legend()->hide();
     setAnimationOptions(QChart::NoAnimation);
 
-    m_names->setLabelsFont(cjkFont(labelPoints));
-    m_names->setTruncateLabels(false);
-    addAxis(m_names, Qt::AlignLeft);
-    m_series->attachAxis(m_names);
+    m_categories->setLabelsVisible(false);
+    addAxis(m_categories, Qt::AlignLeft);
+    m_series->attachAxis(m_categories);
     m_amounts->setLabelFormat(u"%.0f"_s);
-    m_amounts->setLabelsFont(cjkFont(labelPoints - 1));
+    m_amounts->setLabelsFont(m_valueFont);
     addAxis(m_amounts, Qt::AlignBottom);
     m_series->attachAxis(m_amounts);
     m_amounts->setRange(0, 1);
+    connect(this, &QChart::plotAreaChanged, this, &ReportBarChart::placeLabels);
 }
 
-void ReportBarChart::setBars(const QStringList &labels, const QList<qint64> &fen, qint64 scaleFen)
+void ReportBarChart::setScale(qint64 largestFen, const QStringList &names)
+{
+    // Room on the right for the value written after the longest bar.
+    m_amounts->setRange(0, std::max(1.0, awards::fenToYuan(largestFen) * 1.15));
+    const QFontMetricsF metrics(m_nameFont);
+    qreal widest = 0;
+    for (const QString &name : names)
+        widest = std::max(widest, metrics.horizontalAdvance(name));
+    QMargins room = margins();
+    room.setLeft(int(std::ceil(widest + 2 * LabelGap)));
+    setMargins(room);
+    placeLabels();
+}
+
+void ReportBarChart::setBars(const QStringList &labels, const QList<qint64> &fen)
 {
     // Horizontal bars list their categories from the bottom up, so values go in reversed. All
     // values and all categories in one call each: a bar at a time signals and lays out per bar.
     QList<qreal> yuan;
-    QStringList categories;
+    QStringList places;
     yuan.reserve(fen.size());
-    categories.reserve(labels.size());
+    places.reserve(labels.size());
     for (qsizetype at = labels.size() - 1; at >= 0; --at) {
         yuan.append(awards::fenToYuan(fen[at]));
-        categories.append(labels[at].toHtmlEscaped()); // axis labels are drawn as rich text
+        places.append(QString::number(at));
     }
-    // A value at every bar of a long list costs more than the rest of the chart; the table has them.
-    m_series->setLabelsVisible(labels.size() <= ValueLabelLimit);
     if (m_set->count() > 0)
         m_set->remove(0, m_set->count());
     m_set->append(yuan);
-    // New categories lay out every label again as rich text, the most of a refill; the levels of
-    // one school rarely change between reports.
-    if (m_names->categories() != categories)
-        m_names->setCategories(categories);
-    // Room on the right for the value written after the longest bar.
-    m_amounts->setRange(0, std::max(1.0, awards::fenToYuan(scaleFen) * 1.15));
+    // The axis only counts the bars; their names are the text items.
+    if (m_categories->categories() != places)
+        m_categories->setCategories(places);
+
+    m_fen = fen;
+    showTexts(m_names, labels.size(), this, m_nameFont);
+    showTexts(m_values, labels.size() <= ValueLabelLimit ? labels.size() : 0, this, m_valueFont);
+    for (qsizetype at = 0; at < labels.size(); ++at)
+        m_names[at]->setText(labels[at]);
+    for (qsizetype at = 0; at < m_values.size() && m_values[at]->isVisible(); ++at)
+        m_values[at]->setText(awards::fenText(fen[at]));
+    placeLabels();
+}
+
+// Each name right-aligned left of its bar's middle, each value just after the bar's end.
+void ReportBarChart::placeLabels()
+{
+    const qsizetype bars = m_fen.size();
+    const qreal left = plotArea().left() - LabelGap;
+    for (qsizetype at = 0; at < bars; ++at) {
+        const qreal slot = qreal(bars - 1 - at);
+        const QPointF end = mapToPosition(QPointF(awards::fenToYuan(m_fen[at]), slot), m_series);
+        QGraphicsSimpleTextItem *name = m_names[at];
+        const QRectF nameBox = name->boundingRect();
+        name->setPos(left - nameBox.width(), end.y() - nameBox.height() / 2);
+        if (at < m_values.size() && m_values[at]->isVisible()) {
+            QGraphicsSimpleTextItem *value = m_values[at];
+            value->setPos(end.x() + 4, end.y() - value->boundingRect().height() / 2);
+        }
+    }
 }

@@ -6,11 +6,16 @@
 
 class QBarCategoryAxis;
 class QBarSet;
+class QGraphicsSimpleTextItem;
 class QHorizontalBarSeries;
 class QValueAxis;
 
 // One horizontal bar series with its two axes, made once and refilled: building a chart's
 // items, fonts and layout costs far more than replacing the values of its bars.
+//
+// The names beside the bars and the values after them are plain text items of this chart, not
+// the axis and series labels: those are laid out as rich text, which cost more than everything
+// else in a refill.
 class ReportBarChart final : public QChart
 {
     Q_OBJECT
@@ -19,13 +24,23 @@ class ReportBarChart final : public QChart
 public:
     ReportBarChart(const QString &title, qreal labelPoints);
 
-    // Bars in the order given, the first at the top; the value axis reaches past scaleFen so the
-    // bars of one list keep their lengths comparable when it shows only a part of them.
-    void setBars(const QStringList &labels, const QList<qint64> &fen, qint64 scaleFen);
+    // The value axis reaches past largestFen and the column of names fits the widest of names,
+    // so the bars of one list stay where they are and keep comparable lengths while it shows only
+    // a part of them.
+    void setScale(qint64 largestFen, const QStringList &names);
+    // Bars in the order given, the first at the top.
+    void setBars(const QStringList &labels, const QList<qint64> &fen);
 
 private:
+    void placeLabels();
+
     QBarSet *const m_set;
     QHorizontalBarSeries *const m_series;
-    QBarCategoryAxis *const m_names;
+    QBarCategoryAxis *const m_categories;
     QValueAxis *const m_amounts;
+    QFont m_nameFont;
+    QFont m_valueFont;
+    QList<QGraphicsSimpleTextItem *> m_names;
+    QList<QGraphicsSimpleTextItem *> m_values;
+    QList<qint64> m_fen;
 };

@@ -59,9 +59,9 @@ ReportBarChart *newLevelChart(qreal labelPoints)
 
 QChart *teacherChart(const ReportSums &sums, qsizetype first, qsizetype count, qreal labelPoints)
 {
-    const Bars bars = teacherBars(sums, first, count);
     ReportBarChart *chart = newTeacherChart(labelPoints);
-    chart->setBars(bars.labels, bars.fen, largest(bars.fen));
+    scaleTeachers(*chart, sums);
+    showTeachers(*chart, sums, first, count);
     return chart;
 }
 
@@ -72,20 +72,23 @@ QChart *levelChart(const ReportSums &sums, qreal labelPoints)
     return chart;
 }
 
+void scaleTeachers(ReportBarChart &chart, const ReportSums &sums)
+{
+    const Bars bars = teacherBars(sums, 0, sums.teachers.size());
+    chart.setScale(largest(bars.fen), bars.labels);
+}
+
 void showTeachers(ReportBarChart &chart, const ReportSums &sums, qsizetype first, qsizetype count)
 {
-    QList<qint64> all;
-    all.reserve(sums.teachers.size());
-    for (const TeacherSum &teacher : sums.teachers)
-        all.append(teacher.amountFen);
     const Bars bars = teacherBars(sums, first, count);
-    chart.setBars(bars.labels, bars.fen, largest(all));
+    chart.setBars(bars.labels, bars.fen);
 }
 
 void showLevels(ReportBarChart &chart, const ReportSums &sums)
 {
     const Bars bars = levelBars(sums);
-    chart.setBars(bars.labels, bars.fen, largest(bars.fen));
+    chart.setScale(largest(bars.fen), bars.labels);
+    chart.setBars(bars.labels, bars.fen);
 }
 
 qsizetype levelChartBars(const ReportSums &sums)

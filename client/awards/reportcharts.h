@@ -8,22 +8,24 @@ class ReportBarChart;
 // The report's two charts, built from the sums.
 namespace awards {
 
-// Pixels per teacher bar on screen, so a long list stays readable and scrolls. A name label
-// taller than its bar's share of the axis is cut to "...".
+// Pixels per teacher bar on screen, so a long list stays readable and scrolls.
 constexpr int BarPitch = 30;
 constexpr qreal LabelPoints = 9;
 
 // New charts the caller owns, each sized to the bars it holds.
-// Total amount of the teachers [first, first + count) as horizontal bars, largest at the top.
+// Total amount of the teachers [first, first + count) as horizontal bars, largest at the top, on
+// the scale of all teachers, so the pages of a long list compare.
 QChart *teacherChart(const ReportSums &sums, qsizetype first, qsizetype count, qreal labelPoints = LabelPoints);
 // Amount per award level, for the levels with any amount.
 QChart *levelChart(const ReportSums &sums, qreal labelPoints = LabelPoints);
 qsizetype levelChartBars(const ReportSums &sums);
 
 // The same into charts made by newTeacherChart() and newLevelChart(), replacing what they showed.
-// The teachers' bars keep the scale of the largest total of all, so a part of them compares.
+// scaleTeachers() fits the teachers' chart to all of them, the largest total and the longest name,
+// so any part of them shown by showTeachers() compares and stays in place.
 ReportBarChart *newTeacherChart(qreal labelPoints = LabelPoints);
 ReportBarChart *newLevelChart(qreal labelPoints = LabelPoints);
+void scaleTeachers(ReportBarChart &chart, const ReportSums &sums);
 void showTeachers(ReportBarChart &chart, const ReportSums &sums, qsizetype first, qsizetype count);
 void showLevels(ReportBarChart &chart, const ReportSums &sums);
 

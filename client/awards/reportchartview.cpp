@@ -24,9 +24,10 @@ ReportChartView::ReportChartView(QWidget *parent)
       图表_等级金额(named<QChartView>(nullptr, u"图表_等级金额"_s)), m_teachers(awards::newTeacherChart()),
       m_levels(awards::newLevelChart())
 {
+    // Without antialiasing: bars and grid lines are upright rectangles and lines, and smoothing
+    // their edges doubles the cost of a refill. Text is smoothed either way.
     for (const auto &[view, chart] : {std::pair<QChartView *, QChart *>{图表_教师总金额, m_teachers},
                                       std::pair<QChartView *, QChart *>{图表_等级金额, m_levels}}) {
-        view->setRenderHint(QPainter::Antialiasing);
         // The view owns the chart it is given and leaves its blank first chart to us.
         QChart *blank = view->chart();
         view->setChart(chart);
@@ -54,6 +55,7 @@ ReportChartView::ReportChartView(QWidget *parent)
 void ReportChartView::showSums(const awards::ReportSums &sums)
 {
     m_sums = sums;
+    awards::scaleTeachers(*m_teachers, sums);
     awards::showLevels(*m_levels, sums);
     图表_等级金额->setMinimumHeight(awards::chartHeight(awards::levelChartBars(sums)));
     {

@@ -3,9 +3,9 @@
 #include "reportsums.h"
 
 #include <QApplication>
-#include <QBarCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsSimpleTextItem>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -16,24 +16,55 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Teachers 教师001… with one award each, 教师001 the largest.
-awards::ReportSums sums(int teachers)
+// Teachers 教师001… with one award each, 教师001 the largest at 1000 yuan; the one named
+// `last` instead of 教师NNN, when given, is the smallest.
+awards::ReportSums sums(int teachers, const QString &last = QString())
 {
     QList<QByteArray> fields;
     for (int t = 0; t < teachers; ++t) {
-        for (const QString &value : {QString::number(t), u"教师%1"_s.arg(t + 1, 3, 10, QChar(u'0')), u"教研组长"_s,
-                                     u"优质课"_s, u"校级奖"_s, QString::number(1000 - t), u"2017A"_s, u"王丽华"_s})
+        const QString name = t == teachers - 1 && !last.isEmpty() ? last : u"教师%1"_s.arg(t + 1, 3, 10, QChar(u'0'));
+        for (const QString &value : {QString::number(t), name, u"教研组长"_s, u"优质课"_s, u"校级奖"_s,
+                                     QString::number(1000 - t), u"2017A"_s, u"王丽华"_s})
             fields.append(gbk::encode(value));
     }
     return awards::sumAwards(fields, {u"校级奖"_s});
 }
 
+struct Label
+{
+    QString text;
+    QRectF box; // in the chart's coordinates
+};
+
+// What a chart writes beside its bars, top first: the names left of the plot area, the values in it.
+struct ChartTexts
+{
+    QList<Label> names;
+    QList<Label> values;
+};
+
+ChartTexts chartTexts(const QChart &chart)
+{
+    ChartTexts texts;
+    for (QGraphicsItem *item : chart.childItems()) {
+        const auto *text = dynamic_cast<const QGraphicsSimpleTextItem *>(item);
+        if (text == nullptr || !text->isVisible())
+            continue;
+        const Label label{text->text(), text->mapRectToParent(text->boundingRect())};
+        (label.box.right() <= chart.plotArea().left() ? texts.names : texts.values).append(label);
+    }
+    for (QList<Label> *labels : {&texts.names, &texts.values})
+        std::sort(labels->begin(), labels->end(), [](const Label &a, const Label &b) { return a.box.y() < b.box.y(); });
+    return texts;
+}
+
 // The names the teachers' chart shows, top bar first.
 QStringList shownNames(const ReportChartView &view)
 {
-    const QList<QAbstractAxis *> axes = view.图表_教师总金额->chart()->axes(Qt::Vertical);
-    QStringList names = axes.isEmpty() ? QStringList() : static_cast<QBarCategoryAxis *>(axes.first())->categories();
-    std::reverse(names.begin(), names.end());
+    QCoreApplication::sendPostedEvents(); // the chart lays itself out
+    QStringList names;
+    for (const Label &label : chartTexts(*view.图表_教师总金额->chart()).names)
+        names.append(label.text);
     return names;
 }
 
@@ -55,6 +86,8 @@ private Q_SLOTS:
     void barsFollowTheScrollBar_data();
     void barsFollowTheScrollBar();
     void wheelOverTheBarsScrolls();
+    void labelsBesideTheirBars_data();
+    void labelsBesideTheirBars();
 };
 
 void TestReportChartView::barsFollowTheScrollBar_data()
@@ -106,6 +139,51 @@ void TestReportChartView::wheelOverTheBarsScrolls()
     const int first = view.滚动条_教师图表->value();
     QVERIFY(first > 0);
     QCOMPARE(shownNames(view), teachers(first + 1, first + 10));
+}
+
+void TestReportChartView::labelsBesideTheirBars_data()
+{
+    QTest::addColumn<int>("teachers");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QStringList>("values");
+    QTest::newRow("short names") << 3 << QString() << QStringList{u"1000"_s, u"999"_s, u"998"_s};
+    QTest::newRow("a long name") << 3 << u"欧阳司马诸葛长孙上官慕容"_s << QStringList{u"1000"_s, u"999"_s, u"998"_s};
+    QStringList lastTen;
+    for (int yuan = 910; yuan > 900; --yuan)
+        lastTen.append(QString::number(yuan));
+    QTest::newRow("a long list at its end") << 100 << u"欧阳司马诸葛长孙上官慕容"_s << lastTen;
+}
+
+// Every name fits left of the bars and sits level with its bar's value; a longer bar writes
+// its value further right.
+void TestReportChartView::labelsBesideTheirBars()
+{
+    QFETCH(int, teachers);
+    QFETCH(QString, last);
+    QFETCH(QStringList, values);
+    ReportChartView view;
+    view.resize(800, 410);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.showSums(sums(teachers, last));
+    view.滚动条_教师图表->setValue(view.滚动条_教师图表->maximum());
+    QCoreApplication::sendPostedEvents();
+    const QChart &chart = *view.图表_教师总金额->chart();
+    const ChartTexts texts = chartTexts(chart);
+    if (!last.isEmpty())
+        QCOMPARE(texts.names.last().text, last);
+    for (const Label &name : texts.names)
+        QVERIFY2(name.box.left() >= 0, qPrintable(name.text));
+    QStringList shownValues;
+    for (const Label &value : texts.values)
+        shownValues.append(value.text);
+    QCOMPARE(shownValues, values);
+    for (qsizetype at = 0; at < texts.values.size(); ++at) {
+        QCOMPARE(texts.values[at].box.center().y(), texts.names[at].box.center().y());
+        QVERIFY(texts.values[at].box.left() > chart.plotArea().left());
+        if (at > 0)
+            QVERIFY(texts.values[at].box.left() <= texts.values[at - 1].box.left());
+    }
 }
 
 QTEST_MAIN(TestReportChartView)
