@@ -1,8 +1,9 @@
 // 10,000 awards of 300 teachers summed and shown on the page "奖励汇总": the reply cut into
-// fields, the sums, the table model and both charts refilled, pending layout and deletions done,
-// the table and charts painted. Also the same without the charts. Printed beside their floor
-// measured in the same run, parsing the reply: cutting it at "$$" and decoding every field from
-// GBK, as medians of several runs. Runs take turns between two replies of other teachers, so
+// fields, the sums, the table model and both charts refilled, then the events that follow a
+// reply handled as the event loop would: layout, deletions and one paint of the table and both
+// charts (counted, so a run that painted nothing fails the benchmark). Also the same without
+// the charts. Printed beside their floor measured in the same run, parsing the reply: cutting it
+// at "$$" and decoding every field from GBK, as medians of several runs. Runs take turns between two replies of other teachers, so
 // nothing shown by one run is still right for the next.
 
 #include "awardreply.h"
@@ -18,14 +19,11 @@
 
 #include <QApplication>
 #include <QChartView>
-#include <QElapsedTimer>
+#include <QHash>
 #include <QStringDecoder>
 #include <QTableView>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +46,46 @@ QByteArray awardReply(const QString &teacher)
     return gbk::encode(text);
 }
 
+// Paint events that reach the watched widgets.
+class PaintCounter final : public QObject
+{
+public:
+    explicit PaintCounter(const QList<QWidget *> &widgets) : m_widgets(widgets)
+    {
+        for (QWidget *widget : widgets)
+            widget->installEventFilter(this);
+    }
+
+    // Whether every widget was painted at least `times` times since the last call.
+    bool paintedEach(int times)
+    {
+        bool each = true;
+        for (QWidget *widget : m_widgets)
+            each = each && m_paints.value(widget) >= times;
+        m_paints.clear();
+        return each;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_paints[watched];
+        return false;
+    }
+
+private:
+    QList<QWidget *> m_widgets;
+    QHash<QObject *, int> m_paints;
+};
+
+// What the event loop does once a reply has been taken.
+void handlePendingEvents()
+{
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -64,27 +102,31 @@ int main(int argc, char **argv)
     ReportPage page(context);
     page.resize(1100, 800);
     page.show();
-    QApplication::processEvents();
+    handlePendingEvents();
 
+    PaintCounter pagePaints({page.超级列表框_奖励汇总->viewport(), page.图表区_奖励汇总->图表_教师总金额->viewport(),
+                             page.图表区_奖励汇总->图表_等级金额->viewport()});
     const double shown = medianMilliseconds([&] {
         Q_EMIT page.read().arrived(awards::awardReplyFields(nextReply()), Levels);
-        QApplication::processEvents(); // the charts lay themselves out from posted events
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        page.超级列表框_奖励汇总->viewport()->repaint();
-        page.图表区_奖励汇总->图表_教师总金额->viewport()->repaint();
-        page.图表区_奖励汇总->图表_等级金额->viewport()->repaint();
+        handlePendingEvents();
     });
     ReportTableModel model;
     QTableView table;
     table.setModel(&model);
     table.resize(1100, 400);
     table.show();
+    handlePendingEvents();
+    PaintCounter tablePaints({table.viewport()});
     const double tableShown = medianMilliseconds([&] {
         model.setSums(awards::sumAwards(awards::awardReplyFields(nextReply()), Levels));
-        table.viewport()->repaint();
+        handlePendingEvents();
     });
     if (page.model().rowCount() != Teachers + 1) {
         std::fprintf(stderr, "the report does not hold the teachers\n");
+        return 1;
+    }
+    if (!pagePaints.paintedEach(MedianRuns) || !tablePaints.paintedEach(MedianRuns)) {
+        std::fprintf(stderr, "a run did not paint what it showed\n");
         return 1;
     }
     const double floor = medianMilliseconds([&] {
