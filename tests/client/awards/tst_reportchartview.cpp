@@ -148,6 +148,7 @@ void TestReportChartView::labelsBesideTheirBars_data()
     QTest::addColumn<QStringList>("values");
     QTest::newRow("short names") << 3 << QString() << QStringList{u"1000"_s, u"999"_s, u"998"_s};
     QTest::newRow("a long name") << 3 << u"欧阳司马诸葛长孙上官慕容"_s << QStringList{u"1000"_s, u"999"_s, u"998"_s};
+    QTest::newRow("markup in a name is text") << 3 << u"<b>王</b>&amp;"_s << QStringList{u"1000"_s, u"999"_s, u"998"_s};
     QStringList lastTen;
     for (int yuan = 910; yuan > 900; --yuan)
         lastTen.append(QString::number(yuan));
