@@ -20,6 +20,9 @@ namespace {
 // A value after every bar of a long list crowds it; the table has them.
 constexpr qsizetype ValueLabelLimit = 40;
 constexpr qreal LabelGap = 6;
+// The column of names holds this many Chinese characters; a longer name is cut with "…" (the
+// table holds it whole), so one long name cannot squeeze the bars away.
+constexpr int NameCharacters = 12;
 
 // Text items made as a list grows and hidden when it shrinks, so a refill only replaces texts.
 void showTexts(QList<QGraphicsSimpleTextItem *> &items, qsizetype count, QGraphicsItem *parent, const QFont &font)
@@ -38,7 +41,8 @@ void showTexts(QList<QGraphicsSimpleTextItem *> &items, qsizetype count, QGraphi
 
 ReportBarChart::ReportBarChart(const QString &title, qreal labelPoints)
     : m_set(new QBarSet(u"金额(元)"_s)), m_series(new QHorizontalBarSeries), m_categories(new QBarCategoryAxis),
-      m_amounts(new QValueAxis), m_nameFont(cjkFont(labelPoints)), m_valueFont(cjkFont(labelPoints - 1))
+      m_amounts(new QValueAxis), m_nameFont(cjkFont(labelPoints)), m_valueFont(cjkFont(labelPoints - 1)),
+      m_nameRoom(QFontMetricsF(m_nameFont).horizontalAdvance(u'国') * NameCharacters)
 {
     m_series->append(m_set);
     m_series->setBarWidth(0.7);
@@ -68,6 +72,7 @@ void ReportBarChart::setScale(qint64 largestFen, const QStringList &names)
     qreal widest = 0;
     for (const QString &name : names)
         widest = std::max(widest, metrics.horizontalAdvance(name));
+    widest = std::min(widest, m_nameRoom);
     QMargins room = margins();
     room.setLeft(int(std::ceil(widest + 2 * LabelGap)));
     setMargins(room);
@@ -96,8 +101,9 @@ void ReportBarChart::setBars(const QStringList &labels, const QList<qint64> &fen
     m_fen = fen;
     showTexts(m_names, labels.size(), this, m_nameFont);
     showTexts(m_values, labels.size() <= ValueLabelLimit ? labels.size() : 0, this, m_valueFont);
+    const QFontMetricsF metrics(m_nameFont);
     for (qsizetype at = 0; at < labels.size(); ++at)
-        m_names[at]->setText(labels[at]);
+        m_names[at]->setText(metrics.elidedText(labels[at], Qt::ElideRight, m_nameRoom));
     for (qsizetype at = 0; at < m_values.size() && m_values[at]->isVisible(); ++at)
         m_values[at]->setText(awards::fenText(fen[at]));
     placeLabels();

@@ -24,9 +24,9 @@ class ReportBarChart final : public QChart
 public:
     ReportBarChart(const QString &title, qreal labelPoints);
 
-    // The value axis reaches past largestFen and the column of names fits the widest of names,
-    // so the bars of one list stay where they are and keep comparable lengths while it shows only
-    // a part of them.
+    // The value axis reaches past largestFen and the column of names fits the widest of names (up
+    // to a limit past which names are cut), so the bars of one list stay where they are and keep
+    // comparable lengths while it shows only a part of them.
     void setScale(qint64 largestFen, const QStringList &names);
     // Bars in the order given, the first at the top.
     void setBars(const QStringList &labels, const QList<qint64> &fen);
@@ -38,8 +38,9 @@ private:
     QHorizontalBarSeries *const m_series;
     QBarCategoryAxis *const m_categories;
     QValueAxis *const m_amounts;
-    QFont m_nameFont;
-    QFont m_valueFont;
+    const QFont m_nameFont;
+    const QFont m_valueFont;
+    const qreal m_nameRoom;
     QList<QGraphicsSimpleTextItem *> m_names;
     QList<QGraphicsSimpleTextItem *> m_values;
     QList<qint64> m_fen;

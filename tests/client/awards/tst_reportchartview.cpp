@@ -6,6 +6,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QGraphicsSimpleTextItem>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -145,22 +146,27 @@ void TestReportChartView::labelsBesideTheirBars_data()
 {
     QTest::addColumn<int>("teachers");
     QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("lastShownAs"); // a pattern
     QTest::addColumn<QStringList>("values");
-    QTest::newRow("short names") << 3 << QString() << QStringList{u"1000"_s, u"999"_s, u"998"_s};
-    QTest::newRow("a long name") << 3 << u"欧阳司马诸葛长孙上官慕容"_s << QStringList{u"1000"_s, u"999"_s, u"998"_s};
-    QTest::newRow("markup in a name is text") << 3 << u"<b>王</b>&amp;"_s << QStringList{u"1000"_s, u"999"_s, u"998"_s};
+    const QString long200 = QString(200, u'长');
+    QTest::newRow("short names") << 3 << QString() << u"教师003"_s << QStringList{u"1000"_s, u"999"_s, u"998"_s};
+    QTest::newRow("a long name") << 3 << u"欧阳司马诸葛长孙上官慕容"_s << u"欧阳司马诸葛长孙上官慕容"_s << QStringList{u"1000"_s, u"999"_s, u"998"_s};
+    QTest::newRow("a name too long for the column is cut")
+        << 3 << long200 << u"长{8,}…"_s << QStringList{u"1000"_s, u"999"_s, u"998"_s};
+    QTest::newRow("markup in a name is text") << 3 << u"<b>王</b>&amp;"_s << u"<b>王</b>&amp;"_s << QStringList{u"1000"_s, u"999"_s, u"998"_s};
     QStringList lastTen;
     for (int yuan = 910; yuan > 900; --yuan)
         lastTen.append(QString::number(yuan));
-    QTest::newRow("a long list at its end") << 100 << u"欧阳司马诸葛长孙上官慕容"_s << lastTen;
+    QTest::newRow("a long list at its end") << 100 << u"欧阳司马"_s << u"欧阳司马"_s << lastTen;
 }
 
-// Every name fits left of the bars and sits level with its bar's value; a longer bar writes
-// its value further right.
+// Every name fits left of the bars, cut when too long for the column, and sits level with its
+// bar's value; a longer bar writes its value further right.
 void TestReportChartView::labelsBesideTheirBars()
 {
     QFETCH(int, teachers);
     QFETCH(QString, last);
+    QFETCH(QString, lastShownAs);
     QFETCH(QStringList, values);
     ReportChartView view;
     view.resize(800, 410);
@@ -171,8 +177,10 @@ void TestReportChartView::labelsBesideTheirBars()
     QCoreApplication::sendPostedEvents();
     const QChart &chart = *view.图表_教师总金额->chart();
     const ChartTexts texts = chartTexts(chart);
-    if (!last.isEmpty())
-        QCOMPARE(texts.names.last().text, last);
+    const QString lastName = texts.names.last().text;
+    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(lastShownAs)).match(lastName).hasMatch(),
+             qPrintable(lastName));
+    QVERIFY(chart.plotArea().width() > chart.size().width() / 2);
     for (const Label &name : texts.names)
         QVERIFY2(name.box.left() >= 0, qPrintable(name.text));
     QStringList shownValues;
