@@ -1,7 +1,7 @@
 // Appends 100,000 lines to the server console's log the way the server does (signals from a
-// worker thread, queued to the window) and prints the time until the view holds them all, the
-// longest pause of the window's event loop meanwhile, and the floor: appending the same lines
-// to a plain QStringList.
+// worker thread, queued to the window) and prints the time until the view holds the newest of
+// them (it keeps LogModel::MaxLines), the longest pause of the window's event loop meanwhile,
+// and the floor: appending the same lines to a plain QStringList.
 //   bench_consolelog [lines]
 
 #include "consolewindow.h"
@@ -15,6 +15,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -39,6 +40,13 @@ double floorMs(const QStringList &lines)
         plain.append(line);
     const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     return plain.size() == lines.size() ? ms : -1;
+}
+
+bool holdsTheNewest(const LogModel &model, const QStringList &lines)
+{
+    const int rows = model.rowCount();
+    return rows == std::min(lines.size(), LogModel::MaxLines) &&
+           model.data(model.index(rows - 1, 0)).toString() == lines.constLast();
 }
 
 struct ConsoleRun
@@ -66,7 +74,7 @@ ConsoleRun consoleRun(const QStringList &lines)
     QObject::connect(&heartbeat, &QTimer::timeout, &loop, [&] {
         run.longestPauseMs = qMax(run.longestPauseMs, static_cast<double>(sinceTick.nsecsElapsed()) / 1e6);
         sinceTick.restart();
-        if (window.logModel()->rowCount() == lines.size())
+        if (holdsTheNewest(*window.logModel(), lines))
             loop.quit();
     });
     std::unique_ptr<QThread> worker(QThread::create([&core, &lines] {
