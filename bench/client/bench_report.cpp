@@ -3,8 +3,9 @@
 // reply handled as the event loop would: layout, deletions and one paint of the table and both
 // charts (counted, so a run that painted nothing fails the benchmark). Also the same without
 // the charts. Printed beside their floor measured in the same run, parsing the reply: cutting it
-// at "$$" and decoding every field from GBK, as medians of several runs. Runs take turns between two replies of other teachers, so
-// nothing shown by one run is still right for the next.
+// at "$$" and decoding every field from GBK, as medians of several runs. Runs take turns between
+// two replies of other teachers and other amounts, so nothing shown by one run, names or scale,
+// is still right for the next.
 
 #include "awardreply.h"
 #include "clientcontext.h"
@@ -34,13 +35,13 @@ constexpr int Teachers = 300;
 const QStringList Levels{u"国家级一等奖"_s, u"省级一等奖"_s, u"市级一等奖"_s, u"市级二等奖"_s,
                          u"区级一等奖"_s,   u"区级二等奖"_s, u"校级奖"_s};
 
-QByteArray awardReply(const QString &teacher)
+QByteArray awardReply(const QString &teacher, int baseAmount)
 {
     QString text;
     for (int row = 0; row < Awards; ++row) {
         for (const QString &value : {QString::number(row + 1), teacher.arg(row % Teachers), u"教导处主任"_s,
                                      u"市级优质课评比第%1名"_s.arg(row % 7), Levels[row % Levels.size()],
-                                     u"%1.5"_s.arg(100 + row % 500), u"2017A"_s, u"王丽华"_s})
+                                     u"%1.5"_s.arg(baseAmount + row % 500), u"2017A"_s, u"王丽华"_s})
             text += value + u"$$"_s;
     }
     return gbk::encode(text);
@@ -94,7 +95,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
 
-    const QByteArray replies[2]{awardReply(u"教师%1"_s), awardReply(u"老师%1"_s)};
+    const QByteArray replies[2]{awardReply(u"教师%1"_s, 100), awardReply(u"老师%1"_s, 300)};
     int turn = 0;
     const auto nextReply = [&]() -> const QByteArray & { return replies[turn++ % 2]; };
     ScriptedDialogs dialogs;

@@ -23,6 +23,8 @@ constexpr qreal LabelGap = 6;
 // The column of names holds this many Chinese characters; a longer name is cut with "…" (the
 // table holds it whole), so one long name cannot squeeze the bars away.
 constexpr int NameCharacters = 12;
+// Room after the longest bar for the value written there.
+constexpr double ValueRoom = 1.15;
 
 // Text items made as a list grows and hidden when it shrinks, so a refill only replaces texts.
 void showTexts(QList<QGraphicsSimpleTextItem *> &items, qsizetype count, QGraphicsItem *parent, const QFont &font)
@@ -56,18 +58,26 @@ ReportBarChart::ReportBarChart(const QString &title, qreal labelPoints)
     m_categories->setLabelsVisible(false);
     addAxis(m_categories, Qt::AlignLeft);
     m_series->attachAxis(m_categories);
-    m_amounts->setLabelFormat(u"%.0f"_s);
-    m_amounts->setLabelsFont(m_valueFont);
+    m_amounts->setLabelsVisible(false);
     addAxis(m_amounts, Qt::AlignBottom);
     m_series->attachAxis(m_amounts);
     m_amounts->setRange(0, 1);
+    m_amounts->setTickCount(awards::AmountSteps + 1);
+    showTexts(m_ticks, awards::AmountSteps + 1, this, m_valueFont);
+    // Room under the plot for the amounts at the ticks, and on the right for half of the last one,
+    // written centred under the plot's edge (up to eight digits).
+    const QFontMetricsF tickMetrics(m_valueFont);
+    QMargins room = margins();
+    room.setBottom(room.bottom() + int(std::ceil(tickMetrics.height())));
+    room.setRight(std::max(room.right(), int(std::ceil(tickMetrics.horizontalAdvance(u"00000000"_s) / 2)) + 2));
+    setMargins(room);
     connect(this, &QChart::plotAreaChanged, this, &ReportBarChart::placeLabels);
+    scaleAmounts(0);
 }
 
 void ReportBarChart::setScale(qint64 largestFen, const QStringList &names)
 {
-    // Room on the right for the value written after the longest bar.
-    m_amounts->setRange(0, std::max(1.0, awards::fenToYuan(largestFen) * 1.15));
+    scaleAmounts(largestFen);
     const QFontMetricsF metrics(m_nameFont);
     qreal widest = 0;
     for (const QString &name : names)
@@ -81,24 +91,24 @@ void ReportBarChart::setScale(qint64 largestFen, const QStringList &names)
 
 void ReportBarChart::setBars(const QStringList &labels, const QList<qint64> &fen)
 {
+    m_fen = fen;
     // Horizontal bars list their categories from the bottom up, so values go in reversed. All
     // values and all categories in one call each: a bar at a time signals and lays out per bar.
-    QList<qreal> yuan;
+    QList<qreal> parts;
     QStringList places;
-    yuan.reserve(fen.size());
+    parts.reserve(fen.size());
     places.reserve(labels.size());
     for (qsizetype at = labels.size() - 1; at >= 0; --at) {
-        yuan.append(awards::fenToYuan(fen[at]));
+        parts.append(partOfTop(fen[at]));
         places.append(QString::number(at));
     }
     if (m_set->count() > 0)
         m_set->remove(0, m_set->count());
-    m_set->append(yuan);
+    m_set->append(parts);
     // The axis only counts the bars; their names are the text items.
     if (m_categories->categories() != places)
         m_categories->setCategories(places);
 
-    m_fen = fen;
     showTexts(m_names, labels.size(), this, m_nameFont);
     showTexts(m_values, labels.size() <= ValueLabelLimit ? labels.size() : 0, this, m_valueFont);
     const QFontMetricsF metrics(m_nameFont);
@@ -109,14 +119,27 @@ void ReportBarChart::setBars(const QStringList &labels, const QList<qint64> &fen
     placeLabels();
 }
 
-// Each name right-aligned left of its bar's middle, each value just after the bar's end.
+void ReportBarChart::scaleAmounts(qint64 largestFen)
+{
+    m_scale = awards::amountScale(awards::fenToYuan(largestFen) * ValueRoom);
+    for (int tick = 0; tick <= awards::AmountSteps; ++tick)
+        m_ticks[tick]->setText(awards::tickText(m_scale, tick));
+}
+
+qreal ReportBarChart::partOfTop(qint64 fen) const
+{
+    return awards::fenToYuan(fen) / m_scale.top();
+}
+
+// Each name right-aligned left of its bar's middle, each value just after the bar's end, each
+// amount of the scale centred under its tick.
 void ReportBarChart::placeLabels()
 {
     const qsizetype bars = m_fen.size();
     const qreal left = plotArea().left() - LabelGap;
     for (qsizetype at = 0; at < bars; ++at) {
         const qreal slot = qreal(bars - 1 - at);
-        const QPointF end = mapToPosition(QPointF(awards::fenToYuan(m_fen[at]), slot), m_series);
+        const QPointF end = mapToPosition(QPointF(partOfTop(m_fen[at]), slot), m_series);
         QGraphicsSimpleTextItem *name = m_names[at];
         const QRectF nameBox = name->boundingRect();
         name->setPos(left - nameBox.width(), end.y() - nameBox.height() / 2);
@@ -124,5 +147,11 @@ void ReportBarChart::placeLabels()
             QGraphicsSimpleTextItem *value = m_values[at];
             value->setPos(end.x() + 4, end.y() - value->boundingRect().height() / 2);
         }
+    }
+    const QRectF plot = plotArea();
+    for (int tick = 0; tick <= awards::AmountSteps; ++tick) {
+        QGraphicsSimpleTextItem *text = m_ticks[tick];
+        const qreal x = plot.left() + plot.width() * tick / awards::AmountSteps;
+        text->setPos(x - text->boundingRect().width() / 2, plot.bottom() + 3);
     }
 }

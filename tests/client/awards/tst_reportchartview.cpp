@@ -37,25 +37,33 @@ struct Label
     QRectF box; // in the chart's coordinates
 };
 
-// What a chart writes beside its bars, top first: the names left of the plot area, the values in it.
+// What a chart writes around its bars: the names left of the plot area and the values in it,
+// top first; the amounts under it, left first.
 struct ChartTexts
 {
     QList<Label> names;
     QList<Label> values;
+    QList<Label> ticks;
 };
 
 ChartTexts chartTexts(const QChart &chart)
 {
     ChartTexts texts;
+    const QRectF plot = chart.plotArea();
     for (QGraphicsItem *item : chart.childItems()) {
         const auto *text = dynamic_cast<const QGraphicsSimpleTextItem *>(item);
         if (text == nullptr || !text->isVisible())
             continue;
         const Label label{text->text(), text->mapRectToParent(text->boundingRect())};
-        (label.box.right() <= chart.plotArea().left() ? texts.names : texts.values).append(label);
+        (label.box.top() >= plot.bottom()   ? texts.ticks
+         : label.box.right() <= plot.left() ? texts.names
+                                            : texts.values)
+            .append(label);
     }
     for (QList<Label> *labels : {&texts.names, &texts.values})
         std::sort(labels->begin(), labels->end(), [](const Label &a, const Label &b) { return a.box.y() < b.box.y(); });
+    std::sort(texts.ticks.begin(), texts.ticks.end(),
+              [](const Label &a, const Label &b) { return a.box.x() < b.box.x(); });
     return texts;
 }
 
@@ -89,6 +97,8 @@ private Q_SLOTS:
     void wheelOverTheBarsScrolls();
     void labelsBesideTheirBars_data();
     void labelsBesideTheirBars();
+    void amountsUnderTheAxis_data();
+    void amountsUnderTheAxis();
 };
 
 void TestReportChartView::barsFollowTheScrollBar_data()
@@ -193,6 +203,47 @@ void TestReportChartView::labelsBesideTheirBars()
         if (at > 0)
             QVERIFY(texts.values[at].box.left() <= texts.values[at - 1].box.left());
     }
+}
+
+void TestReportChartView::amountsUnderTheAxis_data()
+{
+    QTest::addColumn<QString>("amount"); // of the one award, the largest total
+    QTest::addColumn<QStringList>("ticks");
+    QTest::newRow("whole") << u"1000"_s << QStringList{u"0"_s, u"300"_s, u"600"_s, u"900"_s, u"1200"_s};
+    QTest::newRow("with fen") << u"15620.5"_s << QStringList{u"0"_s, u"5000"_s, u"10000"_s, u"15000"_s, u"20000"_s};
+    QTest::newRow("under a yuan") << u"0.3"_s << QStringList{u"0"_s, u"0.25"_s, u"0.5"_s, u"0.75"_s, u"1"_s};
+}
+
+// The amounts written under the axis sit under its grid lines, and the bar reaches as far along
+// them as its amount: its value starts just after the point that amount has on the scale.
+void TestReportChartView::amountsUnderTheAxis()
+{
+    QFETCH(QString, amount);
+    QFETCH(QStringList, ticks);
+    QList<QByteArray> fields;
+    for (const QString &value : {u"1"_s, u"教师001"_s, u"教研组长"_s, u"优质课"_s, u"校级奖"_s, amount, u"2017A"_s,
+                                 u"王丽华"_s})
+        fields.append(gbk::encode(value));
+    ReportChartView view;
+    view.resize(800, 410);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.showSums(awards::sumAwards(fields, {u"校级奖"_s}));
+    QCoreApplication::sendPostedEvents();
+    const QChart &chart = *view.图表_教师总金额->chart();
+    const QRectF plot = chart.plotArea();
+    const ChartTexts texts = chartTexts(chart);
+    QStringList written;
+    for (qsizetype tick = 0; tick < texts.ticks.size(); ++tick) {
+        written.append(texts.ticks[tick].text);
+        const qreal gridLine = plot.left() + plot.width() * qreal(tick) / qreal(texts.ticks.size() - 1);
+        QVERIFY(qAbs(texts.ticks[tick].box.center().x() - gridLine) < 1);
+    }
+    QCOMPARE(written, ticks);
+    QCOMPARE(texts.values.size(), 1);
+    const qreal barEnd = plot.left() + plot.width() * amount.toDouble() / ticks.last().toDouble();
+    QVERIFY2(qAbs(texts.values.first().box.left() - 4 - barEnd) < 1,
+             qPrintable(u"value at %1, bar end at %2"_s.arg(texts.values.first().box.left()).arg(barEnd)));
 }
 
 QTEST_MAIN(TestReportChartView)

@@ -1,6 +1,7 @@
 #include "gbk.h"
 #include "reportamount.h"
 #include "reportperiod.h"
+#include "reportscale.h"
 #include "reportsums.h"
 
 #include <QTest>
@@ -57,6 +58,8 @@ private Q_SLOTS:
     void sums_data();
     void sums();
     void periods();
+    void scales_data();
+    void scales();
     void requestIsTheAwardReadWithOtherValues_data();
     void requestIsTheAwardReadWithOtherValues();
 };
@@ -184,6 +187,38 @@ void TestReportLogic::sums()
         amounts.append(QString::number(fen));
     QCOMPARE(amounts, levelAmounts);
     QCOMPARE(sums.unreadableAmounts, unreadable);
+}
+
+void TestReportLogic::scales_data()
+{
+    QTest::addColumn<double>("least");
+    QTest::addColumn<QStringList>("ticks");
+    QTest::newRow("nothing yet: one yuan") << 0.0 << QStringList{u"0"_s, u"0.25"_s, u"0.5"_s, u"0.75"_s, u"1"_s};
+    QTest::newRow("under a yuan") << 0.345 << QStringList{u"0"_s, u"0.25"_s, u"0.5"_s, u"0.75"_s, u"1"_s};
+    QTest::newRow("a few yuan") << 9.2 << QStringList{u"0"_s, u"2.5"_s, u"5"_s, u"7.5"_s, u"10"_s};
+    QTest::newRow("exactly the top") << 1000.0 << QStringList{u"0"_s, u"250"_s, u"500"_s, u"750"_s, u"1000"_s};
+    QTest::newRow("just past a top") << 1000.5 << QStringList{u"0"_s, u"300"_s, u"600"_s, u"900"_s, u"1200"_s};
+    QTest::newRow("up to the next power of ten") << 390.0
+                                                 << QStringList{u"0"_s, u"100"_s, u"200"_s, u"300"_s, u"400"_s};
+    QTest::newRow("steps of six") << 2100.0 << QStringList{u"0"_s, u"600"_s, u"1200"_s, u"1800"_s, u"2400"_s};
+    QTest::newRow("a teacher's total")
+        << 17963.075 << QStringList{u"0"_s, u"5000"_s, u"10000"_s, u"15000"_s, u"20000"_s};
+    QTest::newRow("a school's level total")
+        << 4005897.0 << QStringList{u"0"_s, u"1500000"_s, u"3000000"_s, u"4500000"_s, u"6000000"_s};
+}
+
+// Round steps from 0, the smallest that reach the amount, which stays over two thirds of the top.
+void TestReportLogic::scales()
+{
+    QFETCH(double, least);
+    QFETCH(QStringList, ticks);
+    const awards::AmountScale scale = awards::amountScale(least);
+    QStringList written;
+    for (int tick = 0; tick <= awards::AmountSteps; ++tick)
+        written.append(awards::tickText(scale, tick));
+    QCOMPARE(written, ticks);
+    const double shown = std::max(least, 1.0);
+    QVERIFY(scale.top() >= shown && scale.top() <= shown * 1.5);
 }
 
 void TestReportLogic::periods()
