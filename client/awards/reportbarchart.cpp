@@ -145,7 +145,8 @@ void ReportBarChart::placeLabels()
         name->setPos(left - nameBox.width(), end.y() - nameBox.height() / 2);
         if (at < m_values.size() && m_values[at]->isVisible()) {
             QGraphicsSimpleTextItem *value = m_values[at];
-            value->setPos(end.x() + 4, end.y() - value->boundingRect().height() / 2);
+            // A total below zero has no bar to follow; its value starts at zero.
+            value->setPos(std::max(end.x(), plotArea().left()) + 4, end.y() - value->boundingRect().height() / 2);
         }
     }
     const QRectF plot = plotArea();

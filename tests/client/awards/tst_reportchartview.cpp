@@ -18,14 +18,16 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Teachers 教师001… with one award each, 教师001 the largest at 1000 yuan; the one named
-// `last` instead of 教师NNN, when given, is the smallest.
-awards::ReportSums sums(int teachers, const QString &last = QString())
+// `last` instead of 教师NNN, when given, is the smallest, at `lastAmount` when given.
+awards::ReportSums sums(int teachers, const QString &last = QString(), const QString &lastAmount = QString())
 {
     QList<QByteArray> fields;
     for (int t = 0; t < teachers; ++t) {
-        const QString name = t == teachers - 1 && !last.isEmpty() ? last : u"教师%1"_s.arg(t + 1, 3, 10, QChar(u'0'));
-        for (const QString &value : {QString::number(t), name, u"教研组长"_s, u"优质课"_s, u"校级奖"_s,
-                                     QString::number(1000 - t), u"2017A"_s, u"王丽华"_s})
+        const bool isLast = t == teachers - 1;
+        const QString name = isLast && !last.isEmpty() ? last : u"教师%1"_s.arg(t + 1, 3, 10, QChar(u'0'));
+        const QString amount = isLast && !lastAmount.isEmpty() ? lastAmount : QString::number(1000 - t);
+        for (const QString &value : {QString::number(t), name, u"教研组长"_s, u"优质课"_s, u"校级奖"_s, amount,
+                                     u"2017A"_s, u"王丽华"_s})
             fields.append(gbk::encode(value));
     }
     return awards::sumAwards(fields, {u"校级奖"_s});
@@ -156,33 +158,39 @@ void TestReportChartView::labelsBesideTheirBars_data()
 {
     QTest::addColumn<int>("teachers");
     QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("lastAmount"); // empty: 1000 less its place
     QTest::addColumn<QString>("lastShownAs"); // a pattern
     QTest::addColumn<QStringList>("values");
-    const QString long200 = QString(200, u'长');
-    QTest::newRow("short names") << 3 << QString() << u"教师003"_s << QStringList{u"1000"_s, u"999"_s, u"998"_s};
-    QTest::newRow("a long name") << 3 << u"欧阳司马诸葛长孙上官慕容"_s << u"欧阳司马诸葛长孙上官慕容"_s << QStringList{u"1000"_s, u"999"_s, u"998"_s};
+    const QStringList three{u"1000"_s, u"999"_s, u"998"_s};
+    QTest::newRow("short names") << 3 << QString() << QString() << u"教师003"_s << three;
+    QTest::newRow("a long name") << 3 << u"欧阳司马诸葛长孙上官慕容"_s << QString() << u"欧阳司马诸葛长孙上官慕容"_s
+                                 << three;
     QTest::newRow("a name too long for the column is cut")
-        << 3 << long200 << u"长{8,}…"_s << QStringList{u"1000"_s, u"999"_s, u"998"_s};
-    QTest::newRow("markup in a name is text") << 3 << u"<b>王</b>&amp;"_s << u"<b>王</b>&amp;"_s << QStringList{u"1000"_s, u"999"_s, u"998"_s};
+        << 3 << QString(200, u'长') << QString() << u"长{8,}…"_s << three;
+    QTest::newRow("markup in a name is text") << 3 << u"<b>王</b>&amp;"_s << QString() << u"<b>王</b>&amp;"_s << three;
+    QTest::newRow("a total below zero") << 3 << u"王冲"_s << u"-20.5"_s << u"王冲"_s
+                                        << QStringList{u"1000"_s, u"999"_s, u"-20.50"_s};
     QStringList lastTen;
     for (int yuan = 910; yuan > 900; --yuan)
         lastTen.append(QString::number(yuan));
-    QTest::newRow("a long list at its end") << 100 << u"欧阳司马"_s << u"欧阳司马"_s << lastTen;
+    QTest::newRow("a long list at its end") << 100 << u"欧阳司马"_s << QString() << u"欧阳司马"_s << lastTen;
 }
 
 // Every name fits left of the bars, cut when too long for the column, and sits level with its
-// bar's value; a longer bar writes its value further right.
+// bar's value, written in the plot (a total below zero too); a longer bar writes its value
+// further right.
 void TestReportChartView::labelsBesideTheirBars()
 {
     QFETCH(int, teachers);
     QFETCH(QString, last);
+    QFETCH(QString, lastAmount);
     QFETCH(QString, lastShownAs);
     QFETCH(QStringList, values);
     ReportChartView view;
     view.resize(800, 410);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    view.showSums(sums(teachers, last));
+    view.showSums(sums(teachers, last, lastAmount));
     view.滚动条_教师图表->setValue(view.滚动条_教师图表->maximum());
     QCoreApplication::sendPostedEvents();
     const QChart &chart = *view.图表_教师总金额->chart();
