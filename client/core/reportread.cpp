@@ -24,6 +24,7 @@ ReportRead::ReportRead(Sender send, QObject *parent) : QObject(parent), m_send(s
 // A new connection answers nothing sent on the old one, and its greeting asks for 工作类别表 itself.
 void ReportRead::interrupt()
 {
+    m_othersCategories = 0;
     abort(u"连接已中断，请重新生成"_s);
 }
 
@@ -47,6 +48,11 @@ bool ReportRead::start(const awards::ReportPeriod &period)
 bool ReportRead::take(const QByteArray &reply)
 {
     const ReplyKind kind = classifyReply(reply);
+    // Asked before the read began, so answered before its fences.
+    if (kind == ReplyKind::WorkCategories && m_othersCategories > 0) {
+        --m_othersCategories;
+        return false;
+    }
     switch (m_stage) {
     case Stage::Idle:
         return false;

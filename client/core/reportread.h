@@ -32,6 +32,8 @@ public:
     bool take(const QByteArray &reply);
     // The connection was renewed: it answers nothing sent on the old one.
     void interrupt();
+    // Someone else asked for 工作类别表 (the greeting does): its answer, still to come, is no fence.
+    void categoriesAskedElsewhere() { ++m_othersCategories; }
     bool running() const { return m_stage != Stage::Idle; }
     // How long to wait for the server before giving up.
     void setTimeout(int milliseconds) { m_timer.setInterval(milliseconds); }
@@ -58,5 +60,6 @@ private:
     QList<QByteArray> m_fields;
     QStringList m_levels;
     QString m_refusal;
+    qsizetype m_othersCategories = 0;
     QTimer m_timer;
 };

@@ -77,6 +77,7 @@ private Q_SLOTS:
     void sumsEveryAuthorOfTheSemester();
     void awardPageKeepsItsRows();
     void periodWithoutAwards();
+    void generatedRightAfterReconnecting();
     void sortAndFilter();
     void onlyForLoggedInUsers();
     void exportsOpenInTheRememberedFolder_data();
@@ -138,6 +139,26 @@ void TestReportPage::periodWithoutAwards()
     QVERIFY(arrived.wait(10000));
     QCOMPARE(f.shownRows().size(), 2);
     QVERIFY(f.shownRows().first().startsWith(u"李四|教研组长|1|"_s));
+}
+
+// The greeting of a new connection asks for 工作类别表 too; its answer is not the report's.
+void TestReportPage::generatedRightAfterReconnecting()
+{
+    Report f;
+    QVERIFY(f.ok);
+    QVERIFY(f.openReport());
+    QSignalSpy greeted(&f.context().router(), &ReplyRouter::semesterArrived);
+    QSignalSpy shown(&f.context().router(), &ReplyRouter::awardsArrived);
+    f.context().disconnectForReconnect();
+    f.context().connectToServer(u"127.0.0.1"_s, f.server().port());
+    QVERIFY(greeted.wait(10000));
+    QSignalSpy arrived(&f.page().read(), &ReportRead::arrived);
+    f.page().按钮_生成汇总->click();
+    QVERIFY(arrived.wait(10000));
+    QCOMPARE(f.shownRows().size(), 3);
+    QCOMPARE(f.page().透明标签_汇总提示->text(), u"2017A　2017学年第一学期：2 位教师，3 个奖项，共计 450.50 元"_s);
+    QTest::qWait(300);
+    QCOMPARE(shown.size(), 0); // the report's read never reaches the award page
 }
 
 void TestReportPage::sortAndFilter()
