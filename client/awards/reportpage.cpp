@@ -142,7 +142,7 @@ void ReportPage::generate()
     const awards::ReportPeriod period = m_periods[index];
     if (!m_read->start(period))
         return;
-    m_shownPeriod = period;
+    m_readPeriod = period;
     按钮_生成汇总->setEnabled(false);
     透明标签_汇总提示->setText(u"正在读取 %1 的奖励…"_s.arg(awards::periodLabel(period)));
 }
@@ -150,6 +150,7 @@ void ReportPage::generate()
 void ReportPage::showReport(const QList<QByteArray> &fields, const QStringList &levels)
 {
     按钮_生成汇总->setEnabled(true);
+    m_shownPeriod = m_readPeriod;
     const bool thisYear = awards::schoolYearOf(m_shownPeriod) == m_context.state().currentSemester.left(4);
     m_model->setSums(awards::sumAwards(fields, levels, thisYear ? m_staff : QStringList()));
     超级列表框_奖励汇总->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);

@@ -62,7 +62,8 @@ private:
     ReportTableModel *const m_model;
     ReportSortProxy *const m_proxy;
     QList<awards::ReportPeriod> m_periods; // the entries of 组合框_汇总时段
-    awards::ReportPeriod m_shownPeriod;
+    awards::ReportPeriod m_readPeriod;  // the period being read
+    awards::ReportPeriod m_shownPeriod; // the period the table shows and exports
     QStringList m_staff;  // the names of the current school year's roster
     QString m_periodsFor; // the semester the period list was made for
 };

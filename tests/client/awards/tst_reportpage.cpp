@@ -78,6 +78,7 @@ private Q_SLOTS:
     void awardPageKeepsItsRows();
     void periodWithoutAwards();
     void generatedRightAfterReconnecting();
+    void failedReadKeepsTheShownPeriod();
     void sortAndFilter();
     void onlyForLoggedInUsers();
     void exportsOpenInTheRememberedFolder_data();
@@ -159,6 +160,23 @@ void TestReportPage::generatedRightAfterReconnecting()
     QCOMPARE(f.page().透明标签_汇总提示->text(), u"2017A　2017学年第一学期：2 位教师，3 个奖项，共计 450.50 元"_s);
     QTest::qWait(300);
     QCOMPARE(shown.size(), 0); // the report's read never reaches the award page
+}
+
+// The table still holds the semester read before; what it exports must say so.
+void TestReportPage::failedReadKeepsTheShownPeriod()
+{
+    Report f;
+    QVERIFY(f.ok);
+    QVERIFY(f.openReport());
+    QComboBox *periods = f.page().组合框_汇总时段;
+    periods->setCurrentIndex(periods->findText(u"2016学年　全年"_s));
+    QSignalSpy failed(&f.page().read(), &ReportRead::failed);
+    f.page().按钮_生成汇总->click();
+    f.server().stop();
+    QVERIFY(failed.wait(10000));
+    QCOMPARE(f.shownRows().size(), 3);
+    f.page().按钮_汇总导出表格->click();
+    QCOMPARE(QFileInfo(f.dialogs.saveSuggestions().last()).fileName(), u"奖励汇总_2017A.xlsx"_s);
 }
 
 void TestReportPage::sortAndFilter()
