@@ -7,6 +7,7 @@
 
 #include <QChart>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QPainter>
@@ -57,7 +58,9 @@ private:
     void startPage(bool first);
     void heading();
     QList<qreal> columnWidths() const;
-    void tableRow(qreal top, const QStringList &cells, bool header);
+    // The height of a row whose cells wrap to fit their columns; `least` or more.
+    qreal rowHeight(const QStringList &cells, const QFont &font, qreal least) const;
+    void tableRow(qreal top, qreal height, const QStringList &cells, bool header);
     void table();
     void signatures(qreal top);
     void charts();
@@ -115,10 +118,21 @@ QList<qreal> PdfPainter::columnWidths() const
     return widths;
 }
 
-void PdfPainter::tableRow(qreal top, const QStringList &cells, bool header)
+qreal PdfPainter::rowHeight(const QStringList &cells, const QFont &font, qreal least) const
 {
     const QList<qreal> widths = columnWidths();
-    const qreal height = header ? TitleRowHeight : RowHeight;
+    const QFontMetricsF metrics(font, &m_writer);
+    qreal height = least;
+    for (qsizetype column = 0; column < cells.size() && column < widths.size(); ++column) {
+        const QRectF cell(0, 0, widths[column] - 4, PageHeight);
+        height = std::max(height, metrics.boundingRect(cell, Qt::TextWordWrap, cells[column]).height() + 4);
+    }
+    return height;
+}
+
+void PdfPainter::tableRow(qreal top, qreal height, const QStringList &cells, bool header)
+{
+    const QList<qreal> widths = columnWidths();
     qreal left = Margin;
     for (qsizetype column = 0; column < cells.size() && column < widths.size(); ++column) {
         const QRectF cell(left + 2, top, widths[column] - 4, height);
@@ -138,20 +152,24 @@ void PdfPainter::table()
     bold.setBold(true);
     const QStringList titles = m_table.titles();
     qreal top = bodyTop();
+    const qreal titleHeight = rowHeight(titles, bold, TitleRowHeight);
     m_painter.setFont(bold);
-    tableRow(top, titles, true);
-    top += TitleRowHeight;
+    tableRow(top, titleHeight, titles, true);
+    top += titleHeight;
     for (int row = 0; row < m_table.rowCount(); ++row) {
-        if (top + RowHeight > bodyBottom()) {
+        const QStringList cells = m_table.rowTexts(row);
+        const QFont font = m_table.isTotalsRow(row) ? bold : cjkFont(9);
+        const qreal height = rowHeight(cells, font, RowHeight);
+        if (top + height > bodyBottom()) {
             startPage(false);
             top = bodyTop();
             m_painter.setFont(bold);
-            tableRow(top, titles, true);
-            top += TitleRowHeight;
+            tableRow(top, titleHeight, titles, true);
+            top += titleHeight;
         }
-        m_painter.setFont(m_table.isTotalsRow(row) ? bold : cjkFont(9));
-        tableRow(top, m_table.rowTexts(row), false);
-        top += RowHeight;
+        m_painter.setFont(font);
+        tableRow(top, height, cells, false);
+        top += height;
     }
     if (top + SignatureHeight > bodyBottom()) {
         startPage(false);

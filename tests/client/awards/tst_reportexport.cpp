@@ -56,6 +56,8 @@ private Q_SLOTS:
     void workbookReadsBack();
     void workbookOfAnEmptyPeriod();
     void pdfPages();
+    void pdfPrintsLongTextsWhole_data();
+    void pdfPrintsLongTextsWhole();
     void nothingLeftBehindWhenTheFolderIsGone();
 };
 
@@ -122,6 +124,61 @@ void TestReportExport::pdfPages()
     for (const QString &text :
          {u"各奖励等级的金额（元）"_s, u"每位教师的奖励总金额（元）"_s, u"教师001"_s, u"教师100"_s, u"没有奖"_s})
         QVERIFY2(charts.contains(text), qPrintable(text + u" not in:\n"_s + charts));
+}
+
+void TestReportExport::pdfPrintsLongTextsWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("post");
+    QTest::addColumn<QStringList>("levels"); // the award is of the last
+    const QStringList two{u"市级一等奖"_s, u"区级二等奖"_s};
+    QTest::newRow("long name") << u"欧阳娜娜迪丽热巴古力娜扎尔"_s << u"教师"_s << two;
+    QTest::newRow("long post") << u"张三"_s << u"教导处副主任兼语文教研组长兼年级组长"_s << two;
+    QTest::newRow("long level in a narrow column")
+        << u"张三"_s << u"教师"_s
+        << QStringList{u"市级一等奖"_s, u"区级二等奖"_s, u"校级"_s, u"县级"_s,
+                       u"省级"_s,       u"国家级"_s,     u"其他"_s, u"国家级教学成果一等奖"_s};
+}
+
+// A text wider than its column takes more lines and its row grows: nothing is cut or printed
+// over the next row.
+void TestReportExport::pdfPrintsLongTextsWhole()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, post);
+    QFETCH(QStringList, levels);
+    QList<QByteArray> fields;
+    for (const QStringList &award : {QStringList{name, post, levels.last(), u"300"_s},
+                                     QStringList{u"李四"_s, u"教师"_s, levels.first(), u"200"_s},
+                                     QStringList{u"王五"_s, u"教师"_s, levels.first(), u"100"_s}}) {
+        for (const QString &value : {u"1"_s, award[0], award[1], u"优质课"_s, award[2], award[3], u"2017A"_s, u"王丽华"_s})
+            fields.append(gbk::encode(value));
+    }
+    ReportTableModel table;
+    table.setSums(awards::sumAwards(fields, levels));
+    QTemporaryDir directory;
+    const QString path = directory.filePath(u"汇总.pdf"_s);
+    QVERIFY(awards::writeReportPdf(path, table, {u"2017"_s, u"第一学期（2017A）"_s, QDate(2018, 1, 20)}).written);
+
+    QString text = QString::fromUtf8(run(u"pdftotext"_s, {u"-raw"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, path, u"-"_s}));
+    text.remove(QRegularExpression(u"\\s"_s));
+    for (const QString &whole : QStringList{name, post} + levels)
+        QVERIFY2(text.contains(whole), qPrintable(whole + u" not in:\n"_s + text));
+
+    const QString boxes = QString::fromUtf8(run(u"pdftotext"_s, {u"-bbox"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, path, u"-"_s}));
+    static const QRegularExpression word(
+        u"<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"_s);
+    QList<std::pair<QRectF, QString>> words;
+    for (const QRegularExpressionMatch &match : word.globalMatch(boxes)) {
+        const QRectF box(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
+                         QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()));
+        words.append({box.adjusted(0.5, 0.5, -0.5, -0.5), match.captured(5)});
+    }
+    QVERIFY(words.size() > 20);
+    for (qsizetype a = 0; a < words.size(); ++a) {
+        for (qsizetype b = a + 1; b < words.size(); ++b)
+            QVERIFY2(!words[a].first.intersects(words[b].first), qPrintable(words[a].second + u" over "_s + words[b].second));
+    }
 }
 
 void TestReportExport::nothingLeftBehindWhenTheFolderIsGone()
