@@ -4,6 +4,20 @@
 #include "reportsums.h"
 #include "reporttablemodel.h"
 
+namespace {
+
+// The initial of each Chinese character wherever it sits: a space or a full stop in a name
+// shifts no character out of its pair.
+QString initialsOf(const QString &name)
+{
+    QString initials;
+    for (const QChar character : name)
+        initials += pinyinInitials(QStringView(&character, 1));
+    return initials;
+}
+
+} // namespace
+
 ReportSortProxy::ReportSortProxy(QObject *parent) : QSortFilterProxyModel(parent)
 {
     setSortRole(ReportTableModel::SortRole);
@@ -42,5 +56,5 @@ bool ReportSortProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceP
         return true;
     const QString name = sourceModel()->index(sourceRow, ReportTableModel::NameColumn, sourceParent).data().toString();
     return name.contains(m_nameFilter, Qt::CaseInsensitive) ||
-           pinyinInitials(QStringView(name)).startsWith(m_nameFilter, Qt::CaseInsensitive);
+           initialsOf(name).startsWith(m_nameFilter, Qt::CaseInsensitive);
 }

@@ -80,6 +80,8 @@ private Q_SLOTS:
     void generatedRightAfterReconnecting();
     void failedReadKeepsTheShownPeriod();
     void sortAndFilter();
+    void filterByInitials_data();
+    void filterByInitials();
     void onlyForLoggedInUsers();
     void exportsOpenInTheRememberedFolder_data();
     void exportsOpenInTheRememberedFolder();
@@ -199,6 +201,29 @@ void TestReportPage::sortAndFilter()
     QCOMPARE(f.shownRows().first().section(u'|', 0, 0), u"张三"_s);
     f.page().编辑框_汇总筛选->setText(u"王"_s);
     QCOMPARE(f.shownRows().first().section(u'|', 0, 0), u"王五"_s);
+}
+
+void TestReportPage::filterByInitials_data()
+{
+    QTest::addColumn<QString>("name"); // as stored, spaces and all
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("space between the characters") << u"王 五"_s << u"ww"_s;
+    QTest::newRow("space in front") << u" 赵六"_s << u"zl"_s;
+    QTest::newRow("full stop between the parts") << u"买买提.艾力"_s << u"mmtal"_s;
+}
+
+// Names are stored as typed or copied; each Chinese character gives its initial wherever it sits.
+void TestReportPage::filterByInitials()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, filter);
+    Report f;
+    QVERIFY(f.ok);
+    f.addAwardRow(name, u"20"_s);
+    QVERIFY(f.openReport());
+    f.page().编辑框_汇总筛选->setText(filter);
+    QCOMPARE(f.shownRows().size(), 2);
+    QCOMPARE(f.shownRows().first().section(u'|', 0, 0), name);
 }
 
 void TestReportPage::onlyForLoggedInUsers()
