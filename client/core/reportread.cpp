@@ -18,14 +18,18 @@ ReportRead::ReportRead(Sender send, QObject *parent) : QObject(parent), m_send(s
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(DefaultTimeout);
-    connect(&m_timer, &QTimer::timeout, this, [this] { abort(u"服务器没有回答，请稍后再试"_s); });
+    connect(&m_timer, &QTimer::timeout, this, [this] { giveUp(u"服务器没有回答，请稍后再试"_s); });
 }
 
 // A new connection answers nothing sent on the old one, and its greeting asks for 工作类别表 itself.
 void ReportRead::interrupt()
 {
     m_othersCategories = 0;
-    abort(u"连接已中断，请重新生成"_s);
+    m_reads.clear();
+    m_fields.clear();
+    m_levels.clear();
+    m_refusal.clear();
+    giveUp(u"连接已中断，请重新生成"_s);
 }
 
 bool ReportRead::start(const awards::ReportPeriod &period)
@@ -37,10 +41,8 @@ bool ReportRead::start(const awards::ReportPeriod &period)
         return false;
     m_send(awards::reportSelectRequest(period));
     m_send(categories);
-    m_fields.clear();
-    m_levels.clear();
-    m_refusal.clear();
-    m_stage = Stage::FirstFence;
+    m_reads.append(Stage::FirstFence);
+    m_wanted = true;
     m_timer.start();
     return true;
 }
@@ -53,26 +55,27 @@ bool ReportRead::take(const QByteArray &reply)
         --m_othersCategories;
         return false;
     }
-    switch (m_stage) {
-    case Stage::Idle:
+    if (m_reads.isEmpty())
         return false;
+    Stage &stage = m_reads.first();
+    switch (stage) {
     case Stage::FirstFence:
         // An award reply before the fence answers a read of the award page.
         if (kind != ReplyKind::WorkCategories)
             return false;
         for (const roster::AwardLevel &level : roster::parseWorkCategories(reply).levels)
             m_levels.append(level.name);
-        m_stage = Stage::Awards;
+        stage = Stage::Awards;
         return true;
     case Stage::Awards:
         if (kind == ReplyKind::Awards) {
             m_fields = awards::awardReplyFields(reply);
-            m_stage = Stage::LastFence;
+            stage = Stage::LastFence;
             return true;
         }
         if (kind == ReplyKind::Refused) {
             m_refusal = gbk::decodeLenient(reply);
-            m_stage = Stage::LastFence;
+            stage = Stage::LastFence;
             return true;
         }
         if (kind != ReplyKind::WorkCategories)
@@ -88,22 +91,28 @@ bool ReportRead::take(const QByteArray &reply)
     return false;
 }
 
+// The oldest read is answered; only the newest one is shown, and only while it is waited for.
 void ReportRead::finish()
 {
-    m_stage = Stage::Idle;
-    m_timer.stop();
-    if (m_refusal.isEmpty())
-        Q_EMIT arrived(m_fields, m_levels);
-    else
-        Q_EMIT failed(m_refusal);
+    m_reads.removeFirst();
+    if (m_reads.isEmpty() && m_wanted) {
+        m_wanted = false;
+        m_timer.stop();
+        if (m_refusal.isEmpty())
+            Q_EMIT arrived(m_fields, m_levels);
+        else
+            Q_EMIT failed(m_refusal);
+    }
     m_fields.clear();
+    m_levels.clear();
+    m_refusal.clear();
 }
 
-void ReportRead::abort(const QString &reason)
+void ReportRead::giveUp(const QString &reason)
 {
-    if (!running())
+    if (!m_wanted)
         return;
-    m_stage = Stage::Idle;
+    m_wanted = false;
     m_timer.stop();
     Q_EMIT failed(reason);
 }

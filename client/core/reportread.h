@@ -14,7 +14,8 @@
 // no request number and an empty result gets none at all, so the first work-category reply marks
 // where the report's answers begin (and brings the current levels), the second where they end.
 // The replies in between are taken before the pages see them (take()), so the award page keeps
-// what it shows.
+// what it shows. A read given up for want of an answer is still answered later, in order: its
+// replies are taken and dropped, and a read started after it waits behind them.
 class ReportRead final : public QObject
 {
     Q_OBJECT
@@ -34,7 +35,7 @@ public:
     void interrupt();
     // Someone else asked for 工作类别表 (the greeting does): its answer, still to come, is no fence.
     void categoriesAskedElsewhere() { ++m_othersCategories; }
-    bool running() const { return m_stage != Stage::Idle; }
+    bool running() const { return m_wanted; }
     // How long to wait for the server before giving up.
     void setTimeout(int milliseconds) { m_timer.setInterval(milliseconds); }
 
@@ -46,17 +47,17 @@ Q_SIGNALS:
 private:
     enum class Stage
     {
-        Idle,
         FirstFence,
         Awards,
         LastFence
     };
 
     void finish();
-    void abort(const QString &reason);
+    void giveUp(const QString &reason);
 
     Sender m_send;
-    Stage m_stage = Stage::Idle;
+    QList<Stage> m_reads; // sent and not fully answered, the oldest first
+    bool m_wanted = false; // the newest of them is waited for
     QList<QByteArray> m_fields;
     QStringList m_levels;
     QString m_refusal;

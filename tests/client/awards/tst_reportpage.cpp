@@ -79,6 +79,7 @@ private Q_SLOTS:
     void periodWithoutAwards();
     void generatedRightAfterReconnecting();
     void failedReadKeepsTheShownPeriod();
+    void answerAfterGivingUpReachesNoPage();
     void sortAndFilter();
     void filterByInitials_data();
     void filterByInitials();
@@ -179,6 +180,32 @@ void TestReportPage::failedReadKeepsTheShownPeriod()
     QCOMPARE(f.shownRows().size(), 3);
     f.page().按钮_汇总导出表格->click();
     QCOMPARE(QFileInfo(f.dialogs.saveSuggestions().last()).fileName(), u"奖励汇总_2017A.xlsx"_s);
+}
+
+// The server answers a read the report gave up on later, in order: those answers are neither the
+// award page's nor the next read's.
+void TestReportPage::answerAfterGivingUpReachesNoPage()
+{
+    Report f;
+    QVERIFY(f.ok);
+    QVERIFY(f.openReport());
+    QComboBox *periods = f.page().组合框_汇总时段;
+    periods->setCurrentIndex(periods->findText(u"2016学年　全年"_s));
+    QSignalSpy shown(&f.context().router(), &ReplyRouter::awardsArrived);
+    QSignalSpy failed(&f.page().read(), &ReportRead::failed);
+    f.page().read().setTimeout(0);
+    f.page().按钮_生成汇总->click();
+    QVERIFY(failed.wait(10000));
+    QCOMPARE(f.page().透明标签_汇总提示->text(), u"服务器没有回答，请稍后再试"_s);
+    f.page().read().setTimeout(10000);
+    QSignalSpy arrived(&f.page().read(), &ReportRead::arrived);
+    periods->setCurrentIndex(periods->findText(u"2017A　2017学年第一学期"_s));
+    f.page().按钮_生成汇总->click();
+    QTRY_COMPARE(arrived.size(), 1);
+    QCOMPARE(f.shownRows().size(), 3);
+    QCOMPARE(f.page().透明标签_汇总提示->text(), u"2017A　2017学年第一学期：2 位教师，3 个奖项，共计 450.50 元"_s);
+    QTest::qWait(200);
+    QCOMPARE(shown.size(), 0);
 }
 
 void TestReportPage::sortAndFilter()
