@@ -164,10 +164,6 @@ lxw_chart *barChart(lxw_workbook *book, const QString &title, const QString &cat
 
 lxw_error writeCharts(lxw_workbook *book, lxw_worksheet *sheet, const ReportSums &sums, lxw_col_t amountColumn)
 {
-    const lxw_row_t lastTeacher = lxw_row_t(FirstDataRow + std::max<qsizetype>(sums.teachers.size(), 1) - 1);
-    lxw_chart *teachers =
-        barChart(book, u"每位教师的奖励总金额（元）"_s, sheetRange(TableSheet, FirstDataRow, 0, lastTeacher),
-                 sheetRange(TableSheet, FirstDataRow, amountColumn, lastTeacher));
     lxw_format *bold = workbook_add_format(book);
     format_set_bold(bold);
     worksheet_write_string(sheet, 0, 0, "奖励等级", bold);
@@ -178,22 +174,33 @@ lxw_error writeCharts(lxw_workbook *book, lxw_worksheet *sheet, const ReportSums
     }
     worksheet_set_column(sheet, 0, 0, 14, nullptr);
     worksheet_set_column(sheet, 1, 1, 12, nullptr);
+
+    auto levelsColumn = lxw_col_t(3);
+    // Without a teacher the chart's range would hold only the totals row.
+    if (!sums.teachers.isEmpty()) {
+        const auto lastTeacher = lxw_row_t(FirstDataRow + sums.teachers.size() - 1);
+        lxw_chart *teachers =
+            barChart(book, u"每位教师的奖励总金额（元）"_s, sheetRange(TableSheet, FirstDataRow, 0, lastTeacher),
+                     sheetRange(TableSheet, FirstDataRow, amountColumn, lastTeacher));
+        if (!teachers)
+            return LXW_ERROR_MEMORY_MALLOC_FAILED;
+        lxw_chart_options tall{};
+        tall.x_scale = 1.5;
+        tall.y_scale = std::max(1.0, (double(sums.teachers.size()) * 18 + 100) / ChartHeight);
+        if (const lxw_error error = worksheet_insert_chart_opt(sheet, 0, levelsColumn, teachers, &tall))
+            return error;
+        levelsColumn = lxw_col_t(levelsColumn + (ChartWidth * tall.x_scale) / 64 + 1);
+    }
     const lxw_row_t lastLevel = lxw_row_t(std::max<qsizetype>(sums.levels.size(), 1));
     lxw_chart *levels = barChart(book, u"各奖励等级的金额（元）"_s, sheetRange(ChartSheet, 1, 0, lastLevel),
                                  sheetRange(ChartSheet, 1, 1, lastLevel));
-    if (!teachers || !levels)
+    if (!levels)
         return LXW_ERROR_MEMORY_MALLOC_FAILED;
-    lxw_chart_options tall{};
-    tall.x_scale = 1.5;
-    tall.y_scale = std::max(1.0, (double(sums.teachers.size()) * 18 + 100) / ChartHeight);
-    if (const lxw_error error = worksheet_insert_chart_opt(sheet, 0, 3, teachers, &tall))
-        return error;
     lxw_chart_options wide{};
     wide.x_scale = 1.2;
     wide.y_scale = std::max(1.0, (double(sums.levels.size()) * 30 + 100) / ChartHeight);
     wide.x_offset = 10;
-    const auto besideTeachers = lxw_col_t(3 + (ChartWidth * tall.x_scale) / 64 + 1);
-    return worksheet_insert_chart_opt(sheet, 0, besideTeachers, levels, &wide);
+    return worksheet_insert_chart_opt(sheet, 0, levelsColumn, levels, &wide);
 }
 
 } // namespace

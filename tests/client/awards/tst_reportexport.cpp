@@ -94,6 +94,11 @@ void TestReportExport::workbookOfAnEmptyPeriod()
     const QString totals = u"import openpyxl, sys\nprint('|'.join(str(c.value) for c in "
                            "openpyxl.load_workbook(sys.argv[1])['奖励汇总'][2]))"_s;
     QCOMPARE(run(u"/usr/bin/python3"_s, {u"-c"_s, totals, path}).trimmed(), "合计|None|=0|=0|=0"_ba);
+    // Only the levels get a chart: a teachers' chart would show the totals row as a teacher.
+    const QString charts = u"import sys, zipfile\nbook = zipfile.ZipFile(sys.argv[1])\n"
+                           "for name in sorted(n for n in book.namelist() if n.startswith('xl/charts/')):\n"
+                           "    print(name, '奖励汇总' in book.read(name).decode())"_s;
+    QCOMPARE(run(u"/usr/bin/python3"_s, {u"-c"_s, charts, path}).trimmed(), "xl/charts/chart1.xml False"_ba);
 }
 
 void TestReportExport::pdfPages()
