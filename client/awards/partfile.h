@@ -7,8 +7,9 @@ namespace awards {
 // Exports are written to "<path>.part" first; a reader of `path` never sees half a file.
 QString partPathOf(const QString &path);
 
-// Puts the finished part file in place of `path`. On failure the part file is removed and the
-// reason, for the user, returned; empty on success.
+// Puts the finished part file in place of `path`, replacing an older file in one step. On
+// failure the part file is removed, an older file kept, and the reason, for the user,
+// returned; empty on success.
 QString movePartIntoPlace(const QString &path);
 
 } // namespace awards

@@ -1,6 +1,7 @@
 #include "awardtablemodel.h"
 #include "awardworkbook.h"
 #include "gbk.h"
+#include "partfile.h"
 #include "xlsxsheet.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@ class TestAwardWorkbook final : public QObject
 private Q_SLOTS:
     void rowsReadBack();
     void unwritableFolder();
+    void failedMoveKeepsTheOlderFile();
 };
 
 void TestAwardWorkbook::rowsReadBack()
@@ -62,6 +64,20 @@ void TestAwardWorkbook::unwritableFolder()
         awards::writeAwardWorkbook(dir.filePath(u"missing/folder/奖励列表.xlsx"_s), model);
     QVERIFY(!result.written);
     QVERIFY(!result.reason.isEmpty());
+}
+
+// Nothing to put in place (the part file is gone): the older export is still whole.
+void TestAwardWorkbook::failedMoveKeepsTheOlderFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"奖励列表.xlsx"_s);
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("last week's export");
+    old.close();
+    QVERIFY(!awards::movePartIntoPlace(path).isEmpty());
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), "last week's export"_ba);
 }
 
 QTEST_GUILESS_MAIN(TestAwardWorkbook)
