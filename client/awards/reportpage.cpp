@@ -80,6 +80,11 @@ ReportPage::ReportPage(ClientContext &context, QWidget *parent)
     router.setReplyTaker([read = m_read](const QByteArray &reply) { return read->take(reply); });
     connect(&context, &ClientContext::connectionStatusChanged, m_read, &ReportRead::interrupt);
     connect(&router, &ReplyRouter::semesterArrived, m_read, &ReportRead::interrupt);
+    // Once the page has been opened its periods follow the server's semester.
+    connect(&router, &ReplyRouter::semesterArrived, this, [this] {
+        if (!m_periodsFor.isEmpty())
+            fillPeriods();
+    });
     connect(&router, &ReplyRouter::workCategoriesWanted, m_read, &ReportRead::categoriesAskedElsewhere);
     connect(&router, &ReplyRouter::nameListArrived, this,
             [this](const QByteArray &reply) { m_staff = roster::parseNameList(reply); });

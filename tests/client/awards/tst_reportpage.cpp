@@ -78,6 +78,7 @@ private Q_SLOTS:
     void awardPageKeepsItsRows();
     void periodWithoutAwards();
     void generatedRightAfterReconnecting();
+    void periodsFollowTheServersSemester();
     void failedReadKeepsTheShownPeriod();
     void answerAfterGivingUpReachesNoPage();
     void sortAndFilter();
@@ -163,6 +164,22 @@ void TestReportPage::generatedRightAfterReconnecting()
     QCOMPARE(f.page().透明标签_汇总提示->text(), u"2017A　2017学年第一学期：2 位教师，3 个奖项，共计 450.50 元"_s);
     QTest::qWait(300);
     QCOMPARE(shown.size(), 0); // the report's read never reaches the award page
+}
+
+// A desk reconnecting after the server's semester changed offers the new semester at once,
+// without leaving the page.
+void TestReportPage::periodsFollowTheServersSemester()
+{
+    Report f;
+    QVERIFY(f.ok);
+    QVERIFY(f.openReport());
+    QCOMPARE(f.page().组合框_汇总时段->currentText(), u"2017A　2017学年第一学期"_s);
+    f.server().setNow(QDateTime(QDate(2018, 3, 1), QTime(8, 0)));
+    QSignalSpy greeted(&f.context().router(), &ReplyRouter::semesterArrived);
+    f.context().disconnectForReconnect();
+    f.context().connectToServer(u"127.0.0.1"_s, f.server().port());
+    QVERIFY(greeted.wait(10000));
+    QCOMPARE(f.page().组合框_汇总时段->currentText(), u"2017B　2017学年第二学期"_s);
 }
 
 // The table still holds the semester read before; what it exports must say so.
