@@ -21,6 +21,9 @@ struct ConnectionLimits
     std::chrono::milliseconds unsentTimeout{60000};
     // How long a message may take from its first byte to its last.
     std::chrono::milliseconds messageTimeout{30000};
+    // Connections one peer address may hold at once, handshakes included; past it a new one is
+    // closed before anything is made for it. 0: no cap.
+    int connectionsPerAddress = 0;
     // How long a TLS handshake may take before the connection is closed; until then it holds
     // no client number and nothing of the receiver.
     std::chrono::milliseconds handshakeTimeout{5000};

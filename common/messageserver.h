@@ -65,6 +65,9 @@ Q_SIGNALS:
     void messageReceived(quint64 client, const QByteArray &message);
     // Just before the clientDisconnected of a connection the server closed for being stuck.
     void clientExpelled(quint64 client, MessageServer::Expulsion why);
+    // A peer holds as many connections as ConnectionLimits::connectionsPerAddress allows, and one
+    // more was closed at once; said again only after the peer was below the cap.
+    void connectionRefused(const QString &address, int limit);
 
 private:
     friend class ServerConnections;

@@ -47,8 +47,9 @@ bool ServerConnections::listen(const QHostAddress &address, quint16 port, const 
     if (m_server || !identity.isValid())
         return false;
     m_limits = limits;
+    m_cap->setLimit(limits.connectionsPerAddress);
     // Made anew for every listen: closing deletes it, and with it every handshake still going on.
-    m_server = new QSslServer(this);
+    m_server = new CappedListener<QSslServer>(*m_cap, [this](const QHostAddress &peer) { refuse(peer); }, this);
     prepareListener(m_server);
     m_server->setSslConfiguration(tls::serverConfiguration(identity));
     m_server->setHandshakeTimeout(int(limits.handshakeTimeout.count()));
@@ -68,7 +69,7 @@ bool ServerConnections::listenPlain(const QHostAddress &address, quint16 port)
 {
     if (!m_server || m_plainServer)
         return false;
-    m_plainServer = new QTcpServer(this);
+    m_plainServer = new CappedListener<QTcpServer>(*m_cap, [this](const QHostAddress &peer) { refuse(peer); }, this);
     prepareListener(m_plainServer);
     connect(m_plainServer, &QTcpServer::pendingConnectionAvailable, this, [this] { accept(m_plainServer); });
     if (m_plainServer->listen(address, port))
@@ -222,6 +223,12 @@ void ServerConnections::written(quint64 client)
         connection->unsentTimer->stop();
         read(client); // it may have been held back by its replies
     }
+}
+
+void ServerConnections::refuse(const QHostAddress &peer)
+{
+    if (!m_silent)
+        Q_EMIT m_owner.connectionRefused(dottedAddress(peer), m_cap->limit());
 }
 
 void ServerConnections::expel(quint64 client, MessageServer::Expulsion why)

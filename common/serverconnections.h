@@ -1,5 +1,6 @@
 #pragma once
 
+#include "addresscap.h"
 #include "connectionlimits.h"
 #include "framing.h"
 #include "messageserver.h"
@@ -22,7 +23,7 @@ class QTimer;
 class ServerConnections final : public QObject
 {
 public:
-    explicit ServerConnections(MessageServer &owner) : m_owner(owner) {}
+    explicit ServerConnections(MessageServer &owner) : m_owner(owner), m_cap(new AddressCap(this)) {}
 
     bool listen(const QHostAddress &address, quint16 port, const ConnectionLimits &limits,
                 const tls::Identity &identity);
@@ -59,7 +60,10 @@ private:
     void drop(quint64 client);
     Connection *find(quint64 client);
 
+    void refuse(const QHostAddress &peer);
+
     MessageServer &m_owner;
+    AddressCap *const m_cap; // the first child: gone before any socket it counts
     QSslServer *m_server = nullptr;
     QTcpServer *m_plainServer = nullptr;
     std::unordered_map<quint64, Connection> m_connections;

@@ -53,16 +53,22 @@ QString expulsionLine(quint64 client, const QString &address, MessageServer::Exp
 // "@1/明文连接/端口": empty keeps plain connections off; a port number opens a plain listener
 // there (0: any free port) for tools that cannot speak TLS.
 const QString PlainPortSetting = u"@1/明文连接/端口"_s;
+// "@1/连接/每台电脑上限": how many connections one computer may hold; empty keeps the default
+// of the desk limits, 0 lifts the cap (a test tool opening many connections from one machine).
+const QString PerComputerSetting = u"@1/连接/每台电脑上限"_s;
+constexpr uint MostPerComputer = 100000;
 
-std::optional<quint16> plainPortSetting(const QString &text, bool &valid)
+// A whole number from 0 to `most` in the settings file; nothing when the entry is empty. `valid`
+// turns false for anything else.
+std::optional<uint> numberSetting(const QString &text, uint most, bool &valid)
 {
     valid = true;
     if (text.trimmed().isEmpty())
         return std::nullopt;
     bool ok = false;
-    const uint port = text.trimmed().toUInt(&ok);
-    valid = ok && port <= 65535;
-    return valid ? std::optional<quint16>(quint16(port)) : std::nullopt;
+    const uint number = text.trimmed().toUInt(&ok);
+    valid = ok && number <= most;
+    return valid ? std::optional<uint>(number) : std::nullopt;
 }
 
 } // namespace
@@ -158,11 +164,21 @@ bool ServerCore::listen(const QHostAddress &address)
         return false;
     }
     bool plainValid = true;
-    const std::optional<quint16> plainPort = plainPortSetting(readSetting(m_paths.settings, PlainPortSetting), plainValid);
+    const std::optional<uint> plainPort = numberSetting(readSetting(m_paths.settings, PlainPortSetting), 65535, plainValid);
     if (!plainValid) {
         m_error = u"设置文件 %1 中的明文端口（%2）不是 0 到 65535 的数字"_s.arg(m_paths.settings, PlainPortSetting);
         return false;
     }
+    bool capValid = true;
+    const std::optional<uint> perComputer =
+        numberSetting(readSetting(m_paths.settings, PerComputerSetting), MostPerComputer, capValid);
+    if (!capValid) {
+        m_error = u"设置文件 %1 中的每台电脑连接上限（%2）不是 0 到 %3 的数字"_s.arg(m_paths.settings, PerComputerSetting)
+                      .arg(MostPerComputer);
+        return false;
+    }
+    if (perComputer)
+        m_options.connections.connectionsPerAddress = int(*perComputer);
     m_transport = std::make_unique<MessageServer>();
     m_transport->setLimits(m_options.connections);
     m_transport->setIdentity(certificate.identity);
@@ -171,7 +187,7 @@ bool ServerCore::listen(const QHostAddress &address)
         m_error = u"无法在端口 %1 上监听（端口可能已被占用）"_s.arg(m_options.port);
         return false;
     }
-    if (plainPort && !m_transport->listenPlain(address, *plainPort)) {
+    if (plainPort && !m_transport->listenPlain(address, quint16(*plainPort))) {
         m_error = u"无法在明文端口 %1 上监听（端口可能已被占用）"_s.arg(*plainPort);
         return false;
     }
@@ -205,6 +221,13 @@ void ServerCore::connectTransport()
         [this, transport](quint64 client, MessageServer::Expulsion why) {
             Q_EMIT logLineAdded(
                 m_log.append(expulsionLine(client, transport->clientAddress(client), why, m_options.connections)));
+        },
+        Qt::DirectConnection);
+    connect(
+        transport, &MessageServer::connectionRefused, this,
+        [this](const QString &address, int limit) {
+            Q_EMIT logLineAdded(
+                m_log.append(u" ◆拒绝连接：%1 已有 %2 个连接，达到每台电脑的上限"_s.arg(address).arg(limit)));
         },
         Qt::DirectConnection);
     connect(

@@ -5,8 +5,9 @@
 
 #include <QString>
 
-// A desk's share of the server: a few requests waiting in the queue at a time, however many it sends.
-inline constexpr ConnectionLimits DeskLimits{.heldMessages = 8};
+// A desk's share of the server: a few requests waiting in the queue at a time, however many it
+// sends, and a few connections per computer (a desk holds one; a reconnect briefly two).
+inline constexpr ConnectionLimits DeskLimits{.heldMessages = 8, .connectionsPerAddress = 32};
 
 struct ServerOptions
 {

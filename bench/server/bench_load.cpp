@@ -278,7 +278,7 @@ int main(int argc, char *argv[])
     TestServer server;
     server.setNow(QDateTime(QDate(2017, 9, 1), QTime(8, 0)));
     fillStaff(server, clientCount);
-    if (!server.start())
+    if (!server.liftConnectionCap() || !server.start())
         qFatal("server does not start: %s", qPrintable(server.core().errorString()));
     std::printf("%d connections, %d operations each\n", clientCount, perClient);
     categoriesLoad(server, clientCount, perClient);

@@ -66,7 +66,7 @@ int main(int argc, char *argv[])
 
     TestServer server;
     writeSetting(QDir(server.runDirectory()).filePath(u"server/server_setup.ini"_s), u"@1/明文连接/端口"_s, u"0"_s);
-    if (!server.start())
+    if (!server.liftConnectionCap() || !server.start())
         qFatal("server does not start: %s", qPrintable(server.core().errorString()));
     const quint16 plainPort = server.core().plainPort();
 

@@ -64,6 +64,9 @@ QString ServerProcess::prepare(const QString &manualSemester)
     const QString settings = root + u"/server/server_setup.ini"_s;
     if (!manualSemester.isEmpty() && !writeSetting(settings, u"@1/年度信息/年度"_s, manualSemester))
         return u"cannot set the semester"_s;
+    // The load tools open hundreds of connections from this one machine.
+    if (!writeSetting(settings, u"@1/连接/每台电脑上限"_s, u"0"_s))
+        return u"cannot lift the cap on connections"_s;
     m_prepared = true;
     return {};
 }

@@ -126,6 +126,8 @@ private Q_SLOTS:
     void unfinishedHandshakeClosed();
     void silentConnectionsBlockNobody();
     void handshakeEndsWithoutEventLoop();
+    void connectionsPerAddressCapped_data();
+    void connectionsPerAddressCapped();
     void pinnedFingerprint_data();
     void pinnedFingerprint();
 
@@ -520,6 +522,66 @@ void TestTransport::handshakeEndsWithoutEventLoop()
     while (m_server->clientCount() < 1 && !deadline.hasExpired())
         QThread::msleep(10); // no events are processed here
     QCOMPARE(m_server->clientCount(), 1);
+}
+
+void TestTransport::connectionsPerAddressCapped_data()
+{
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("TLS") << false;
+    QTest::newRow("plain") << true;
+}
+
+// One machine holds at most its cap of connections, a silent one still in its handshake
+// included; past it a connection is closed at once and the refusal said once; a connection that
+// ends makes room again.
+void TestTransport::connectionsPerAddressCapped()
+{
+    QFETCH(bool, plain);
+    m_server->close();
+    m_server->setLimits(
+        ConnectionLimits{.connectionsPerAddress = 3, .handshakeTimeout = std::chrono::milliseconds(500)});
+    QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
+    QVERIFY(!plain || m_server->listenPlain(QHostAddress::LocalHost, 0));
+    const quint16 port = plain ? m_server->plainPort() : m_server->serverPort();
+    QSignalSpy refused(m_server.get(), &MessageServer::connectionRefused);
+
+    QTcpSocket silent; // a plain peer is a client at once; a TLS one waits in its handshake
+    silent.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(silent.waitForConnected());
+    std::vector<std::unique_ptr<MessageClient>> desks;
+    for (int i = 0; i < 2; ++i) {
+        desks.push_back(std::make_unique<MessageClient>());
+        desks.back()->setSecurity(plain ? MessageClient::Security::Plain : MessageClient::Security::Tls);
+        QVERIFY(desks.back()->connectToServer(u"127.0.0.1"_s, port));
+    }
+    const qsizetype clients = plain ? 3 : 2;
+    QTRY_COMPARE(m_log->connected.size(), clients);
+
+    std::vector<std::unique_ptr<QTcpSocket>> extra;
+    for (int i = 0; i < 3; ++i) {
+        extra.push_back(std::make_unique<QTcpSocket>());
+        extra.back()->connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(extra.back()->waitForConnected());
+    }
+    for (const auto &socket : extra)
+        QTRY_COMPARE(socket->state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(m_log->connected.size(), clients);
+    QTRY_COMPARE(refused.size(), 1);
+    QCOMPARE(refused.first(), (QVariantList{u"127.0.0.1"_s, 3}));
+
+    // The silent connection ends (its handshake times out, or it leaves): room for one more.
+    if (plain)
+        silent.abort();
+    QTRY_COMPARE_WITH_TIMEOUT(silent.state(), QAbstractSocket::UnconnectedState, 10000);
+    // The server lets go of it a moment after its peer sees it closed: a desk may have to retry.
+    std::unique_ptr<MessageClient> late;
+    const auto connectLate = [&] {
+        late = std::make_unique<MessageClient>();
+        late->setSecurity(plain ? MessageClient::Security::Plain : MessageClient::Security::Tls);
+        late->connectToServer(u"127.0.0.1"_s, port);
+        return QTest::qWaitFor([&] { return m_log->connected.size() == clients + 1; }, 5000);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(connectLate(), 20000);
 }
 
 void TestTransport::pinnedFingerprint_data()

@@ -347,6 +347,7 @@ void TestServerCore::failingStatementChangesNothing()
 void TestServerCore::fiftyClientsGetTheirOwnReplies()
 {
     TestServer server;
+    QVERIFY(server.liftConnectionCap()); // all fifty come from this machine
     QVERIFY(startSchool(server));
     constexpr int Clients = 50;
     for (int i = 0; i < Clients; ++i) {

@@ -14,13 +14,16 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString PlainPortSetting = u"@1/明文连接/端口"_s;
+const QString PerComputerSetting = u"@1/连接/每台电脑上限"_s;
 const QString LongPassword = u"Kennwort-5521"_s;
 
 // Sits between a desk and the server on a thread of its own and keeps every byte it passes on,
@@ -109,6 +112,10 @@ private Q_SLOTS:
     void certificateKept();
     void damagedCertificateStopsStart_data();
     void damagedCertificateStopsStart();
+    void connectionsPerComputer_data();
+    void connectionsPerComputer();
+    void badPerComputerSettingStopsStart_data();
+    void badPerComputerSettingStopsStart();
 };
 
 void TestWireSecurity::passwordsNotOnTheWire_data()
@@ -251,6 +258,60 @@ void TestWireSecurity::damagedCertificateStopsStart()
     QFile key(keyPath(directory));
     QCOMPARE(key.open(QIODevice::ReadOnly) ? key.readAll() : QByteArray(), keyBefore);
     QVERIFY(!fingerprint.isEmpty());
+}
+
+void TestWireSecurity::connectionsPerComputer_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<int>("served"); // -1: every connection
+    QTest::newRow("installed settings") << QString() << 32;
+    QTest::newRow("set to 2") << u"2"_s << 2;
+    QTest::newRow("no cap") << u"0"_s << -1;
+}
+
+// One computer holds no more connections than the settings allow; the ones past it are closed
+// before their handshake, and the log says so once.
+void TestWireSecurity::connectionsPerComputer()
+{
+    QFETCH(QString, setting);
+    QFETCH(int, served);
+    TestServer server;
+    fixture::fillSchool(server);
+    QVERIFY(writeSetting(settingsFile(server), PerComputerSetting, setting));
+    QVERIFY(fixture::startSchool(server));
+    const int tries = served < 0 ? 40 : served + 3;
+    std::vector<std::unique_ptr<TestClient>> desks;
+    int connected = 0;
+    for (int i = 0; i < tries; ++i) {
+        desks.push_back(std::make_unique<TestClient>());
+        connected += desks.back()->connectTo(server.port()) ? 1 : 0;
+    }
+    QCOMPARE(connected, served < 0 ? tries : served);
+    QVERIFY(desks.front()->send(u"读工作类别@@工作类别表@@@@@@select * from 工作类别表"_s));
+    QVERIFY(!desks.front()->takeTexts(1).isEmpty()); // those let in are served
+    const QStringList lines = fixture::logLines(server);
+    const auto refusals = std::count_if(lines.cbegin(), lines.cend(),
+                                        [](const QString &line) { return line.contains(u"◆拒绝连接："_s); });
+    QCOMPARE(refusals, served < 0 ? 0 : 1);
+    if (served > 0)
+        QVERIFY(lines.filter(u"◆拒绝连接：127.0.0.1 已有 %1 个连接，达到每台电脑的上限"_s.arg(served)).size() == 1);
+}
+
+void TestWireSecurity::badPerComputerSettingStopsStart_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::newRow("below zero") << u"-1"_s;
+    QTest::newRow("not a number") << u"三十"_s;
+    QTest::newRow("too large") << u"100001"_s;
+}
+
+void TestWireSecurity::badPerComputerSettingStopsStart()
+{
+    QFETCH(QString, setting);
+    TestServer server;
+    QVERIFY(writeSetting(settingsFile(server), PerComputerSetting, setting));
+    QVERIFY(!server.start());
+    QVERIFY2(server.core().errorString().contains(u"每台电脑连接上限"_s), qPrintable(server.core().errorString()));
 }
 
 QTEST_GUILESS_MAIN(TestWireSecurity)

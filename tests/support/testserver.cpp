@@ -1,6 +1,7 @@
 #include "testserver.h"
 
 #include "newdatabase.h"
+#include "settingsdocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,6 +81,11 @@ void TestServer::setNow(const QDateTime &now)
 {
     QMutexLocker lock(&m_clock->mutex);
     m_clock->fixed = now;
+}
+
+bool TestServer::liftConnectionCap()
+{
+    return writeSetting(QDir(runDirectory()).filePath(u"server/server_setup.ini"_s), u"@1/连接/每台电脑上限"_s, u"0"_s);
 }
 
 namespace {

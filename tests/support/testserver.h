@@ -30,6 +30,8 @@ public:
 
     // The server's clock: fixed at `now` from this call on (before or after start()).
     void setNow(const QDateTime &now);
+    // Lets this one machine hold any number of connections, for loads of many clients (before start()).
+    bool liftConnectionCap();
 
     // Direct access to school.mdb through a connection of the test's own, for fixtures and checks.
     bool exec(const QString &sql, const QVariantList &values = {});
