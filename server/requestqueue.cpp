@@ -30,10 +30,13 @@ std::optional<QueueEntry> RequestQueue::take()
         m_waiting.erase(waiting);
     else
         m_turns.push_back(client);
-    lock.unlock();
-    if (entry.kind == QueueEntry::Kind::Request && m_taken)
-        m_taken(client);
     return entry;
+}
+
+void RequestQueue::done(const QueueEntry &entry)
+{
+    if (entry.kind == QueueEntry::Kind::Request && m_taken)
+        m_taken(entry.client);
 }
 
 void RequestQueue::stop()

@@ -35,7 +35,7 @@ struct QueueEntry
 class RequestQueue final
 {
 public:
-    // Told, outside the lock, of every request taken: it no longer waits in the queue.
+    // Told of every request the worker starts on (done): it no longer waits for its turn.
     using TakenHandler = std::function<void(quint64 client)>;
     explicit RequestQueue(TakenHandler taken = {});
 
@@ -43,6 +43,9 @@ public:
 
     // Waits for the next entry; nothing once the queue has been stopped.
     std::optional<QueueEntry> take();
+    // A taken entry is being worked on. Not said on take: an entry held back for its client's
+    // password check still waits, and still counts against what the client may have queued.
+    void done(const QueueEntry &entry);
 
     // Wakes the worker for good; entries still queued are dropped.
     void stop();

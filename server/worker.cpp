@@ -51,6 +51,7 @@ void Worker::process(QueueEntry entry)
         m_connections.close(entry.client);
         break;
     case QueueEntry::Kind::Request:
+        m_queue.done(entry);
         execute(entry.client, entry.text);
         break;
     case QueueEntry::Kind::Settled:

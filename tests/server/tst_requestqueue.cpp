@@ -81,6 +81,7 @@ void TestRequestQueue::takeOrder()
         const std::optional<QueueEntry> entry = queue.take();
         QVERIFY(entry);
         order.append(textOf(*entry));
+        queue.done(*entry);
     }
     QCOMPARE(order, taken);
     QCOMPARE(releases, released);

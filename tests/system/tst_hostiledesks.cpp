@@ -19,6 +19,7 @@ constexpr int MessageTimeoutMs = 1500;
 constexpr int UnsentTimeoutMs = 3000;
 constexpr int GenerousMs = 60000;
 constexpr qint64 MemoryBoundKib = 300 * 1024;
+constexpr int LoginFloodMs = 8000;
 
 QByteArray header(quint32 length)
 {
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void initTestCase();
     void floodingDeskIsHeldBack_data();
     void floodingDeskIsHeldBack();
+    void deskAwaitingPasswordCheckIsHeldBack();
     void unfinishedMessageCloses_data();
     void unfinishedMessageCloses();
     void cleanupTestCase();
@@ -124,6 +126,25 @@ void TestHostileDesks::floodingDeskIsHeldBack()
     // What the desk made the server hold goes when it is gone.
     QTRY_VERIFY_WITH_TIMEOUT(m_run->serverResidentKib() < residentBefore + 32 * 1024, GenerousMs);
     QCOMPARE(good.ask(sysreq::nameList()), User + u"##"_s);
+}
+
+// Every login waits for its password check off the worker; what the desk sends meanwhile is held
+// for it and must still count against its queued requests, or it is read without end.
+void TestHostileDesks::deskAwaitingPasswordCheckIsHeldBack()
+{
+    TestClient good;
+    QVERIFY(good.connectTo(m_port));
+    HostileDesk hostile;
+    QVERIFY(hostile.connectTo(m_port));
+    hostile.flood(sysreq::login(User, u"zs"_s) + u"@@"_s + QString(900 * 1000, u'x'));
+    QElapsedTimer clock;
+    clock.start();
+    while (hostile.isConnected() && clock.elapsed() < LoginFloodMs)
+        QCOMPARE(good.ask(sysreq::nameList(), GenerousMs), User + u"##"_s);
+    const qint64 peak = m_run->serverPeakResidentKib();
+    qInfo("flooding desk sent %lld logins; server peak %lld KiB", static_cast<long long>(hostile.requestsTaken()),
+          static_cast<long long>(peak));
+    QVERIFY2(peak > 0 && peak < MemoryBoundKib, qPrintable(u"peak %1 KiB"_s.arg(peak)));
 }
 
 void TestHostileDesks::unfinishedMessageCloses_data()
