@@ -7,9 +7,10 @@ AddressCap::Verdict AddressCap::consider(const QHostAddress &peer)
 {
     if (m_limit <= 0 || m_counts.value(peer) < m_limit)
         return Verdict::Admit;
-    if (m_refusing.contains(peer))
+    QDeadlineTimer &quiet = m_quietUntil[peer];
+    if (!quiet.hasExpired())
         return Verdict::RefuseAgain;
-    m_refusing.insert(peer);
+    quiet.setRemainingTime(RefusalQuiet);
     return Verdict::Refuse;
 }
 
@@ -23,7 +24,6 @@ void AddressCap::track(QAbstractSocket *socket, const QHostAddress &peer)
             return;
         if (--*count == 0)
             m_counts.erase(count);
-        m_refusing.remove(peer);
     });
 }
 

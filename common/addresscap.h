@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QAbstractSocket>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QHostAddress>
 #include <QObject>
-#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <chrono>
 #include <functional>
 #include <type_traits>
 
@@ -20,9 +21,13 @@ public:
     enum class Verdict
     {
         Admit,
-        Refuse,     // the first refusal since the address was last below the cap
-        RefuseAgain // refused before, still at the cap
+        Refuse,     // the first refusal of this address in RefusalQuiet
+        RefuseAgain // refused within RefusalQuiet of the last Refuse
     };
+
+    // A computer that keeps reaching its cap is told of (Refuse) at most this often, so its
+    // refusals cannot fill the log.
+    static constexpr std::chrono::minutes RefusalQuiet{1};
 
     explicit AddressCap(QObject *parent) : QObject(parent) {}
 
@@ -35,7 +40,8 @@ public:
 private:
     int m_limit = 0;
     QHash<QHostAddress, int> m_counts;
-    QSet<QHostAddress> m_refusing;
+    QHash<QHostAddress, QDeadlineTimer> m_quietUntil; // expired when new: the first refusal is told
+
 };
 
 // The peer of an accepted socket descriptor, an IPv4 peer of a dual-stack socket in IPv4 form;

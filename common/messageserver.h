@@ -66,7 +66,7 @@ Q_SIGNALS:
     // Just before the clientDisconnected of a connection the server closed for being stuck.
     void clientExpelled(quint64 client, MessageServer::Expulsion why);
     // A peer holds as many connections as ConnectionLimits::connectionsPerAddress allows, and one
-    // more was closed at once; said again only after the peer was below the cap.
+    // more was closed at once; said at most once a minute per peer.
     void connectionRefused(const QString &address, int limit);
 
 private:

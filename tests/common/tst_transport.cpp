@@ -532,8 +532,8 @@ void TestTransport::connectionsPerAddressCapped_data()
 }
 
 // One machine holds at most its cap of connections, a silent one still in its handshake
-// included; past it a connection is closed at once and the refusal said once; a connection that
-// ends makes room again.
+// included; past it a connection is closed at once and the refusal said once, however often it
+// comes back to the cap; a connection that ends makes room again.
 void TestTransport::connectionsPerAddressCapped()
 {
     QFETCH(bool, plain);
@@ -582,6 +582,11 @@ void TestTransport::connectionsPerAddressCapped()
         return QTest::qWaitFor([&] { return m_log->connected.size() == clients + 1; }, 5000);
     };
     QTRY_VERIFY_WITH_TIMEOUT(connectLate(), 20000);
+    // At the cap again: refused as before, and not said again so soon.
+    QTcpSocket again;
+    again.connectToHost(QHostAddress::LocalHost, port);
+    QTRY_COMPARE(again.state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(refused.size(), 1);
 }
 
 void TestTransport::pinnedFingerprint_data()
