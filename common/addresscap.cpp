@@ -1,8 +1,5 @@
 #include "addresscap.h"
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 AddressCap::Verdict AddressCap::consider(const QHostAddress &peer)
 {
     if (m_limit <= 0 || m_counts.value(peer) < m_limit)
@@ -25,21 +22,4 @@ void AddressCap::track(QAbstractSocket *socket, const QHostAddress &peer)
         if (--*count == 0)
             m_counts.erase(count);
     });
-}
-
-QHostAddress peerOfDescriptor(qintptr descriptor)
-{
-    sockaddr_storage address{};
-    socklen_t size = sizeof address;
-    if (::getpeername(int(descriptor), reinterpret_cast<sockaddr *>(&address), &size) != 0)
-        return {};
-    const QHostAddress peer(reinterpret_cast<const sockaddr *>(&address));
-    bool isV4 = false;
-    const quint32 v4 = peer.toIPv4Address(&isV4);
-    return isV4 ? QHostAddress(v4) : peer;
-}
-
-void closeAcceptedDescriptor(qintptr descriptor)
-{
-    ::close(int(descriptor));
 }

@@ -1,5 +1,7 @@
 #include "serverconnections.h"
 
+#include "cappedlistener.h"
+
 #include <QSslServer>
 #include <QSslSocket>
 #include <QTcpServer>
