@@ -57,6 +57,14 @@ struct Report : AwardFixture
         }
         return rows;
     }
+    // 重新连接, as the menu does; true once the new connection's greeting is in.
+    bool reconnect()
+    {
+        QSignalSpy greeted(&context().router(), &ReplyRouter::semesterArrived);
+        context().disconnectForReconnect();
+        context().connectToServer(u"127.0.0.1"_s, server().port());
+        return greeted.wait(10000);
+    }
     bool openReport()
     {
         QSignalSpy arrived(&page().read(), &ReportRead::arrived);
@@ -152,11 +160,8 @@ void TestReportPage::generatedRightAfterReconnecting()
     Report f;
     QVERIFY(f.ok);
     QVERIFY(f.openReport());
-    QSignalSpy greeted(&f.context().router(), &ReplyRouter::semesterArrived);
     QSignalSpy shown(&f.context().router(), &ReplyRouter::awardsArrived);
-    f.context().disconnectForReconnect();
-    f.context().connectToServer(u"127.0.0.1"_s, f.server().port());
-    QVERIFY(greeted.wait(10000));
+    QVERIFY(f.reconnect());
     QSignalSpy arrived(&f.page().read(), &ReportRead::arrived);
     f.page().按钮_生成汇总->click();
     QVERIFY(arrived.wait(10000));
@@ -175,10 +180,7 @@ void TestReportPage::periodsFollowTheServersSemester()
     QVERIFY(f.openReport());
     QCOMPARE(f.page().组合框_汇总时段->currentText(), u"2017A　2017学年第一学期"_s);
     f.server().setNow(QDateTime(QDate(2018, 3, 1), QTime(8, 0)));
-    QSignalSpy greeted(&f.context().router(), &ReplyRouter::semesterArrived);
-    f.context().disconnectForReconnect();
-    f.context().connectToServer(u"127.0.0.1"_s, f.server().port());
-    QVERIFY(greeted.wait(10000));
+    QVERIFY(f.reconnect());
     QCOMPARE(f.page().组合框_汇总时段->currentText(), u"2017B　2017学年第二学期"_s);
 }
 
