@@ -4,6 +4,7 @@
 #include "connections.h"
 #include "requestlayout.h"
 #include "schema.h"
+#include "statementcommand.h"
 #include "writestatement.h"
 
 using namespace Qt::StringLiterals;
@@ -12,38 +13,25 @@ namespace {
 
 using Fields = layout::InsertAward;
 
-// 插入绩效奖励: one award row entered by the logged-in user; not counted.
-class InsertAwardCommand final : public CommandHandler
+// The user's own statement, and the row it writes names that user as its author.
+std::optional<Admitted> admitOwnAward(CommandContext &context, const Request &request)
 {
-public:
-    CommandNeeds needs() const override
-    {
-        return {.fieldCount = Fields::Count, .right = Right::User, .counted = false, .watchdogPeriod = std::nullopt};
+    std::optional<Admitted> admitted =
+        admitOwnStatement(context, request, Right::User, Fields::User, Fields::Statement);
+    if (admitted && writtenValue(admitted->statement, schema::col::Author) != request.connection.user) {
+        context.refuse(request, u"录入者必须是登录的用户"_s);
+        return std::nullopt;
     }
-
-    std::optional<Admitted> admit(CommandContext &context, const Request &request) const override
-    {
-        std::optional<Admitted> admitted =
-            admitOwnStatement(context, request, needs().right, Fields::User, Fields::Statement);
-        if (!admitted)
-            return std::nullopt;
-        if (writtenValue(admitted->statement, schema::col::Author) != request.connection.user) {
-            context.refuse(request, u"录入者必须是登录的用户"_s);
-            return std::nullopt;
-        }
-        return admitted;
-    }
-
-    void run(CommandContext &context, const Request &request, Admitted admitted) const override
-    {
-        runLoggedWrite(context, request, request.fields[Fields::User], std::move(admitted.statement),
-                       MessageLabel::Show);
-    }
-};
+    return admitted;
+}
 
 } // namespace
 
+// 插入绩效奖励: one award row entered by the logged-in user; not counted.
 std::unique_ptr<CommandHandler> makeInsertAwardCommand()
 {
-    return std::make_unique<InsertAwardCommand>();
+    return std::make_unique<StatementCommand>(
+        CommandNeeds{
+            .fieldCount = Fields::Count, .right = Right::User, .counted = false, .watchdogPeriod = std::nullopt},
+        admitOwnAward, loggedWrite(Fields::User, MessageLabel::Show));
 }
