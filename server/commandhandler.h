@@ -18,6 +18,7 @@ struct CommandNeeds
     Right right = Right::Anyone;
     bool counted = false;              // counted for the database's reopen cycle, after admit()
     std::optional<int> watchdogPeriod; // set after run(), in milliseconds
+    bool writes = false;               // refused while the disk runs short, after admit()
 };
 
 // What a request's checks let through to its run.

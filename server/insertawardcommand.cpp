@@ -18,7 +18,11 @@ class InsertAwardCommand final : public CommandHandler
 public:
     CommandNeeds needs() const override
     {
-        return {.fieldCount = Fields::Count, .right = Right::User, .counted = false, .watchdogPeriod = std::nullopt};
+        return {.fieldCount = Fields::Count,
+                .right = Right::User,
+                .counted = false,
+                .watchdogPeriod = std::nullopt,
+                .writes = true};
     }
 
     std::optional<Admitted> admit(CommandContext &context, const Request &request) const override

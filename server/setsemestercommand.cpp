@@ -16,7 +16,11 @@ class SetSemesterCommand final : public CommandHandler
 public:
     CommandNeeds needs() const override
     {
-        return {.fieldCount = Fields::Count, .right = Right::Setup, .counted = false, .watchdogPeriod = std::nullopt};
+        return {.fieldCount = Fields::Count,
+                .right = Right::Setup,
+                .counted = false,
+                .watchdogPeriod = std::nullopt,
+                .writes = true};
     }
 
     std::optional<Admitted> admit(CommandContext &context, const Request &request) const override
