@@ -72,12 +72,6 @@ int main(int argc, char *argv[])
     const int connections = argc > 1 ? QByteArray(argv[1]).toInt() : 8;
     const int seconds = argc > 2 ? QByteArray(argv[2]).toInt() : 10;
 
-    SystemRun run;
-    const quint16 port = run.setupError().isEmpty() && run.addStaff(User, u"zs"_s) ? run.startServer() : 0;
-    if (port == 0) {
-        std::fprintf(stderr, "cannot start the server: %s\n", qPrintable(run.setupError()));
-        return 1;
-    }
     const struct
     {
         const char *name;
@@ -89,6 +83,13 @@ int main(int argc, char *argv[])
     };
     std::printf("%d connections without a login, %d s per flood\n", connections, seconds);
     for (const auto &each : floods) {
+        // A server of its own for each flood: its computer's share of refusal lines is new.
+        SystemRun run;
+        const quint16 port = run.setupError().isEmpty() && run.addStaff(User, u"zs"_s) ? run.startServer() : 0;
+        if (port == 0) {
+            std::fprintf(stderr, "cannot start the server: %s\n", qPrintable(run.setupError()));
+            return 1;
+        }
         std::vector<std::unique_ptr<TestClient>> desks;
         for (int i = 0; i < connections; ++i) {
             desks.push_back(std::make_unique<TestClient>());
@@ -104,6 +105,8 @@ int main(int argc, char *argv[])
         const double unbounded = double(refused) * meanRefusalLine(run) / 1024.0 / elapsed;
         std::printf("%s: log grew %.2f KB/s; %.0f refusals/s; floor: a line for each refusal %.1f KB/s\n", each.name,
                     grew, double(refused) / elapsed, unbounded);
+        if (!run.stopServer())
+            return 1;
     }
-    return run.stopServer() ? 0 : 1;
+    return 0;
 }
