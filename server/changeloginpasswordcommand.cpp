@@ -27,7 +27,11 @@ class ChangeLoginPasswordCommand final : public CommandHandler
 public:
     CommandNeeds needs() const override
     {
-        return {.fieldCount = Fields::Count, .right = Right::User, .counted = true, .watchdogPeriod = std::nullopt};
+        return {.fieldCount = Fields::Count,
+                .right = Right::User,
+                .counted = true,
+                .watchdogPeriod = std::nullopt,
+                .writes = true};
     }
 
     std::optional<Admitted> admit(CommandContext &context, const Request &request) const override

@@ -1,5 +1,6 @@
 #include "commandcontext.h"
 
+#include "connections.h"
 #include "protocol.h"
 #include "serverevents.h"
 #include "serverlog.h"
@@ -8,11 +9,14 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+constexpr qsizetype RefusalTextLimit = 80;
+} // namespace
+
 CommandContext::CommandContext(Database &database, ServerLog &log, ServerSettings &settings, LoginThrottle &throttle,
                                Deferrer &deferrer, ServerEvents &events, Clock clock)
     : m_database(database), m_log(log), m_settings(settings), m_throttle(throttle), m_deferrer(deferrer),
-      m_events(events),
-      m_clock(std::move(clock))
+      m_events(events), m_clock(clock), m_refusals(std::move(clock))
 {
 }
 
@@ -28,10 +32,23 @@ void CommandContext::reply(const Request &request, const QByteArray &text)
 
 void CommandContext::refuse(const Request &request, const QString &reason)
 {
-    // Reasons may quote what the client sent.
-    const QString shown = visibleText(reason);
-    logLine(u" ◆拒绝："_s + QString::number(request.client) + u' ' + shown);
+    // Reasons may quote what the client sent: a few words of it say enough.
+    const QString shown = visibleText(reason, RefusalTextLimit);
+    logRefusal(request, u" ◆拒绝："_s + QString::number(request.client) + u' ' + shown);
     reply(request, proto::refusedReply(shown));
+}
+
+void CommandContext::logRefusal(const Request &request, const QString &text)
+{
+    tellLeftOutRefusals();
+    if (m_refusals.admit(request.connection.address))
+        logLine(text);
+}
+
+void CommandContext::tellLeftOutRefusals(bool everything)
+{
+    for (const QString &line : m_refusals.summaries(everything))
+        logLine(line);
 }
 
 void CommandContext::logLine(const QString &text)
@@ -41,7 +58,12 @@ void CommandContext::logLine(const QString &text)
 
 void CommandContext::logUserLine(const Request &request, const QString &user, const QString &text)
 {
-    logLine(u" ◆句柄："_s + QString::number(request.client) + u" ◆录入者："_s + visibleText(user) + text);
+    logLine(userLine(request, user, text));
+}
+
+QString CommandContext::userLine(const Request &request, const QString &user, const QString &text)
+{
+    return u" ◆句柄："_s + QString::number(request.client) + u" ◆录入者："_s + visibleText(user) + text;
 }
 
 void CommandContext::showMessage(const Request &request, const QString &user, const QString &statement)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clock.h"
+#include "refusallog.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,13 +39,20 @@ public:
 
     void reply(const Request &request, const QByteArray &text);
 
-    // Logs the refusal and tells the client why; nothing of the request has run.
+    // Tells the client why; nothing of the request has run. The log takes the refusal only
+    // while its computer's share of refusal lines lasts.
     void refuse(const Request &request, const QString &reason);
+    // A refusal's line for the log, within that share.
+    void logRefusal(const Request &request, const QString &text);
+    // The lines that count refusals left out of the log, once their minute is over; all of them
+    // when the server stops.
+    void tellLeftOutRefusals(bool everything = false);
 
     // Appends the time text and `text` to the month's log and shows the line.
     void logLine(const QString &text);
     // The client number, the user the request names, then `text`.
     void logUserLine(const Request &request, const QString &user, const QString &text);
+    static QString userLine(const Request &request, const QString &user, const QString &text);
     // `statement` is a display text: its values are already escaped and cut.
     void showMessage(const Request &request, const QString &user, const QString &statement);
     void setWatchdogPeriod(int milliseconds);
@@ -57,4 +65,5 @@ private:
     Deferrer &m_deferrer;
     ServerEvents &m_events;
     Clock m_clock;
+    RefusalLog m_refusals;
 };

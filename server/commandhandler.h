@@ -18,6 +18,7 @@ struct CommandNeeds
     Right right = Right::Anyone;
     bool counted = false;              // counted for the database's reopen cycle, after admit()
     std::optional<int> watchdogPeriod; // set after run(), in milliseconds
+    bool writes = false;               // refused while the disk runs short, after admit()
 };
 
 // What a request's checks let through to its run.
@@ -29,8 +30,9 @@ struct Admitted
 // What a command that carries a statement does with it once admitted.
 using StatementRun = std::function<void(CommandContext &context, const Request &request, Statement statement)>;
 
-// Executes one command. The worker checks the right, then admit(), counts the command, then
-// run(), then sets the watchdog period; a refusal at any step ends the request there.
+// Executes one command. The worker checks the right, then admit(), then for a write the room on
+// the disk, counts the command, then run(), then sets the watchdog period; a refusal at any step
+// ends the request there.
 class CommandHandler
 {
 public:

@@ -5,24 +5,35 @@
 
 #include <QString>
 
+#include <optional>
+
 class Database;
+class DiskSpace;
 class ServerSettings;
 
 // The first connection of a day copies the database into DB_BAK/<date text>.mdb. The copy is
 // SQLite's own consistent copy of the open database, written under a temporary name and renamed
-// when complete; the date is stored only then, so a failed copy is tried again at the next
-// connection.
+// when complete. The day of the copy is kept in memory as well as in server_setup.ini, so a
+// settings file that cannot be written never makes a connection copy the database again. A
+// failed copy is tried again at the next connection; the log hears of trouble once a day.
 class DailyCopy final
 {
 public:
-    DailyCopy(Database &database, ServerSettings &settings, const QString &backupDirectory, Clock clock);
+    DailyCopy(Database &database, ServerSettings &settings, const DiskSpace &disk, const QString &backupDirectory,
+              Clock clock);
 
-    // Success when no copy was due or the copy was made; otherwise a failure saying what went wrong.
-    Outcome makeIfDue();
+    // The line for the log when something went wrong that the log has not been told today.
+    std::optional<QString> makeIfDue();
 
 private:
+    Outcome copy(const QString &today);
+    std::optional<QString> tellOnce(const QString &today, const QString &line);
+
     Database &m_database;
     ServerSettings &m_settings;
+    const DiskSpace &m_disk;
     QString m_directory;
     Clock m_clock;
+    QString m_madeOn; // date text of this run's copy, or of the one the settings name
+    QString m_toldOn; // date text of the day the log last heard of trouble
 };

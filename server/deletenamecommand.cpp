@@ -7,7 +7,11 @@
 std::unique_ptr<CommandHandler> makeDeleteNameCommand()
 {
     using Fields = layout::DeleteName;
-    return std::make_unique<StatementCommand>(
-        CommandNeeds{.fieldCount = Fields::Count, .right = Right::Setup, .counted = true, .watchdogPeriod = 60000},
-        Fields::Statement, Fields::User, loggedWrite(Fields::User, MessageLabel::Unchanged));
+    return std::make_unique<StatementCommand>(CommandNeeds{.fieldCount = Fields::Count,
+                                                           .right = Right::Setup,
+                                                           .counted = true,
+                                                           .watchdogPeriod = 60000,
+                                                           .writes = true},
+                                              Fields::Statement, Fields::User,
+                                              loggedWrite(Fields::User, MessageLabel::Unchanged));
 }

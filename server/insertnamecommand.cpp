@@ -7,7 +7,10 @@
 std::unique_ptr<CommandHandler> makeInsertNameCommand()
 {
     using Fields = layout::InsertName;
-    return std::make_unique<StatementCommand>(
-        CommandNeeds{.fieldCount = Fields::Count, .right = Right::Setup, .counted = true, .watchdogPeriod = 60000},
-        Fields::Statement, Fields::User, uniqueNameWrite(Fields::User));
+    return std::make_unique<StatementCommand>(CommandNeeds{.fieldCount = Fields::Count,
+                                                           .right = Right::Setup,
+                                                           .counted = true,
+                                                           .watchdogPeriod = 60000,
+                                                           .writes = true},
+                                              Fields::Statement, Fields::User, uniqueNameWrite(Fields::User));
 }

@@ -150,8 +150,9 @@ private:
         if (current)
             return true;
         recordPasswordFailure(context, request);
-        context.logUserLine(request, request.fields[Fields::User],
-                            u" ◆登录被拒绝：不是本学期（"_s + semester + u"）的名单"_s);
+        context.logRefusal(request,
+                           CommandContext::userLine(request, request.fields[Fields::User],
+                                                    u" ◆登录被拒绝：不是本学期（"_s + semester + u"）的名单"_s));
         context.reply(request, proto::bytes(proto::reply::LoginFailure));
         return false;
     }

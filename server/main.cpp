@@ -53,7 +53,7 @@ std::optional<ProgramOptions> parseOptions(const QCoreApplication &app, QString 
     const QCommandLineOption create(u"create-database"_s, u"创建新的 server/school.mdb 后退出"_s);
     const QCommandLineOption noWatchdog(u"no-watchdog"_s, u"不启动 start 程序（由服务管理器重启服务器时）"_s);
     const QCommandLineOption fingerprint(u"fingerprint"_s,
-                                         u"显示服务器证书的 SHA-256 指纹后退出（没有证书时先生成）"_s);
+                                         u"显示服务器证书的 SHA-256 指纹后退出（只读取，不生成证书）"_s);
     parser.addOptions({headless, port, root, listen, create, noWatchdog, fingerprint});
     // --help names the folder that will be used, so the run directory is chosen before it is shown.
     parser.parse(QCoreApplication::arguments());
@@ -103,21 +103,27 @@ int main(int argc, char *argv[])
         return 2;
     }
     if (options->createDatabase || options->printFingerprint) {
+        const QString serverDirectory = ServerPaths(options->server.runDirectory).serverDirectory;
         if (options->createDatabase) {
             const NewDatabaseResult result = createDatabase(options->server.runDirectory);
             (result.created ? out : err) << result.message << Qt::endl;
             if (!result.created)
                 return 1;
+            const ServerCertificate certificate = loadOrCreateCertificate(serverDirectory);
+            if (!certificate.error.isEmpty()) {
+                err << certificate.error << Qt::endl;
+                return 1;
+            }
+            if (certificate.created && !options->printFingerprint)
+                out << u"已生成服务器证书，指纹 %1"_s.arg(certificate.fingerprint()) << Qt::endl;
         }
-        const ServerCertificate certificate = loadOrCreateCertificate(ServerPaths(options->server.runDirectory).serverDirectory);
-        if (!certificate.error.isEmpty()) {
-            err << certificate.error << Qt::endl;
-            return 1;
+        if (options->printFingerprint) {
+            // Only reads: run by another user it must not leave a key the service cannot read.
+            const KeptFingerprint kept = keptFingerprint(serverDirectory);
+            (kept.error.isEmpty() ? out : err) << (kept.error.isEmpty() ? kept.fingerprint : kept.error) << Qt::endl;
+            if (!kept.error.isEmpty())
+                return 1;
         }
-        if (options->printFingerprint)
-            out << certificate.fingerprint() << Qt::endl;
-        else if (certificate.created)
-            out << u"已生成服务器证书，指纹 %1"_s.arg(certificate.fingerprint()) << Qt::endl;
         return 0;
     }
 

@@ -8,7 +8,10 @@
 std::unique_ptr<CommandHandler> makeModifyNameCommand()
 {
     using Fields = layout::ModifyName;
-    return std::make_unique<StatementCommand>(
-        CommandNeeds{.fieldCount = Fields::Count, .right = Right::Setup, .counted = true, .watchdogPeriod = 6000},
-        Fields::Statement, Fields::User, uniqueNameWrite(Fields::User));
+    return std::make_unique<StatementCommand>(CommandNeeds{.fieldCount = Fields::Count,
+                                                           .right = Right::Setup,
+                                                           .counted = true,
+                                                           .watchdogPeriod = 6000,
+                                                           .writes = true},
+                                              Fields::Statement, Fields::User, uniqueNameWrite(Fields::User));
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 
 #include <openssl/bio.h>
@@ -12,6 +13,10 @@
 
 #include <memory>
 #include <optional>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -75,13 +80,14 @@ std::optional<Pem> makePem()
     return Pem{drained(certificateBio.get()), drained(keyBio.get())};
 }
 
-// The file is its owner's alone before a byte of it is written.
+// The file is made with its permissions (less the umask), so a key is its owner's alone from its
+// first byte.
 QString writeNew(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissions))
         return u"无法创建 %1：%2"_s.arg(path, file.errorString());
-    if (!file.setPermissions(permissions) || file.write(bytes) != bytes.size() || !file.flush()) {
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString error = u"无法写入 %1：%2"_s.arg(path, file.errorString());
         file.close();
         file.remove();
@@ -109,6 +115,25 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Empty when only the key's owner may read or change it; else what is wrong and the command
+// that mends it. A link is judged by the file it leads to.
+QString exposedKey(const QString &keyFile)
+{
+#ifdef Q_OS_UNIX
+    struct stat info = {};
+    if (::stat(QFile::encodeName(keyFile).constData(), &info) != 0 || (info.st_mode & 077) == 0)
+        return {};
+    const QString target = QFileInfo(keyFile).canonicalFilePath();
+    const QString named =
+        target == QFileInfo(keyFile).absoluteFilePath() ? keyFile : u"%1（链接到 %2）"_s.arg(keyFile, target);
+    return u"服务器私钥 %1 的权限是 %2，除所有者外别人也能读取或改动它，服务器不用这样的私钥启动。"
+           u"请运行：chmod 600 %3"_s.arg(named, u"0"_s + QString::number(info.st_mode & 0777, 8), target);
+#else
+    Q_UNUSED(keyFile)
+    return {};
+#endif
 }
 
 // Both files parse, and the key is the one the certificate was made for.
@@ -153,6 +178,9 @@ ServerCertificate loadOrCreateCertificate(const QString &serverDirectory)
                                                        hasCertificate ? keyFile : certificateFile);
         return result;
     }
+    result.error = exposedKey(keyFile);
+    if (!result.error.isEmpty())
+        return result;
     const QByteArray certificatePem = readAll(certificateFile);
     const QByteArray keyPem = readAll(keyFile);
     const QSslCertificate certificate(certificatePem, QSsl::Pem);
@@ -163,4 +191,23 @@ ServerCertificate loadOrCreateCertificate(const QString &serverDirectory)
     }
     result.identity = {certificate, key};
     return result;
+}
+
+KeptFingerprint keptFingerprint(const QString &serverDirectory)
+{
+    const QFileInfo folder(serverDirectory);
+    if (!folder.isDir())
+        return {{}, u"文件夹 %1 不存在"_s.arg(serverDirectory)};
+    const QString file = certificatePath(serverDirectory);
+    if (!folder.isReadable() || !folder.isExecutable())
+        return {{}, u"无法读取文件夹 %1：没有权限（请以服务器运行时的用户执行）"_s.arg(serverDirectory)};
+    if (!QFileInfo::exists(file))
+        return {{}, u"%1 还没有证书 server.crt：服务器第一次启动时生成，--fingerprint 不生成它"_s.arg(serverDirectory)};
+    QFile certificateFile(file);
+    if (!certificateFile.open(QIODevice::ReadOnly))
+        return {{}, u"无法读取 %1：%2"_s.arg(file, certificateFile.errorString())};
+    const QSslCertificate certificate(certificateFile.readAll(), QSsl::Pem);
+    if (certificate.isNull())
+        return {{}, u"%1 不是可读的证书"_s.arg(file)};
+    return {tls::fingerprint(certificate), {}};
 }

@@ -18,5 +18,15 @@ struct ServerCertificate
 QString certificatePath(const QString &serverDirectory); // server.crt
 QString keyPath(const QString &serverDirectory);         // server.key, readable by its owner only
 
-// Loads both files, or makes them when both are missing (ECDSA P-256, SHA-256 signature).
+// Loads both files, or makes them when both are missing (ECDSA P-256, SHA-256 signature). A key
+// that others than its owner may read or change (or a link to one) is refused, as ssh refuses it.
 ServerCertificate loadOrCreateCertificate(const QString &serverDirectory);
+
+// The fingerprint of the certificate kept in the folder; only reads, and makes nothing when there
+// is none. Empty, with `error` saying why, when it cannot be read.
+struct KeptFingerprint
+{
+    QString fingerprint;
+    QString error;
+};
+KeptFingerprint keptFingerprint(const QString &serverDirectory);

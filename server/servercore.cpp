@@ -1,5 +1,6 @@
 #include "servercore.h"
 
+#include "diskspace.h"
 #include "gbk.h"
 #include "messageserver.h"
 #include "protocol.h"
@@ -51,7 +52,7 @@ QString expulsionLine(quint64 client, const QString &address, MessageServer::Exp
 }
 
 // "@1/明文连接/端口": empty keeps plain connections off; a port number opens a plain listener
-// there (0: any free port) for tools that cannot speak TLS.
+// there for tools that cannot speak TLS. 0 is refused: whoever writes it means "off", not "any".
 const QString PlainPortSetting = u"@1/明文连接/端口"_s;
 // "@1/连接/每台电脑上限": how many connections one computer may hold; empty keeps the default
 // of the desk limits, 0 lifts the cap (a test tool opening many connections from one machine).
@@ -119,6 +120,11 @@ bool ServerCore::start(const QHostAddress &address)
                                                                                       m_settings.journalMode());
         return false;
     }
+    if (!DiskSpace::leastRoom(m_settings.leastFreeSpace(), 0)) {
+        m_error = u"%1 中的剩余空间下限（%2）不是以 MB 计的整数；留空则取 1024 MB 与磁盘的 5% 中较小的"_s.arg(
+            m_paths.settings, m_settings.leastFreeSpace());
+        return false;
+    }
     m_worker = std::make_unique<Worker>(m_paths, *journal, m_queue, m_log, m_settings, *m_events, m_options.clock);
     std::promise<bool> opened;
     std::future<bool> openResult = opened.get_future();
@@ -164,11 +170,14 @@ bool ServerCore::listen(const QHostAddress &address)
         return false;
     }
     bool plainValid = true;
-    const std::optional<uint> plainPort = numberSetting(readSetting(m_paths.settings, PlainPortSetting), 65535, plainValid);
-    if (!plainValid) {
-        m_error = u"设置文件 %1 中的明文端口（%2）不是 0 到 65535 的数字"_s.arg(m_paths.settings, PlainPortSetting);
+    std::optional<uint> plainPort = numberSetting(readSetting(m_paths.settings, PlainPortSetting), 65535, plainValid);
+    if (!plainValid || plainPort == 0u) {
+        m_error = u"设置文件 %1 中的明文端口（%2）须是 1 到 65535 的端口号；不开明文连接时留空"_s.arg(m_paths.settings,
+                                                                                                      PlainPortSetting);
         return false;
     }
+    if (m_options.plainPort)
+        plainPort = *m_options.plainPort;
     bool capValid = true;
     const std::optional<uint> perComputer =
         numberSetting(readSetting(m_paths.settings, PerComputerSetting), MostPerComputer, capValid);

@@ -10,6 +10,7 @@ const QString SemesterPath = u"@1/年度信息/年度"_s;
 const QString CopyDatePath = u"@1/日期/年月日"_s;
 const QString InitialPasswordPath = u"@1/初始化/密码"_s;
 const QString JournalPath = u"@1/数据库/日志方式"_s;
+const QString LeastFreeSpacePath = u"@1/磁盘/剩余空间下限MB"_s;
 } // namespace
 
 ServerSettings::ServerSettings(const QString &file) : m_file(file) {}
@@ -48,6 +49,11 @@ QString ServerSettings::initializationPassword() const
 QString ServerSettings::journalMode() const
 {
     return read(JournalPath);
+}
+
+QString ServerSettings::leastFreeSpace() const
+{
+    return read(LeastFreeSpacePath);
 }
 
 QString ServerSettings::read(const QString &path) const

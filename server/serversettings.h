@@ -26,6 +26,9 @@ public:
     // How school.mdb commits (a journalModeNamed() name); empty: the default.
     QString journalMode() const;
 
+    // The least free space, in MB, below which writes stop; empty: the default of DiskSpace.
+    QString leastFreeSpace() const;
+
 private:
     QString read(const QString &path) const;
     bool write(const QString &path, const QString &text);

@@ -14,7 +14,8 @@ Worker::Worker(const ServerPaths &paths, JournalMode journal, RequestQueue &queu
                ServerSettings &settings, ServerEvents &events, Clock clock)
     : m_queue(queue), m_database(paths.database, journal), m_throttle(clock), m_settlements(queue),
       m_context(m_database, log, settings, m_throttle, m_settlements, events, clock),
-      m_dailyCopy(m_database, settings, paths.backupDirectory, clock)
+      m_diskSpace(paths.serverDirectory, settings),
+      m_dailyCopy(m_database, settings, m_diskSpace, paths.backupDirectory, clock)
 {
 }
 
@@ -25,8 +26,11 @@ bool Worker::openDatabase()
 
 void Worker::run()
 {
-    while (std::optional<QueueEntry> entry = m_queue.take())
+    while (std::optional<QueueEntry> entry = m_queue.take()) {
         process(*std::move(entry));
+        m_context.tellLeftOutRefusals();
+    }
+    m_context.tellLeftOutRefusals(true);
 }
 
 void Worker::process(QueueEntry entry)
@@ -42,9 +46,8 @@ void Worker::process(QueueEntry entry)
     switch (entry.kind) {
     case QueueEntry::Kind::ConnectionOpened: {
         m_connections.open(entry.client, entry.address);
-        const Outcome copy = m_dailyCopy.makeIfDue();
-        if (copy.failed())
-            m_context.logLine(u" ◆数据库备份失败："_s + copy.reason());
+        if (const std::optional<QString> trouble = m_dailyCopy.makeIfDue())
+            m_context.logLine(*trouble);
         break;
     }
     case QueueEntry::Kind::ConnectionClosed:
@@ -99,9 +102,23 @@ void Worker::runCommand(const CommandHandler &handler, const Request &request)
     std::optional<Admitted> admitted = handler.admit(m_context, request);
     if (!admitted)
         return;
+    if (needs.writes && !roomToWrite(request))
+        return;
     if (needs.counted && !m_database.countCommand())
         return;
     handler.run(m_context, request, *std::move(admitted));
     if (needs.watchdogPeriod)
         m_context.setWatchdogPeriod(*needs.watchdogPeriod);
+}
+
+// A shortage is logged once, not with every write it turns away.
+bool Worker::roomToWrite(const Request &request)
+{
+    QString change;
+    const Outcome room = m_diskSpace.roomToWrite(change);
+    if (!change.isEmpty())
+        m_context.logLine(change);
+    if (room.failed())
+        m_context.reply(request, proto::refusedReply(u"服务器的磁盘空间不足，这次修改没有保存，请告诉管理员"_s));
+    return !room.failed();
 }

@@ -5,6 +5,7 @@
 #include "connections.h"
 #include "dailycopy.h"
 #include "database.h"
+#include "diskspace.h"
 #include "loginthrottle.h"
 #include "settlements.h"
 
@@ -39,6 +40,7 @@ private:
     void settle(quint64 client);
     void execute(quint64 client, const QByteArray &text);
     void runCommand(const CommandHandler &handler, const Request &request);
+    bool roomToWrite(const Request &request);
 
     RequestQueue &m_queue;
     Database m_database;
@@ -46,5 +48,6 @@ private:
     Connections m_connections;
     Settlements m_settlements;
     CommandContext m_context;
+    DiskSpace m_diskSpace;
     DailyCopy m_dailyCopy;
 };

@@ -4,12 +4,10 @@
 
 #include "gbk.h"
 #include "messageclient.h"
-#include "settingsdocument.h"
 #include "testserver.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 
@@ -65,7 +63,7 @@ int main(int argc, char *argv[])
     const int perClient = parser.value(requests).toInt();
 
     TestServer server;
-    writeSetting(QDir(server.runDirectory()).filePath(u"server/server_setup.ini"_s), u"@1/明文连接/端口"_s, u"0"_s);
+    server.allowPlainConnections();
     if (!server.liftConnectionCap() || !server.start())
         qFatal("server does not start: %s", qPrintable(server.core().errorString()));
     const quint16 plainPort = server.core().plainPort();

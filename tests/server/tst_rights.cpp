@@ -249,7 +249,7 @@ void TestRights::clientTextStaysOnOneLine_data()
         << u"初始化本系统@@%1@@pelox@@select * from 系统设置表"_s.arg(forged) << forgedShown;
     QTest::newRow("200,000 characters in a table field")
         << u"读工作类别@@%1@@@@@@select * from 工作类别表"_s.arg(QString(200000, u'x'))
-        << u"不允许的表："_s + QString(294, u'x') + u"…"_s;
+        << u"不允许的表："_s + QString(74, u'x') + u"…"_s;
     QTest::newRow("semester code with a tab") << u"手工设置学期@@2018\tB"_s << u"2018\\tB"_s;
     QTest::newRow("award value with a line break")
         << insertAwardRequest(u"李四"_s, u"张三"_s, u"张三"_s).replace(u"读书征文"_s, u"读书\r\n征文"_s)

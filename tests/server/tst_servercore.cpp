@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace fixture;
 
@@ -19,6 +21,20 @@ const QString WorkCategories = u"读工作类别@@工作类别表@@@@@@select * 
 QString copyDate(TestServer &server)
 {
     return readSetting(server.runDirectory() + u"/server/server_setup.ini"_s, u"@1/日期/年月日"_s);
+}
+
+qsizetype linesWith(TestServer &server, const QString &text)
+{
+    const QStringList lines = logLines(server);
+    return std::count_if(lines.cbegin(), lines.cend(), [&text](const QString &line) { return line.contains(text); });
+}
+
+// A connection, and a request after it, so the worker has seen the connection before this returns.
+void connectOnce(TestServer &server)
+{
+    TestClient client;
+    QVERIFY(client.connectTo(server.port()));
+    repliesTo(client, WorkCategories);
 }
 
 int rosterRowsIn(const QString &file)
@@ -53,6 +69,9 @@ private Q_SLOTS:
     void greeting();
     void dailyCopy();
     void failedCopyIsTriedAgain();
+    void copyOnceADayWhateverTheSettings_data();
+    void copyOnceADayWhateverTheSettings();
+    void copyTroubleLoggedOnceADay();
     void reopenEvery24thCountedCommand();
     void stopWhileWaitingForTheDatabase();
     void unreadableRequestsAreDropped_data();
@@ -232,6 +251,53 @@ void TestServerCore::failedCopyIsTriedAgain()
     repliesTo(second, WorkCategories);
     QCOMPARE(QDir(serverDirectory.filePath(u"DB_BAK"_s)).entryList(QDir::Files), QStringList{u"2017年9月1日.mdb"_s});
     QCOMPARE(copyDate(server), u"2017年9月1日"_s);
+}
+
+void TestServerCore::copyOnceADayWhateverTheSettings_data()
+{
+    QTest::addColumn<QByteArray>("settings"); // what server_setup.ini holds; empty: no file
+    QTest::newRow("no date entry") << QByteArray("<?xml version=\"1.0\" encoding=\"gb18030\"?>\r\n<s>\r\n</s>\r\n");
+    QTest::newRow("no settings file") << QByteArray();
+}
+
+// Where the day of the copy cannot be stored, the server remembers it: one copy a day, not one per
+// connection, and one line in the log about it.
+void TestServerCore::copyOnceADayWhateverTheSettings()
+{
+    QFETCH(QByteArray, settings);
+    TestServer server;
+    QVERIFY(startSchool(server));
+    const QString settingsFile = server.runDirectory() + u"/server/server_setup.ini"_s;
+    QVERIFY(QFile::remove(settingsFile));
+    if (!settings.isEmpty()) {
+        QFile file(settingsFile);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(settings) == settings.size());
+    }
+    const QDir backups(server.runDirectory() + u"/server/DB_BAK"_s);
+    const QString notStored = u"无法在设置文件中记下备份日期"_s;
+    for (const int day : {2, 3}) {
+        server.setNow(QDateTime(QDate(2017, 9, day), QTime(7, 30)));
+        const QString copy = u"2017年9月%1日.mdb"_s.arg(day);
+        for (int desk = 0; desk < 4; ++desk) {
+            connectOnce(server);
+            QCOMPARE(backups.entryList(QDir::Files), desk == 0 ? QStringList{copy} : QStringList());
+            QFile::remove(backups.filePath(copy));
+        }
+        QCOMPARE(linesWith(server, notStored), day - 1);
+    }
+}
+
+void TestServerCore::copyTroubleLoggedOnceADay()
+{
+    TestServer server;
+    QVERIFY(startSchool(server));
+    QVERIFY(QDir(server.runDirectory() + u"/server"_s).rmdir(u"DB_BAK"_s));
+    for (const int day : {2, 3}) {
+        server.setNow(QDateTime(QDate(2017, 9, day), QTime(7, 30)));
+        for (int desk = 0; desk < 3; ++desk)
+            connectOnce(server);
+        QCOMPARE(linesWith(server, u" ◆数据库备份失败："_s), day - 1);
+    }
 }
 
 // The open connection keeps reading a moved file; only a reopen notices that it has gone.

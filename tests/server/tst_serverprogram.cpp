@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -93,6 +95,8 @@ private Q_SLOTS:
     void waitsForItsDatabase();
     void stopsInOrderOnTerminate();
     void printsAndKeepsFingerprint();
+    void fingerprintOnlyReads_data();
+    void fingerprintOnlyReads();
 };
 
 void TestServerProgram::createsDatabaseOnce()
@@ -130,6 +134,38 @@ void TestServerProgram::printsAndKeepsFingerprint()
         QCOMPARE(shown.exitCode, 0);
         QCOMPARE(shown.output.section(u'\n', 0, 0), fingerprint); // stdout comes first; Qt may add notes
     }
+}
+
+void TestServerProgram::fingerprintOnlyReads_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no certificate yet") << u"none"_s << u"server.crt"_s;
+    QTest::newRow("no server folder") << u"no folder"_s << u"不存在"_s;
+    QTest::newRow("folder not readable") << u"unreadable"_s << u"无法读取"_s;
+}
+
+// Run by an administrator before the service's first start, --fingerprint must not leave a key
+// behind that the service cannot read: it says what is missing and makes nothing.
+void TestServerProgram::fingerprintOnlyReads()
+{
+    QFETCH(QString, situation);
+    QFETCH(QString, says);
+    if (situation == u"unreadable"_s && ::geteuid() == 0)
+        QSKIP("root reads every folder");
+    RunDirectory run;
+    const QString serverFolder = run.directory.filePath(u"server"_s);
+    QStringList arguments{u"--fingerprint"_s};
+    if (situation == u"no folder"_s)
+        arguments << u"--root"_s << run.directory.filePath(u"nowhere"_s);
+    if (situation == u"unreadable"_s)
+        QVERIFY(QFile::setPermissions(serverFolder, QFile::WriteOwner));
+    const Run shown = runServer(run, arguments);
+    QFile::setPermissions(serverFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(shown.exitCode != 0);
+    QVERIFY2(shown.output.contains(says), qPrintable(shown.output));
+    QCOMPARE(QDir(serverFolder).entryList({u"server.*"_s}, QDir::Files), QStringList());
+    QVERIFY(!QFileInfo::exists(run.directory.filePath(u"nowhere"_s)));
 }
 
 void TestServerProgram::newDatabaseContents()

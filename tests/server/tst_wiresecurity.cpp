@@ -25,6 +25,14 @@ namespace {
 const QString PlainPortSetting = u"@1/明文连接/端口"_s;
 const QString PerComputerSetting = u"@1/连接/每台电脑上限"_s;
 const QString LongPassword = u"Kennwort-5521"_s;
+const QString FreePort = u"a free port"_s;
+
+// A port nothing listens on just now, as an administrator would pick one.
+quint16 freePort()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
 
 // Sits between a desk and the server on a thread of its own and keeps every byte it passes on,
 // as anyone on the school's network could.
@@ -109,6 +117,8 @@ private Q_SLOTS:
     void passwordsNotOnTheWire();
     void plainOnlyWhenAllowed_data();
     void plainOnlyWhenAllowed();
+    void badPlainPortStopsStart_data();
+    void badPlainPortStopsStart();
     void certificateKept();
     void damagedCertificateStopsStart_data();
     void damagedCertificateStopsStart();
@@ -134,7 +144,7 @@ void TestWireSecurity::passwordsNotOnTheWire()
     QVERIFY(server.exec(u"insert into 教师名单表(姓名,职务,年度,权限,密码) values('赵六','教研组长','2017A','无',?)"_s,
                         {LongPassword}));
     if (plain)
-        QVERIFY(writeSetting(settingsFile(server), PlainPortSetting, u"0"_s));
+        server.allowPlainConnections();
     QVERIFY(server.start());
     CaptureProxy proxy(plain ? server.core().plainPort() : server.port());
     QVERIFY(proxy.port() != 0);
@@ -158,7 +168,7 @@ void TestWireSecurity::plainOnlyWhenAllowed_data()
     QTest::addColumn<QString>("setting");
     QTest::addColumn<bool>("allowed");
     QTest::newRow("installed settings") << QString() << false;
-    QTest::newRow("a plain port set") << u"0"_s << true;
+    QTest::newRow("a plain port set") << FreePort << true;
 }
 
 // A desk that does not speak TLS gets nothing, not even the greeting, unless the settings allow
@@ -169,9 +179,10 @@ void TestWireSecurity::plainOnlyWhenAllowed()
     QFETCH(bool, allowed);
     TestServer server;
     fixture::fillSchool(server);
-    QVERIFY(writeSetting(settingsFile(server), PlainPortSetting, setting));
+    const quint16 port = setting == FreePort ? freePort() : 0;
+    QVERIFY(writeSetting(settingsFile(server), PlainPortSetting, port != 0 ? QString::number(port) : setting));
     QVERIFY(fixture::startSchool(server));
-    QCOMPARE(server.core().plainPort() != 0, allowed);
+    QCOMPARE(server.core().plainPort(), port);
     const QStringList lines = fixture::logLines(server);
     const bool logged =
         std::any_of(lines.cbegin(), lines.cend(), [](const QString &line) { return line.contains(u"明文连接已开启"_s); });
@@ -295,6 +306,28 @@ void TestWireSecurity::connectionsPerComputer()
     QCOMPARE(refusals, served < 0 ? 0 : 1);
     if (served > 0)
         QVERIFY(lines.filter(u"◆拒绝连接：127.0.0.1 已有 %1 个连接，达到每台电脑的上限"_s.arg(served)).size() == 1);
+}
+
+void TestWireSecurity::badPlainPortStopsStart_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::newRow("0, meant as off") << u"0"_s;
+    QTest::newRow("0 with spaces") << u" 0 "_s;
+    QTest::newRow("below zero") << u"-1"_s;
+    QTest::newRow("past the last port") << u"65536"_s;
+    QTest::newRow("not a number") << u"七七"_s;
+}
+
+// An administrator who writes 0 means "off"; opening a clear-text port he cannot name is not it.
+void TestWireSecurity::badPlainPortStopsStart()
+{
+    QFETCH(QString, setting);
+    TestServer server;
+    QVERIFY(writeSetting(settingsFile(server), PlainPortSetting, setting));
+    QVERIFY(!server.start());
+    QVERIFY2(server.core().errorString().contains(u"明文端口"_s), qPrintable(server.core().errorString()));
+    QVERIFY2(server.core().errorString().contains(u"留空"_s), qPrintable(server.core().errorString()));
+    QCOMPARE(server.core().plainPort(), quint16(0));
 }
 
 void TestWireSecurity::badPerComputerSettingStopsStart_data()

@@ -47,6 +47,8 @@ bool TestServer::start()
     options.runDirectory = m_directory.path();
     options.port = 0;
     options.clock = [clock = m_clock] { return clock->now(); };
+    if (m_plainListener)
+        options.plainPort = 0;
     m_core = std::make_unique<ServerCore>(options);
     return m_core->start(QHostAddress::LocalHost);
 }

@@ -32,6 +32,8 @@ public:
     void setNow(const QDateTime &now);
     // Lets this one machine hold any number of connections, for loads of many clients (before start()).
     bool liftConnectionCap();
+    // Opens a plain listener as well, on a free port (before start()).
+    void allowPlainConnections() { m_plainListener = true; }
 
     // Direct access to school.mdb through a connection of the test's own, for fixtures and checks.
     bool exec(const QString &sql, const QVariantList &values = {});
@@ -43,4 +45,5 @@ private:
     QTemporaryDir m_directory;
     std::shared_ptr<SharedClock> m_clock;
     std::unique_ptr<ServerCore> m_core;
+    bool m_plainListener = false;
 };

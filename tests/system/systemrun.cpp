@@ -177,6 +177,15 @@ qint64 SystemRun::serverResidentKib() const
     return serverRuns() ? processStatusKib(m_server->processId(), "VmRSS") : -1;
 }
 
+bool SystemRun::measuresMemory()
+{
+#ifdef TAVRELO_SANITIZED
+    return false;
+#else
+    return true;
+#endif
+}
+
 qint64 SystemRun::serverPeakResidentKib() const
 {
     return serverRuns() ? processStatusKib(m_server->processId(), "VmHWM") : -1;

@@ -48,6 +48,10 @@ public:
     quint16 startServer();
     // Its resident memory now and at its peak, in KiB; -1 when it does not run.
     qint64 serverResidentKib() const;
+    // Whether those figures are the server's own: not in a sanitizer build, whose allocator keeps
+    // freed memory in quarantine (256 MB by default) beside its own bookkeeping. Memory bounds are
+    // checked in the normal build; every other check of a test runs in both.
+    static bool measuresMemory();
     qint64 serverPeakResidentKib() const;
     bool serverRuns() const;
     // Asks the server started above to stop (SIGTERM); true when it ended by itself, in order.

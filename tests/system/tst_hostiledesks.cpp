@@ -122,9 +122,12 @@ void TestHostileDesks::floodingDeskIsHeldBack()
     QVERIFY2(!hostile.isConnected(), "the flooding desk was never closed");
     QVERIFY2(longestStall >= UnsentTimeoutMs / 2, "the server kept reading the flooding desk");
     QCOMPARE(logLinesWith(expelled), expelledBefore + 1);
-    QVERIFY2(peak > 0 && peak < MemoryBoundKib, qPrintable(u"peak %1 KiB"_s.arg(peak)));
-    // What the desk made the server hold goes when it is gone.
-    QTRY_VERIFY_WITH_TIMEOUT(m_run->serverResidentKib() < residentBefore + 32 * 1024, GenerousMs);
+    QVERIFY(peak > 0);
+    if (SystemRun::measuresMemory()) {
+        QVERIFY2(peak < MemoryBoundKib, qPrintable(u"peak %1 KiB"_s.arg(peak)));
+        // What the desk made the server hold goes when it is gone.
+        QTRY_VERIFY_WITH_TIMEOUT(m_run->serverResidentKib() < residentBefore + 32 * 1024, GenerousMs);
+    }
     QCOMPARE(good.ask(sysreq::nameList()), User + u"##"_s);
 }
 
@@ -144,7 +147,9 @@ void TestHostileDesks::deskAwaitingPasswordCheckIsHeldBack()
     const qint64 peak = m_run->serverPeakResidentKib();
     qInfo("flooding desk sent %lld logins; server peak %lld KiB", static_cast<long long>(hostile.requestsTaken()),
           static_cast<long long>(peak));
-    QVERIFY2(peak > 0 && peak < MemoryBoundKib, qPrintable(u"peak %1 KiB"_s.arg(peak)));
+    QVERIFY(peak > 0);
+    if (SystemRun::measuresMemory())
+        QVERIFY2(peak < MemoryBoundKib, qPrintable(u"peak %1 KiB"_s.arg(peak)));
 }
 
 void TestHostileDesks::unfinishedMessageCloses_data()

@@ -246,7 +246,8 @@ void TestSchoolYear::aSchoolYear()
     const qint64 endKiB = m_run->serverResidentKib();
     qInfo("server memory: %lld KiB after the first week, %lld KiB at the end of the year", firstWeekKiB, endKiB);
     QVERIFY(firstWeekKiB > 0);
-    QVERIFY2(endKiB <= firstWeekKiB * 5 / 4 + 8 * 1024, "the server grew over the year");
+    if (SystemRun::measuresMemory())
+        QVERIFY2(endKiB <= firstWeekKiB * 5 / 4 + 8 * 1024, "the server grew over the year");
     QVERIFY(m_run->stopServer());
 
     // Nothing a desk was shown as stored is missing, and nothing else is there.
