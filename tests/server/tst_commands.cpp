@@ -79,12 +79,13 @@ void TestCommands::replies_data()
     QTest::newRow("login with a wrong password")
         << Holder::Nobody << loginRequest(u"张三"_s, u"zz"_s) << QStringList{u"用户登录_失败"_s};
     QTest::newRow("login of staff without a post")
-        << Holder::Nobody << loginRequest(u"李四"_s, u"ls"_s) << QStringList{};
+        << Holder::Nobody << loginRequest(u"李四"_s, u"ls"_s) << QStringList{u"用户登录_失败"_s};
     QTest::newRow("login through a past semester's row")
         << Holder::Nobody << loginRequest(u"张三"_s, u"zs"_s, u"2016B"_s) << QStringList{u"用户登录_失败"_s};
     QTest::newRow("login through a semester not yet begun")
         << Holder::Nobody << loginRequest(u"张三"_s, u"zs"_s, u"2017B"_s) << QStringList{u"用户登录_失败"_s};
-    QTest::newRow("login of an unknown name") << Holder::Nobody << loginRequest(u"赵六"_s, u"zl"_s) << QStringList{};
+    QTest::newRow("login of an unknown name") << Holder::Nobody << loginRequest(u"赵六"_s, u"zl"_s)
+                                              << QStringList{u"用户登录_失败"_s};
     QTest::newRow("initialization accepted")
         << Holder::Nobody << u"初始化本系统@@系统设置表@@pelox@@select * from 系统设置表 where 密码='pelox'"_s
         << QStringList{u"pelox#setup#王丽华"_s, u"王丽华系统设置连接中！"_s};
@@ -292,7 +293,7 @@ void TestCommands::writesChangeRows()
     QVERIFY(logIn(zhang, u"赵六"_s, u"abc"_s) == false); // 非职务教师 cannot log in
     TestClient other;
     QVERIFY(other.connectTo(server.port()));
-    QCOMPARE(repliesTo(other, loginRequest(u"李小四"_s, u"new"_s)), QStringList{});
+    QCOMPARE(repliesTo(other, loginRequest(u"李小四"_s, u"new"_s)), QStringList{u"用户登录_失败"_s});
     QVERIFY(server.rows(u"select 密码 from 教师名单表 where 姓名='李小四'"_s).first().first().startsWith(u"$argon2"_s));
 }
 

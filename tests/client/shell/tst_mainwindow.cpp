@@ -34,6 +34,7 @@ private Q_SLOTS:
     void rememberBoxes_data();
     void rememberBoxes();
     void fileWithoutLoginElement();
+    void loginByKeyboard();
     void geometryRoundTrip();
     void missingGeometryKeepsDefault();
     void addressToggle();
@@ -263,6 +264,32 @@ void TestMainWindow::fileWithoutLoginElement()
     QTest::mouseClick(page.按钮_登录, Qt::LeftButton);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
+}
+
+// Picking a name leads to the password box, and Enter there logs in.
+void TestMainWindow::loginByKeyboard()
+{
+    ClientFixture fixture;
+    MainWindow &window = fixture.start();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *names = fixture.find<QListWidget>(u"列表框_教师姓名选择_登录"_s);
+    auto *password = fixture.find<QLineEdit>(u"编辑框_登录密码"_s);
+    auto *button = fixture.find<QPushButton>(u"按钮_登录"_s);
+    names->addItems({u"张三"_s, u"李四"_s});
+    names->setFocus();
+    names->setCurrentRow(1);
+    QCOMPARE(fixture.find<QLineEdit>(u"编辑框_登录用户名"_s)->text(), u"李四"_s);
+    QTRY_VERIFY(password->hasFocus());
+
+    QTest::keyClicks(password, u"ls"_s);
+    QTest::keyClick(password, Qt::Key_Return); // still counting down: nothing is sent
+    QVERIFY(fixture.context->state().全_当前用户.isEmpty());
+    QTRY_VERIFY(button->isEnabled());
+    QTest::keyClick(password, Qt::Key_Return);
+    QCOMPARE(fixture.context->state().全_当前用户, u"李四"_s);
+    QCOMPARE(fixture.context->state().loginPassword, u"ls"_s);
+    QVERIFY(!button->isEnabled()); // paused as after a click
 }
 
 void TestMainWindow::geometryRoundTrip()
