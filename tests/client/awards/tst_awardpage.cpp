@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTableView>
@@ -111,9 +112,11 @@ void TestAwardPage::readShowsTheSearchedRows()
     f.searchPanel().单选框_排序姓名->click();
     QVERIFY(f.readAwards());
     QCOMPARE(f.model().rowCount(), 3);
-    QCOMPARE(f.model().cell(0, 1), u"张三"_s);
-    QCOMPARE(f.model().cell(1, 7), u"李四"_s);
-    QCOMPARE(f.model().cell(2, 1), u"李四"_s);
+    // In pinyin order (li before zhang), every author's records.
+    QCOMPARE(f.model().cell(0, 1), u"李四"_s);
+    QCOMPARE(f.model().cell(1, 1), u"李四"_s);
+    QCOMPARE(f.model().cell(2, 1), u"张三"_s);
+    QCOMPARE((QSet<QString>{f.model().cell(0, 7), f.model().cell(1, 7)}), (QSet<QString>{u"李四"_s, u"张三"_s}));
 }
 
 void TestAwardPage::workCategoriesFillChoices()
