@@ -82,6 +82,10 @@ void TestReportExport::workbookReadsBack()
                         u"levels 奖励等级|市级一等奖|区级二等奖"_s,
                         u"charts xl/charts/chart1.xml|xl/charts/chart2.xml"_s,
                         u"bar True True"_s,
+                        // Largest on top, bars growing to the right from names on the left.
+                        u"axes categories maxMin values minMax"_s,
+                        u"print 奖励汇总 landscape 9 True 1 0"_s,
+                        u"print 图表 landscape 9 True 1 0"_s,
                     }));
 }
 
