@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -470,11 +471,13 @@ void TestAwardPage::exportWritesShownRows()
     f.addAwardRow(u"李四"_s, u"70"_s);
     QVERIFY(f.readAwards());
 
-    // The first dialog opens in the documents folder; a cancelled one writes and says nothing.
+    // The first dialog opens in the documents folder (at home without one); a cancelled one
+    // writes and says nothing.
     f.awardPage().按钮_导出表格->click();
     QVERIFY(f.dialogs.shown().isEmpty());
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QCOMPARE(f.dialogs.saveSuggestions().last(), QDir(documents).filePath(u"奖励列表.xlsx"_s));
+    const QDir first(QFileInfo(documents).isDir() ? documents : QDir::homePath());
+    QCOMPARE(f.dialogs.saveSuggestions().last(), first.filePath(u"奖励列表.xlsx"_s));
 
     QTemporaryDir folder;
     f.dialogs.answerSaveFileName(folder.filePath(u"本学期奖励"_s));

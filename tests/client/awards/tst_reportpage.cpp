@@ -15,8 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -287,10 +287,12 @@ void TestReportPage::exportsOpenInTheRememberedFolder_data()
     QTest::addColumn<QString>("usedFile");
     QTest::addColumn<QString>("other");
     QTest::addColumn<QString>("otherFile");
+    QTest::addColumn<bool>("documents"); // the user has a documents folder
     QTest::newRow("workbook, then PDF") << u"按钮_汇总导出表格"_s << u"奖励汇总_2017A.xlsx"_s << u"按钮_汇总导出PDF"_s
-                                        << u"奖励汇总_2017A.pdf"_s;
-    QTest::newRow("PDF, then workbook") << u"按钮_汇总导出PDF"_s << u"奖励汇总_2017A.pdf"_s << u"按钮_汇总导出表格"_s
-                                        << u"奖励汇总_2017A.xlsx"_s;
+                                        << u"奖励汇总_2017A.pdf"_s << true;
+    QTest::newRow("PDF, then workbook, no documents folder")
+        << u"按钮_汇总导出PDF"_s << u"奖励汇总_2017A.pdf"_s << u"按钮_汇总导出表格"_s << u"奖励汇总_2017A.xlsx"_s
+        << false;
 }
 
 void TestReportPage::exportsOpenInTheRememberedFolder()
@@ -299,6 +301,22 @@ void TestReportPage::exportsOpenInTheRememberedFolder()
     QFETCH(QString, usedFile);
     QFETCH(QString, other);
     QFETCH(QString, otherFile);
+    QFETCH(bool, documents);
+    // A home of its own: with or without a documents folder, and no user-dirs file pointing elsewhere.
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(u".config"_s)));
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        if (oldConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
+    if (documents)
+        QVERIFY(QDir(home.path()).mkdir(u"Documents"_s));
     Report f;
     QVERIFY(f.ok);
     QVERIFY(f.openReport());
@@ -306,13 +324,14 @@ void TestReportPage::exportsOpenInTheRememberedFolder()
     auto *otherButton = f.page().findChild<QPushButton *>(other);
     QVERIFY(usedButton && otherButton);
 
-    // The first dialog opens in the documents folder; a cancelled one writes and keeps nothing.
+    // The first dialog opens in the documents folder, or at home without one, never in the working
+    // directory; a cancelled one writes and keeps nothing.
     usedButton->click();
     QVERIFY(f.dialogs.shown().isEmpty());
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QCOMPARE(f.dialogs.saveSuggestions().last(), QDir(documents).filePath(usedFile));
+    const QDir first(documents ? home.filePath(u"Documents"_s) : home.path());
+    QCOMPARE(f.dialogs.saveSuggestions().last(), first.filePath(usedFile));
     otherButton->click();
-    QCOMPARE(f.dialogs.saveSuggestions().last(), QDir(documents).filePath(otherFile));
+    QCOMPARE(f.dialogs.saveSuggestions().last(), first.filePath(otherFile));
 
     QTemporaryDir folder;
     f.dialogs.answerSaveFileName(folder.filePath(u"汇总"_s));
