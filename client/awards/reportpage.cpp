@@ -166,8 +166,8 @@ void ReportPage::showReport(const QList<QByteArray> &fields, const QStringList &
                        .arg(sums.teachers.size())
                        .arg(sums.totals.count)
                        .arg(awards::fenText(sums.totals.amountFen));
-    if (sums.unreadableAmounts > 0)
-        text += u"（其中 %1 个奖项的金额不是数字，按 0 计）"_s.arg(sums.unreadableAmounts);
+    if (const QString note = awards::unreadableAmountsNote(sums); !note.isEmpty())
+        text += u"（其中 "_s + note + u"）"_s;
     透明标签_汇总提示->setText(text);
     setExportsEnabled(true);
 }

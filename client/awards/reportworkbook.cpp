@@ -82,6 +82,8 @@ public:
         for (qsizetype at = 0; at < m_sums.teachers.size(); ++at)
             teacher(lxw_row_t(FirstDataRow + at), m_sums.teachers[at]);
         totals();
+        if (const QString note = unreadableAmountsNote(m_sums); !note.isEmpty())
+            text(m_totalsRow + 2, 0, u"注：其中 "_s + note + u"。"_s, nullptr);
         worksheet_freeze_panes(m_sheet, FirstDataRow, 0);
         worksheet_set_column(m_sheet, 0, 0, 12, nullptr);
         worksheet_set_column(m_sheet, 1, 1, 16, nullptr);

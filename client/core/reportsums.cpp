@@ -122,6 +122,13 @@ ReportSums sumAwards(const QList<QByteArray> &fields, const QStringList &levels,
     return summer.result();
 }
 
+QString unreadableAmountsNote(const ReportSums &sums)
+{
+    if (sums.unreadableAmounts == 0)
+        return {};
+    return QStringLiteral("%1 个奖项的金额不是数字，按 0 计").arg(sums.unreadableAmounts);
+}
+
 bool nameBefore(const QString &left, const QString &right)
 {
     static const QCollator collator = [] {

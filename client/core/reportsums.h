@@ -34,6 +34,9 @@ inline const QString TotalsName = QStringLiteral("合计");
 // an award in the period.
 ReportSums sumAwards(const QList<QByteArray> &fields, const QStringList &levels, const QStringList &staff = {});
 
+// What the screen and both exports say about amounts that are not numbers; empty when none.
+QString unreadableAmountsNote(const ReportSums &sums);
+
 // Names in the order of their pinyin, as a Chinese reader expects.
 bool nameBefore(const QString &left, const QString &right);
 
