@@ -29,7 +29,7 @@ AwardEditGroup::AwardEditGroup(QWidget *parent)
     }
     编辑框_奖励金额->setValidator(awards::newAmountValidator(编辑框_奖励金额));
     for (QComboBox *combo : {组合框_职务_奖励, 组合框_奖励等级})
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        fitToEntries(combo);
 
     auto *layout = new QGridLayout(this);
     const QList<std::pair<QString, QWidget *>> fields{

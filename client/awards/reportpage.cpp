@@ -2,6 +2,7 @@
 
 #include "clientcontext.h"
 #include "clientsettings.h"
+#include "combos.h"
 #include "dialogs.h"
 #include "reportamount.h"
 #include "reportchartview.h"
@@ -45,6 +46,7 @@ ReportPage::ReportPage(ClientContext &context, QWidget *parent)
           this)), m_model(new ReportTableModel(this)), m_proxy(new ReportSortProxy(this))
 {
     图表区_奖励汇总->setObjectName(u"图表区_奖励汇总"_s);
+    fitToEntries(组合框_汇总时段);
     编辑框_汇总筛选->setPlaceholderText(u"按姓名筛选"_s);
     编辑框_汇总筛选->setClearButtonEnabled(true);
     透明标签_汇总提示->setTextFormat(Qt::PlainText);

@@ -27,8 +27,11 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <functional>
@@ -90,6 +93,7 @@ private Q_SLOTS:
     void statisticsHiddenOutsideTheSemester();
     void exportWritesShownRows();
     void tableFitsTheDefaultWindow();
+    void choicesShowTheirLongestEntry();
 };
 
 void TestAwardPage::readShowsTheSearchedRows()
@@ -428,7 +432,28 @@ void TestAwardPage::statistics()
         f.find<QPushButton>(u"按钮_读取名单全表"_s)->click();
     QVERIFY(f.readAwards());
     QCOMPARE(f.model().rowCount(), amounts.size() + (rosterRead ? 1 : 0));
-    QCOMPARE(f.statistics()->text(), text);
+    // One sentence on the screen, the eight cells on the clipboard.
+    const QString shown = f.statistics()->text();
+    QCOMPARE(QString(shown).remove(QChar(0x2060)), QString(text).replace(u'\t', u' ').simplified());
+    // However narrow the label, its lines break only at spaces ("个奖项" stays whole).
+    for (int width = 40; width <= 400; width += 20) {
+        QTextLayout layout(shown, f.statistics()->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QList<QTextLine> lines;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines.append(line);
+        }
+        layout.endLayout();
+        for (qsizetype at = 0; at + 1 < lines.size(); ++at) {
+            const QTextLine &line = lines[at];
+            QVERIFY2(shown.at(line.textStart() + line.textLength() - 1) == u' ',
+                     qPrintable(u"%1 px: %2"_s.arg(width).arg(shown.mid(line.textStart(), line.textLength()))));
+        }
+    }
     QVERIFY(!f.awardPage().分组框4->按钮_复制统计文本->isHidden());
 
     f.awardPage().分组框4->按钮_复制统计文本->click();
@@ -525,6 +550,37 @@ void TestAwardPage::tableFitsTheDefaultWindow()
     QCOMPARE(table->horizontalScrollBar()->value(), 0);
     QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
     QCOMPARE(table->columnViewportPosition(0), 0);
+}
+
+// In the window's default size every choice of the edit groups shows its longest entry whole.
+void TestAwardPage::choicesShowTheirLongestEntry()
+{
+    LoggedIn f;
+    QVERIFY(f.ok);
+    MainWindow &window = f.app->window();
+    window.resize(927, 719);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QList<std::pair<Page, QString>> choices{{Page::Awards, u"组合框_职务_奖励"_s},
+                                                  {Page::Awards, u"组合框_奖励等级"_s},
+                                                  {Page::Roster, u"组合框_职务"_s},
+                                                  {Page::Roster, u"组合框_学科组"_s},
+                                                  {Page::Roster, u"组合框_兼任"_s}};
+    for (const auto &[page, name] : choices) {
+        window.showPage(page);
+        auto *combo = f.find<QComboBox>(name);
+        QVERIFY2(combo && combo->count() > 0, qPrintable(name));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(window.size(), QSize(927, 719));
+        int longest = 0;
+        for (int at = 0; at < combo->count(); ++at)
+            longest = std::max(longest, combo->fontMetrics().horizontalAdvance(combo->itemText(at)));
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.rect = QRect(QPoint(), combo->size());
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        QVERIFY2(field.width() >= longest, qPrintable(u"%1: %2 < %3"_s.arg(name).arg(field.width()).arg(longest)));
+    }
 }
 
 QTEST_MAIN(TestAwardPage)

@@ -2,15 +2,19 @@
 #include "awardpage.h"
 #include "awardtablemodel.h"
 #include "clientcontext.h"
+#include "mainwindow.h"
 #include "replyrouter.h"
 #include "reportpage.h"
 #include "reportread.h"
 #include "reporttablemodel.h"
 
 #include <QAbstractItemModel>
+#include <QChartView>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsLayout>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,6 +94,7 @@ private Q_SLOTS:
     void failedReadKeepsTheShownPeriod();
     void answerAfterGivingUpReachesNoPage();
     void sortAndFilter();
+    void chartTitlesWhole();
     void filterByInitials_data();
     void filterByInitials();
     void onlyForLoggedInUsers();
@@ -247,6 +252,33 @@ void TestReportPage::sortAndFilter()
     QCOMPARE(f.shownRows().first().section(u'|', 0, 0), u"张三"_s);
     f.page().编辑框_汇总筛选->setText(u"王"_s);
     QCOMPARE(f.shownRows().first().section(u'|', 0, 0), u"王五"_s);
+}
+
+// In the window's default size neither chart cuts its title.
+void TestReportPage::chartTitlesWhole()
+{
+    Report f;
+    QVERIFY(f.ok);
+    MainWindow &window = f.app->window();
+    window.resize(927, 719);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(f.openReport());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (const QString &name : {u"图表_教师总金额"_s, u"图表_等级金额"_s}) {
+        auto *view = f.page().findChild<QChartView *>(name);
+        QVERIFY2(view, qPrintable(name));
+        view->chart()->layout()->activate();
+        QStringList titles;
+        for (QGraphicsItem *item : view->scene()->items()) {
+            // The title item, whole or cut ("各奖励等级的金额（...").
+            const QString title = view->chart()->title();
+            if (auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+                text && text->isVisible() && text->toPlainText().startsWith(title.first(3)))
+                titles.append(text->toPlainText());
+        }
+        QCOMPARE(titles, QStringList{view->chart()->title()});
+    }
 }
 
 void TestReportPage::filterByInitials_data()
