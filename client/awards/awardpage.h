@@ -57,11 +57,15 @@ private:
     void exportTable();
 
     int currentRow() const;
+    // A cell as a question may quote it.
+    QString shownCell(int row, int column) const;
     // The name checks of add and change; false after a notice.
     bool nameAcceptable();
     bool awardNameAcceptable();
     bool amountAcceptable();
-    void sendWrite(const std::optional<QString> &request, QPushButton *button);
+    void requestAwards();
+    // Sends the write, then reads the table again; `action` names it in the notice.
+    void sendWrite(const std::optional<QString> &request, QPushButton *button, const QString &action);
 
     ClientContext &m_context;
     AwardTableModel *const m_model;

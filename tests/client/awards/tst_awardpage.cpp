@@ -84,7 +84,8 @@ private Q_SLOTS:
     void changeUpdatesSelectedRow();
     void changeWithoutLevelSendsEmptyLevel();
     void readWhileDisconnected();
-    void deleteRemovesSelectedRowOnNextRead();
+    void deleteAsksFirst_data();
+    void deleteAsksFirst();
     void selectingRowWithUnknownLevel();
     void malformedIdIsNotSent();
     void editButtonsOnlyWithOwnRecords();
@@ -185,6 +186,8 @@ void TestAwardPage::addSendsCleanedNameAndQuotedValues()
     QTRY_COMPARE(f.awardRows().size(), 1);
     QCOMPARE(f.awardRows()[0], (QStringList{u"1"_s, u"张三"_s, u"校长"_s, u"O'Brien杯"_s, u"国家级三等奖"_s, u"450"_s,
                                             u"2017A"_s, u"张三"_s}));
+    QTRY_COMPARE(f.model().rowCount(), 1);
+    QCOMPARE(f.modelRow(0), f.awardRows()[0]);
 }
 
 void TestAwardPage::refusals_data()
@@ -295,7 +298,8 @@ void TestAwardPage::changeUpdatesSelectedRow()
     QCOMPARE(f.awardRows()[1], (QStringList{u"2"_s, u"张三"_s, u"教研组长"_s, u"说课'一等'"_s, u"国家级一等奖"_s,
                                             u"800"_s, u"2017A"_s, u"张三"_s}));
     QCOMPARE(f.awardRows()[0][3], u"优质课"_s);
-    QCOMPARE(f.model().cell(1, 3), u"优质课"_s);
+    // The table is read again after the change: it shows what was stored.
+    QTRY_COMPARE(f.model().cell(1, 3), u"说课'一等'"_s);
 }
 
 void TestAwardPage::changeWithoutLevelSendsEmptyLevel()
@@ -324,20 +328,39 @@ void TestAwardPage::readWhileDisconnected()
     QCOMPARE(f.awardPage().分组框_添加修改_名单1->编辑框_姓名_奖励->text(), QString());
 }
 
-void TestAwardPage::deleteRemovesSelectedRowOnNextRead()
+void TestAwardPage::deleteAsksFirst_data()
 {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("是 deletes and reads again") << true;
+    QTest::newRow("否 keeps the row") << false;
+}
+
+// 删除奖励 names the row and asks; after the delete the table is read again at once.
+void TestAwardPage::deleteAsksFirst()
+{
+    QFETCH(bool, yes);
     LoggedIn f;
     QVERIFY(f.ok);
     f.addAwardRow(u"张三"_s, u"100"_s);
     f.addAwardRow(u"张三"_s, u"200"_s);
     QVERIFY(f.readAwards());
     f.selectRow(0);
+    f.dialogs.answerConfirm(yes);
+    QSignalSpy notices(&f.context(), &ClientContext::noticeShown);
     f.awardPage().按钮_删除奖励_异步->click();
-    QTRY_COMPARE(f.awardRows().size(), 1);
-    QCOMPARE(f.awardRows()[0][0], u"2"_s);
-    QCOMPARE(f.model().rowCount(), 2);
-    QVERIFY(f.readAwards());
-    QCOMPARE(f.model().rowCount(), 1);
+    QCOMPARE(f.dialogs.shown(), QStringList{u"确定删除 张三 的奖励“优质课”（市级一等奖，ID 1）吗？"_s});
+    if (!yes) {
+        QVERIFY(f.readAwards());
+        QCOMPARE(f.awardRows().size(), 2);
+        QCOMPARE(f.model().rowCount(), 2);
+        QCOMPARE(notices.size(), 0);
+        return;
+    }
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices[0][0].toString(), u"删除已发送，奖励表已重新读取"_s);
+    QTRY_COMPARE(f.model().rowCount(), 1);
+    QCOMPARE(f.model().cell(0, 0), u"2"_s);
+    QCOMPARE(f.awardRows().size(), 1);
 }
 
 void TestAwardPage::selectingRowWithUnknownLevel()
