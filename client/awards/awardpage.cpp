@@ -9,6 +9,7 @@
 #include "buttonpause.h"
 #include "clientcontext.h"
 #include "clientsettings.h"
+#include "combos.h"
 #include "dialogs.h"
 #include "namecleaning.h"
 #include "pinyin.h"
@@ -138,6 +139,13 @@ void AwardPage::showPickedTeacher(const QString &name)
 void AwardPage::clearNameBox()
 {
     分组框_添加修改_名单1->编辑框_姓名_奖励->clear();
+}
+
+void AwardPage::showRosterPost(const QHash<QString, QString> &posts)
+{
+    const auto found = posts.constFind(分组框_添加修改_名单1->编辑框_姓名_奖励->text());
+    if (found != posts.constEnd())
+        selectText(分组框_添加修改_名单1->组合框_职务_奖励, *found);
 }
 
 void AwardPage::readAwards()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QWidget>
 
 #include <optional>
@@ -28,6 +29,8 @@ public:
     // A teacher picked in the list: fresh edit fields with that name, no statistics until the next read.
     void showPickedTeacher(const QString &name);
     void clearNameBox();
+    // The roster's posts arrived: the teacher in the name box gets theirs, if the roster has one.
+    void showRosterPost(const QHash<QString, QString> &posts);
 
     const AwardTableModel &model() const { return *m_model; }
 

@@ -87,6 +87,8 @@ private Q_SLOTS:
     void deleteAsksFirst_data();
     void deleteAsksFirst();
     void selectingRowWithUnknownLevel();
+    void pickingTeacherSelectsTheirPost_data();
+    void pickingTeacherSelectsTheirPost();
     void malformedIdIsNotSent();
     void editButtonsOnlyWithOwnRecords();
     void statistics_data();
@@ -361,6 +363,32 @@ void TestAwardPage::deleteAsksFirst()
     QTRY_COMPARE(f.model().rowCount(), 1);
     QCOMPARE(f.model().cell(0, 0), u"2"_s);
     QCOMPARE(f.awardRows().size(), 1);
+}
+
+void TestAwardPage::pickingTeacherSelectsTheirPost_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("post");
+    QTest::newRow("张三") << u"张三"_s << u"教导处主任"_s;
+    QTest::newRow("李四") << u"李四"_s << u"教研组长"_s;
+}
+
+// The post comes from this semester's roster; the roster page sees none of that read.
+void TestAwardPage::pickingTeacherSelectsTheirPost()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, post);
+    LoggedIn f;
+    QVERIFY(f.ok);
+    QComboBox *posts = f.edit().组合框_职务_奖励;
+    QVERIFY(posts->currentText() != post);
+    auto *teachers = f.find<QListWidget>(u"列表框_教师姓名选择"_s);
+    const QList<QListWidgetItem *> items = teachers->findItems(name, Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    teachers->setCurrentItem(items.first());
+    QCOMPARE(f.edit().编辑框_姓名_奖励->text(), name);
+    QTRY_COMPARE(posts->currentText(), post);
+    QCOMPARE(f.find<QTableView>(u"超级列表框_名单全表"_s)->model()->rowCount(), 0);
 }
 
 void TestAwardPage::selectingRowWithUnknownLevel()

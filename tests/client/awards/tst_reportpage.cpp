@@ -18,7 +18,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -94,6 +97,8 @@ private Q_SLOTS:
     void failedReadKeepsTheShownPeriod();
     void answerAfterGivingUpReachesNoPage();
     void sortAndFilter();
+    void rosterPostsAndHeldNames();
+    void connectWhileConnectedKeepsTheRead();
     void chartTitlesWhole();
     void filterByInitials_data();
     void filterByInitials();
@@ -252,6 +257,68 @@ void TestReportPage::sortAndFilter()
     QCOMPARE(f.shownRows().first().section(u'|', 0, 0), u"张三"_s);
     f.page().编辑框_汇总筛选->setText(u"王"_s);
     QCOMPARE(f.shownRows().first().section(u'|', 0, 0), u"王五"_s);
+}
+
+// A teacher without an award shows the roster's post; the totals row says what it sums under a
+// filter; 姓名 stays in view however far the table scrolls right.
+void TestReportPage::rosterPostsAndHeldNames()
+{
+    Report f;
+    QVERIFY(f.ok);
+    QVERIFY(f.server().exec(u"insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码) "
+                            u"values('王五','教导处副主任','语文组','无','2017A','王丽华','无','ww')"_s));
+    QVERIFY(f.reconnect()); // the names of the school year again, 王五 among them
+    auto *teachers = f.find<QListWidget>(u"列表框_教师姓名选择"_s);
+    QTRY_VERIFY(!teachers->findItems(u"王五"_s, Qt::MatchExactly).isEmpty());
+    QVERIFY(f.openReport());
+    const QStringList wang = f.shownRows().filter(QRegularExpression(u"^王五\\|"_s));
+    QCOMPARE(wang.size(), 1);
+    QVERIFY2(wang[0].startsWith(u"王五|教导处副主任|0|"_s), qPrintable(wang[0]));
+
+    f.page().编辑框_汇总筛选->setText(u"李"_s);
+    QCOMPARE(f.shownRows().size(), 2);
+    QVERIFY2(f.shownRows().last().startsWith(u"全时段合计（未筛选）||3|"_s), qPrintable(f.shownRows().last()));
+    f.page().编辑框_汇总筛选->clear();
+    QVERIFY(f.shownRows().last().startsWith(u"合计||3|"_s));
+
+    f.app->window().resize(640, 480);
+    f.app->window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.app->window()));
+    QTableView *table = f.page().超级列表框_奖励汇总;
+    QScrollBar *across = table->horizontalScrollBar();
+    QTRY_VERIFY(across->maximum() > 0);
+    across->setValue(across->maximum());
+    auto *names = table->findChild<QTableView *>(u"冻结列_姓名"_s);
+    QVERIFY(names);
+    QVERIFY(names->isVisible());
+    QCOMPARE(names->geometry().left(), table->viewport()->geometry().left());
+    QVERIFY(names->width() > 0);
+    const QModelIndex first = names->indexAt(QPoint(2, 2));
+    QCOMPARE(first.column(), 0);
+    QCOMPARE(first.data().toString(), f.shownRows().first().section(u'|', 0, 0));
+    // Its header sorts by name as the table's would.
+    QTest::mouseClick(names->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+    QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), 0);
+    QCOMPARE(f.shownRows().first().section(u'|', 0, 0), u"李四"_s);
+}
+
+// "已经连接！" changes nothing: the read under way goes on and its replies reach no page.
+void TestReportPage::connectWhileConnectedKeepsTheRead()
+{
+    Report f;
+    QVERIFY(f.ok);
+    QVERIFY(f.openReport());
+    QSignalSpy shown(&f.context().router(), &ReplyRouter::awardsArrived);
+    QSignalSpy status(&f.context(), &ClientContext::connectionStatusChanged);
+    QSignalSpy arrived(&f.page().read(), &ReportRead::arrived);
+    f.page().按钮_生成汇总->click();
+    f.context().connectToServer(u"127.0.0.1"_s, f.server().port());
+    QCOMPARE(status.size(), 1);
+    QCOMPARE(status[0][0].toString(), u"已经连接！"_s);
+    QVERIFY(arrived.wait(10000));
+    QCOMPARE(f.page().透明标签_汇总提示->text(), u"2017A　2017学年第一学期：2 位教师，3 个奖项，共计 450.50 元"_s);
+    QTest::qWait(200);
+    QCOMPARE(shown.size(), 0);
 }
 
 // In the window's default size neither chart cuts its title.
