@@ -52,12 +52,12 @@ bool ReportSortProxy::lessThan(const QModelIndex &left, const QModelIndex &right
     return a.toLongLong() < b.toLongLong();
 }
 
-// Under a name filter the totals row still sums the whole period, and says so.
+// Under a name filter the totals row still sums every teacher of the period, and says so.
 QVariant ReportSortProxy::data(const QModelIndex &index, int role) const
 {
     if (role == Qt::DisplayRole && !m_nameFilter.isEmpty() && index.column() == ReportTableModel::NameColumn &&
         isTotals(mapToSource(index).row()))
-        return u"全时段合计（未筛选）"_s;
+        return u"全部教师合计"_s;
     return QSortFilterProxyModel::data(index, role);
 }
 

@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QTreeView>
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +19,8 @@ enum Column
     TypeColumn = 2,
     DateColumn = 3
 };
+
+constexpr int ColumnPadding = 24; // a header section's margins and sort arrow
 
 QString sizeText(qint64 bytes)
 {
@@ -69,5 +73,14 @@ QFileDialog *newChineseSaveDialog(QWidget *parent, const QString &caption, const
     dialog->setLabelText(QFileDialog::FileType, u"保存类型："_s);
     dialog->setLabelText(QFileDialog::Accept, u"保存"_s);
     dialog->setLabelText(QFileDialog::Reject, u"取消"_s);
+    // Room for the longest texts of the columns written above, so none is cut.
+    if (auto *details = dialog->findChild<QTreeView *>(u"treeView"_s)) {
+        const QFontMetrics metrics(details->font());
+        const QList<std::pair<int, QString>> widest{{SizeColumn, u"1023.9 KB"_s},
+                                                    {TypeColumn, u"XLSX 文件"_s},
+                                                    {DateColumn, u"2026年12月31日 23:59"_s}};
+        for (const auto &[column, text] : widest)
+            details->header()->resizeSection(column, metrics.horizontalAdvance(text) + ColumnPadding);
+    }
     return dialog;
 }

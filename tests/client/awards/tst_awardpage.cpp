@@ -632,6 +632,13 @@ void TestAwardPage::choicesShowTheirLongestEntry()
         const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
         QVERIFY2(field.width() >= longest, qPrintable(u"%1: %2 < %3"_s.arg(name).arg(field.width()).arg(longest)));
     }
+    // The boxes beside them keep their room: a semester code whole, an award name of a few words.
+    window.showPage(Page::Awards);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QLineEdit *year = f.edit().编辑框_年度固定_奖励;
+    QVERIFY(year->width() > year->fontMetrics().horizontalAdvance(u"2017A"_s));
+    QLineEdit *awardName = f.edit().编辑框_奖励名称;
+    QVERIFY(awardName->width() >= awardName->fontMetrics().horizontalAdvance(u"优秀教学设计"_s));
 }
 
 QTEST_MAIN(TestAwardPage)

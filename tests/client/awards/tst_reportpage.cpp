@@ -277,7 +277,7 @@ void TestReportPage::rosterPostsAndHeldNames()
 
     f.page().编辑框_汇总筛选->setText(u"李"_s);
     QCOMPARE(f.shownRows().size(), 2);
-    QVERIFY2(f.shownRows().last().startsWith(u"全时段合计（未筛选）||3|"_s), qPrintable(f.shownRows().last()));
+    QVERIFY2(f.shownRows().last().startsWith(u"全部教师合计||3|"_s), qPrintable(f.shownRows().last()));
     f.page().编辑框_汇总筛选->clear();
     QVERIFY(f.shownRows().last().startsWith(u"合计||3|"_s));
 
