@@ -603,13 +603,13 @@ void TestAwardPage::tableFitsTheDefaultWindow()
     QCOMPARE(table->columnViewportPosition(0), 0);
 }
 
-// In the window's default size every choice of the edit groups shows its longest entry whole.
+// However narrow the window, every choice of the edit groups shows its longest entry whole.
 void TestAwardPage::choicesShowTheirLongestEntry()
 {
     LoggedIn f;
     QVERIFY(f.ok);
     MainWindow &window = f.app->window();
-    window.resize(927, 719);
+    window.resize(640, 480); // the window takes no less than its layouts need
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QList<std::pair<Page, QString>> choices{{Page::Awards, u"组合框_职务_奖励"_s},
@@ -622,7 +622,6 @@ void TestAwardPage::choicesShowTheirLongestEntry()
         auto *combo = f.find<QComboBox>(name);
         QVERIFY2(combo && combo->count() > 0, qPrintable(name));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCOMPARE(window.size(), QSize(927, 719));
         int longest = 0;
         for (int at = 0; at < combo->count(); ++at)
             longest = std::max(longest, combo->fontMetrics().horizontalAdvance(combo->itemText(at)));
