@@ -1,6 +1,7 @@
 #include "database.h"
 
 #include "boundsql.h"
+#include "pinyincollation.h"
 
 #include <QAtomicInteger>
 #include <QSqlDatabase>
@@ -54,6 +55,12 @@ bool Database::open()
         return false;
     }
     probe = QSqlQuery();
+    // Statements that sort by name ask for this collation.
+    if (!registerPinyinCollation(db)) {
+        m_error = u"无法注册拼音排序"_s;
+        db.close();
+        return false;
+    }
     if (!applyJournal()) {
         db.close();
         return false;

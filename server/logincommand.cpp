@@ -127,6 +127,9 @@ private:
         // then this answer is withheld as if the login had arrived after them.
         if (!passesThrottle(context, request))
             return;
+        // No row (an unknown name, or staff without a post) is a failed login like a wrong password.
+        if (checks.isEmpty())
+            context.reply(request, proto::bytes(proto::reply::LoginFailure));
         bool passed = false;
         for (const RowCheck &check : checks) {
             if (check.passed) {

@@ -108,7 +108,7 @@ int main(int argc, char **argv)
     PaintCounter pagePaints({page.超级列表框_奖励汇总->viewport(), page.图表区_奖励汇总->图表_教师总金额->viewport(),
                              page.图表区_奖励汇总->图表_等级金额->viewport()});
     const double shown = medianMilliseconds([&] {
-        Q_EMIT page.read().arrived(awards::awardReplyFields(nextReply()), Levels);
+        Q_EMIT page.read().arrived(awards::awardReplyFields(nextReply()), Levels, {});
         handlePendingEvents();
     });
     ReportTableModel model;

@@ -4,6 +4,7 @@
 
 #include "boundsql.h"
 #include "passwords.h"
+#include "pinyincollation.h"
 #include "schema.h"
 #include "statementparser.h"
 
@@ -104,7 +105,8 @@ DirectMix runDirectMix(const QString &databaseFile, JournalMode journal, int des
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connection);
         db.setDatabaseName(databaseFile);
-        if (!db.open())
+        // The names are read in pinyin order, as the server reads them.
+        if (!db.open() || !registerPinyinCollation(db))
             qFatal("the floor cannot open %s", qPrintable(databaseFile));
         QSqlQuery pragma(db);
         for (const QString &sql : journalPragmas(journal))

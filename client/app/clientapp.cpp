@@ -7,6 +7,7 @@
 #include "initializationpage.h"
 #include "mainwindow.h"
 #include "reportpage.h"
+#include "reportread.h"
 #include "rosterpage.h"
 #include "searchpanel.h"
 
@@ -63,6 +64,10 @@ void ClientApp::wire(RosterPage &rosterPage, ImportPage &importPage, AwardPage &
     QObject::connect(&rosterPage, &RosterPage::rosterReadSent, &awardPage, &AwardPage::clearStatisticsText);
 
     QObject::connect(&searchPanel, &SearchPanel::teacherPicked, &awardPage, &AwardPage::showPickedTeacher);
+    // A picked teacher's post comes from this semester's roster, read behind the report's fences.
+    QObject::connect(&searchPanel, &SearchPanel::teacherPicked, &reportPage,
+                     [this, &reportPage] { reportPage.read().lookUpPosts(m_context->state().currentSemester); });
+    QObject::connect(&reportPage.read(), &ReportRead::postsArrived, &awardPage, &AwardPage::showRosterPost);
     QObject::connect(&searchPanel, &SearchPanel::teacherChoiceReset, &awardPage, &AwardPage::clearStatisticsText);
     QObject::connect(&searchPanel, &SearchPanel::allTeachersChosen, &awardPage, &AwardPage::clearAwardFields);
     QObject::connect(awardPage.按钮_奖励汇总, &QPushButton::clicked, &reportPage, &ReportPage::open);

@@ -13,6 +13,12 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+constexpr int BoxPadding = 16; // an edit box's frame and margins around its text
+
+}
+
 AwardEditGroup::AwardEditGroup(QWidget *parent)
     : QGroupBox(u"教师基本信息录入、修改或删除（注：录入信息时，姓名从左边列表中选择）"_s, parent),
       编辑框_姓名_奖励(named<QLineEdit>(this, u"编辑框_姓名_奖励"_s)),
@@ -29,15 +35,20 @@ AwardEditGroup::AwardEditGroup(QWidget *parent)
     }
     编辑框_奖励金额->setValidator(awards::newAmountValidator(编辑框_奖励金额));
     for (QComboBox *combo : {组合框_职务_奖励, 组合框_奖励等级})
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        fitToEntries(combo);
+
+    // The choices take the room their entries need; the award name keeps room for a few words and
+    // the year box for a whole semester code.
+    编辑框_奖励名称->setMinimumWidth(编辑框_奖励名称->fontMetrics().horizontalAdvance(u"优秀教学设计比赛"_s));
+    编辑框_年度固定_奖励->setMinimumWidth(编辑框_年度固定_奖励->fontMetrics().horizontalAdvance(u"2017A"_s) + BoxPadding);
 
     auto *layout = new QGridLayout(this);
     const QList<std::pair<QString, QWidget *>> fields{
-        {u"姓名"_s, 编辑框_姓名_奖励},    {u"职务"_s, 组合框_职务_奖励},    {u"奖励名称"_s, 编辑框_奖励名称},
+        {u"姓名"_s, 编辑框_姓名_奖励},         {u"职务"_s, 组合框_职务_奖励},    {u"奖励名称"_s, 编辑框_奖励名称},
         {u"奖励等级"_s, 组合框_奖励等级}, {u"奖励金额"_s, 编辑框_奖励金额}, {u"年度"_s, 编辑框_年度固定_奖励}};
-    // Three to a row, a column left after each for a unit.
-    addCaptioned(layout, fields, 3, 3);
-    layout->addWidget(new QLabel(u"元"_s, this), 1, 5);
+    // Two to a row, a column left after each for a unit.
+    addCaptioned(layout, fields, 2, 3);
+    layout->addWidget(new QLabel(u"元"_s, this), 2, 2);
 
     connect(组合框_奖励等级, &QComboBox::activated, this, &AwardEditGroup::levelChosen);
 }

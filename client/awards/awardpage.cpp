@@ -9,6 +9,7 @@
 #include "buttonpause.h"
 #include "clientcontext.h"
 #include "clientsettings.h"
+#include "combos.h"
 #include "dialogs.h"
 #include "namecleaning.h"
 #include "pinyin.h"
@@ -17,6 +18,7 @@
 #include "rosterreplies.h"
 #include "statisticsgroup.h"
 #include "wholenumbers.h"
+#include "visibletext.h"
 #include "widgetnames.h"
 
 #include <QDir>
@@ -32,6 +34,12 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qsizetype ShownCellLimit = 60; // a cell quoted in a question stays readable
+
+}
 
 AwardPage::AwardPage(ClientContext &context, QWidget *parent)
     : QWidget(parent), 超级列表框_奖励全表(named<QTableView>(this, u"超级列表框_奖励全表"_s)),
@@ -133,12 +141,24 @@ void AwardPage::clearNameBox()
     分组框_添加修改_名单1->编辑框_姓名_奖励->clear();
 }
 
+void AwardPage::showRosterPost(const QHash<QString, QString> &posts)
+{
+    const auto found = posts.constFind(分组框_添加修改_名单1->编辑框_姓名_奖励->text());
+    if (found != posts.constEnd())
+        selectText(分组框_添加修改_名单1->组合框_职务_奖励, *found);
+}
+
 void AwardPage::readAwards()
 {
     m_context.warnIfDisconnected();
+    requestAwards();
+    Q_EMIT nameBoxesToClear();
+}
+
+void AwardPage::requestAwards()
+{
     clearTable();
     m_context.send(awards::awardSelectRequest(m_context.search().filters()));
-    Q_EMIT nameBoxesToClear();
 }
 
 void AwardPage::showAwardReply(const QByteArray &reply)
@@ -165,6 +185,11 @@ void AwardPage::fillAwardFields()
             cells.append(m_model->cell(row, column));
     }
     分组框_添加修改_名单1->showRow(cells);
+}
+
+QString AwardPage::shownCell(int row, int column) const
+{
+    return visibleText(m_model->cell(row, column), ShownCellLimit);
 }
 
 int AwardPage::currentRow() const
@@ -205,13 +230,16 @@ bool AwardPage::amountAcceptable()
     return false;
 }
 
-void AwardPage::sendWrite(const std::optional<QString> &request, QPushButton *button)
+// The read goes after the write on the same connection, so the table shows what was stored.
+void AwardPage::sendWrite(const std::optional<QString> &request, QPushButton *button, const QString &action)
 {
     if (!request) {
         m_context.showNotice(u"所选条目的ID无效"_s);
         return;
     }
     m_context.send(*request);
+    requestAwards();
+    m_context.showNotice(action + u"已发送，奖励表已重新读取"_s);
     pauseButton(button, m_context.timings().buttonPause, [this] { Q_EMIT nameBoxesToClear(); });
 }
 
@@ -228,7 +256,8 @@ void AwardPage::addAward()
     }
     if (!awardNameAcceptable() || !amountAcceptable())
         return;
-    sendWrite(awards::addAwardRequest(m_context.state(), 分组框_添加修改_名单1->input()), 按钮_添加奖励_异步);
+    sendWrite(awards::addAwardRequest(m_context.state(), 分组框_添加修改_名单1->input()), 按钮_添加奖励_异步,
+              u"添加"_s);
 }
 
 void AwardPage::changeAward()
@@ -246,7 +275,7 @@ void AwardPage::changeAward()
     awards::AwardInput input = 分组框_添加修改_名单1->input();
     input.name = removeNameCharacters(input.name, NameCharacters::Full);
     sendWrite(awards::changeAwardRequest(m_context.state(), m_model->cell(row, awards::IdColumn), input),
-              按钮_修改奖励_异步);
+              按钮_修改奖励_异步, u"修改"_s);
 }
 
 void AwardPage::deleteAward()
@@ -259,7 +288,16 @@ void AwardPage::deleteAward()
         m_context.showNotice(u"先选中要删除的条目"_s);
         return;
     }
-    sendWrite(awards::deleteAwardRequest(m_context.state(), m_model->cell(row, awards::IdColumn)), 按钮_删除奖励_异步);
+    const std::optional<QString> request =
+        awards::deleteAwardRequest(m_context.state(), m_model->cell(row, awards::IdColumn));
+    // A row whose id cannot be sent is refused before anyone is asked.
+    if (request && !m_context.dialogs().confirm(window(), u"确定删除 %1 的奖励“%2”（%3，ID %4）吗？"_s.arg(
+                                                              shownCell(row, awards::NameColumn),
+                                                              shownCell(row, awards::AwardNameColumn),
+                                                              shownCell(row, awards::LevelColumn),
+                                                              shownCell(row, awards::IdColumn))))
+        return;
+    sendWrite(request, 按钮_删除奖励_异步, u"删除"_s);
 }
 
 void AwardPage::exportTable()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QWidget>
 
 #include <optional>
@@ -28,6 +29,8 @@ public:
     // A teacher picked in the list: fresh edit fields with that name, no statistics until the next read.
     void showPickedTeacher(const QString &name);
     void clearNameBox();
+    // The roster's posts arrived: the teacher in the name box gets theirs, if the roster has one.
+    void showRosterPost(const QHash<QString, QString> &posts);
 
     const AwardTableModel &model() const { return *m_model; }
 
@@ -57,11 +60,15 @@ private:
     void exportTable();
 
     int currentRow() const;
+    // A cell as a question may quote it.
+    QString shownCell(int row, int column) const;
     // The name checks of add and change; false after a notice.
     bool nameAcceptable();
     bool awardNameAcceptable();
     bool amountAcceptable();
-    void sendWrite(const std::optional<QString> &request, QPushButton *button);
+    void requestAwards();
+    // Sends the write, then reads the table again; `action` names it in the notice.
+    void sendWrite(const std::optional<QString> &request, QPushButton *button, const QString &action);
 
     ClientContext &m_context;
     AwardTableModel *const m_model;

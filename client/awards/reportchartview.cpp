@@ -4,9 +4,11 @@
 #include "reportcharts.h"
 #include "widgetnames.h"
 
+#include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -16,6 +18,20 @@
 #include <utility>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int TitlePadding = 32; // the chart layout's own space beside the plot
+
+// The title is cut to the plot's width, which the margins for the names narrow.
+int titleRoom(const QChart &chart)
+{
+    const QMargins margins = chart.margins();
+    return QFontMetrics(chart.titleFont()).horizontalAdvance(chart.title()) + margins.left() + margins.right() +
+           TitlePadding;
+}
+
+} // namespace
 
 ReportChartView::ReportChartView(QWidget *parent)
     : QWidget(parent), 图表_教师总金额(named<QChartView>(this, u"图表_教师总金额"_s)),
@@ -33,6 +49,7 @@ ReportChartView::ReportChartView(QWidget *parent)
         view->setChart(chart);
         delete blank;
     }
+    keepTitlesWhole();
     滚动条_教师图表->setOrientation(Qt::Vertical);
     滚动条_教师图表->setRange(0, 0);
     滚动区_等级图表->setWidget(图表_等级金额);
@@ -58,11 +75,20 @@ void ReportChartView::showSums(const awards::ReportSums &sums)
     awards::scaleTeachers(*m_teachers, sums);
     awards::showLevels(*m_levels, sums);
     图表_等级金额->setMinimumHeight(awards::chartHeight(awards::levelChartBars(sums)));
+    keepTitlesWhole();
     {
         const QSignalBlocker quiet(滚动条_教师图表);
         滚动条_教师图表->setValue(0); // a new report starts at its largest total
     }
     fitTeachers();
+}
+
+void ReportChartView::keepTitlesWhole()
+{
+    图表_教师总金额->setMinimumWidth(titleRoom(*m_teachers));
+    图表_等级金额->setMinimumWidth(titleRoom(*m_levels));
+    滚动区_等级图表->setMinimumWidth(图表_等级金额->minimumWidth() + 滚动区_等级图表->verticalScrollBar()->sizeHint().width() +
+                                    2 * 滚动区_等级图表->frameWidth());
 }
 
 bool ReportChartView::eventFilter(QObject *watched, QEvent *event)

@@ -32,6 +32,8 @@ protected:
 
 private:
     // Fits the scroll range to the bars the view has room for, then shows them.
+    // No chart narrower than its title would cut the title off.
+    void keepTitlesWhole();
     void fitTeachers();
     void showTeachers();
 

@@ -2,6 +2,7 @@
 
 #include "clientcontext.h"
 #include "clientsettings.h"
+#include "combos.h"
 #include "dialogs.h"
 #include "reportamount.h"
 #include "reportchartview.h"
@@ -10,6 +11,7 @@
 #include "reportread.h"
 #include "reportsortproxy.h"
 #include "reporttablemodel.h"
+#include "reporttableview.h"
 #include "reportworkbook.h"
 #include "rosterreplies.h"
 #include "widgetnames.h"
@@ -35,7 +37,7 @@ ReportPage::ReportPage(ClientContext &context, QWidget *parent)
       按钮_生成汇总(named<QPushButton>(this, u"按钮_生成汇总"_s, u"生成汇总"_s)),
       编辑框_汇总筛选(named<QLineEdit>(this, u"编辑框_汇总筛选"_s)),
       透明标签_汇总提示(named<QLabel>(this, u"透明标签_汇总提示"_s)),
-      超级列表框_奖励汇总(named<QTableView>(this, u"超级列表框_奖励汇总"_s)),
+      超级列表框_奖励汇总(named<ReportTableView>(this, u"超级列表框_奖励汇总"_s)),
       图表区_奖励汇总(new ReportChartView(this)),
       按钮_汇总导出表格(named<QPushButton>(this, u"按钮_汇总导出表格"_s, u"导出表格"_s)),
       按钮_汇总导出PDF(named<QPushButton>(this, u"按钮_汇总导出PDF"_s, u"导出PDF"_s)),
@@ -45,11 +47,12 @@ ReportPage::ReportPage(ClientContext &context, QWidget *parent)
           this)), m_model(new ReportTableModel(this)), m_proxy(new ReportSortProxy(this))
 {
     图表区_奖励汇总->setObjectName(u"图表区_奖励汇总"_s);
+    fitToEntries(组合框_汇总时段);
     编辑框_汇总筛选->setPlaceholderText(u"按姓名筛选"_s);
     编辑框_汇总筛选->setClearButtonEnabled(true);
     透明标签_汇总提示->setTextFormat(Qt::PlainText);
     m_proxy->setSourceModel(m_model);
-    QTableView *table = 超级列表框_奖励汇总;
+    ReportTableView *table = 超级列表框_奖励汇总;
     table->setModel(m_proxy);
     table->setSortingEnabled(true);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -78,7 +81,14 @@ ReportPage::ReportPage(ClientContext &context, QWidget *parent)
     connect(m_read, &ReportRead::failed, this, &ReportPage::showFailure);
     ReplyRouter &router = context.router();
     router.setReplyTaker([read = m_read](const QByteArray &reply) { return read->take(reply); });
-    connect(&context, &ClientContext::connectionStatusChanged, m_read, &ReportRead::interrupt);
+    // Only a connection that really changed answers nothing more; "已经连接！" changes nothing.
+    connect(&context, &ClientContext::connectionStatusChanged, this, [this] {
+        const int connected = m_context.state().connected;
+        if (connected == m_seenConnected)
+            return;
+        m_seenConnected = connected;
+        m_read->interrupt();
+    });
     connect(&router, &ReplyRouter::semesterArrived, m_read, &ReportRead::interrupt);
     // Once the page has been opened its periods follow the server's semester.
     connect(&router, &ReplyRouter::semesterArrived, this, [this] {
@@ -152,12 +162,12 @@ void ReportPage::generate()
     透明标签_汇总提示->setText(u"正在读取 %1 的奖励…"_s.arg(awards::periodLabel(period)));
 }
 
-void ReportPage::showReport(const QList<QByteArray> &fields, const QStringList &levels)
+void ReportPage::showReport(const QList<QByteArray> &fields, const QStringList &levels, const ReportRead::Posts &posts)
 {
     按钮_生成汇总->setEnabled(true);
     m_shownPeriod = m_readPeriod;
     const bool thisYear = awards::schoolYearOf(m_shownPeriod) == m_context.state().currentSemester.left(4);
-    m_model->setSums(awards::sumAwards(fields, levels, thisYear ? m_staff : QStringList()));
+    m_model->setSums(awards::sumAwards(fields, levels, thisYear ? m_staff : QStringList(), posts));
     超级列表框_奖励汇总->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_proxy->sort(-1);
     图表区_奖励汇总->showSums(m_model->sums());
@@ -166,8 +176,8 @@ void ReportPage::showReport(const QList<QByteArray> &fields, const QStringList &
                        .arg(sums.teachers.size())
                        .arg(sums.totals.count)
                        .arg(awards::fenText(sums.totals.amountFen));
-    if (sums.unreadableAmounts > 0)
-        text += u"（其中 %1 个奖项的金额不是数字，按 0 计）"_s.arg(sums.unreadableAmounts);
+    if (const QString note = awards::unreadableAmountsNote(sums); !note.isEmpty())
+        text += u"（其中 "_s + note + u"）"_s;
     透明标签_汇总提示->setText(text);
     setExportsEnabled(true);
 }

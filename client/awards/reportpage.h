@@ -1,6 +1,8 @@
 #pragma once
 
 #include "reportperiod.h"
+#include "reportread.h"
+#include "reporttableview.h"
 
 #include <QWidget>
 
@@ -9,9 +11,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 class ReportChartView;
-class ReportRead;
 class ReportSortProxy;
 class ReportTableModel;
 
@@ -35,7 +35,7 @@ public:
     QPushButton *const 按钮_生成汇总;
     QLineEdit *const 编辑框_汇总筛选;
     QLabel *const 透明标签_汇总提示;
-    QTableView *const 超级列表框_奖励汇总;
+    ReportTableView *const 超级列表框_奖励汇总;
     ReportChartView *const 图表区_奖励汇总;
     QPushButton *const 按钮_汇总导出表格;
     QPushButton *const 按钮_汇总导出PDF;
@@ -49,7 +49,7 @@ private:
     QWidget *buildBar();
     void fillPeriods();
     void generate();
-    void showReport(const QList<QByteArray> &fields, const QStringList &levels);
+    void showReport(const QList<QByteArray> &fields, const QStringList &levels, const ReportRead::Posts &posts);
     void showFailure(const QString &reason);
     void exportWorkbook();
     void exportPdf();
@@ -66,4 +66,5 @@ private:
     awards::ReportPeriod m_shownPeriod; // the period the table shows and exports
     QStringList m_staff;  // the names of the current school year's roster
     QString m_periodsFor; // the semester the period list was made for
+    int m_seenConnected = 0; // `connected` at the last status change
 };

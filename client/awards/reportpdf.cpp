@@ -175,6 +175,12 @@ void PdfPainter::table()
         startPage(false);
         top = bodyTop();
     }
+    // Whoever signs sees what the screen said: some amounts were counted as nothing.
+    if (const QString note = unreadableAmountsNote(m_table.sums()); !note.isEmpty()) {
+        m_painter.setFont(cjkFont(9));
+        m_painter.drawText(QRectF(Margin, top + 2, PageWidth - 2 * Margin, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                           u"注：其中 "_s + note + u"。"_s);
+    }
     signatures(top + 24);
 }
 

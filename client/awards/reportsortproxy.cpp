@@ -4,6 +4,8 @@
 #include "reportsums.h"
 #include "reporttablemodel.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The initial of each Chinese character wherever it sits: a space or a full stop in a name
@@ -48,6 +50,15 @@ bool ReportSortProxy::lessThan(const QModelIndex &left, const QModelIndex &right
     if (a.typeId() == QMetaType::QString)
         return awards::nameBefore(a.toString(), b.toString());
     return a.toLongLong() < b.toLongLong();
+}
+
+// Under a name filter the totals row still sums every teacher of the period, and says so.
+QVariant ReportSortProxy::data(const QModelIndex &index, int role) const
+{
+    if (role == Qt::DisplayRole && !m_nameFilter.isEmpty() && index.column() == ReportTableModel::NameColumn &&
+        isTotals(mapToSource(index).row()))
+        return u"全部教师合计"_s;
+    return QSortFilterProxyModel::data(index, role);
 }
 
 bool ReportSortProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const

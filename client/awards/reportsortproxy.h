@@ -3,7 +3,7 @@
 #include <QSortFilterProxyModel>
 
 // Sorts the report by any column and filters it by name (or the pinyin initials of the name);
-// the totals row stays last whatever the order and the filter.
+// the totals row stays last whatever the order and the filter, and always sums the whole period.
 class ReportSortProxy final : public QSortFilterProxyModel
 {
     Q_OBJECT
@@ -13,6 +13,7 @@ public:
     explicit ReportSortProxy(QObject *parent = nullptr);
 
     void setNameFilter(const QString &text);
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;

@@ -82,6 +82,8 @@ public:
         for (qsizetype at = 0; at < m_sums.teachers.size(); ++at)
             teacher(lxw_row_t(FirstDataRow + at), m_sums.teachers[at]);
         totals();
+        if (const QString note = unreadableAmountsNote(m_sums); !note.isEmpty())
+            text(m_totalsRow + 2, 0, u"注：其中 "_s + note + u"。"_s, nullptr);
         worksheet_freeze_panes(m_sheet, FirstDataRow, 0);
         worksheet_set_column(m_sheet, 0, 0, 12, nullptr);
         worksheet_set_column(m_sheet, 1, 1, 16, nullptr);
@@ -157,8 +159,10 @@ lxw_chart *barChart(lxw_workbook *book, const QString &title, const QString &cat
     chart_series_set_name(series, "金额(元)");
     chart_title_set_name(chart, utf8(title).constData());
     chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
-    // Bars list their categories from the bottom up; reversed, the largest stands at the top.
-    chart_axis_set_reverse(chart->x_axis);
+    // A bar chart's categories run up its vertical axis (y_axis here): reversed, the first and
+    // largest stands at the top, and the value axis, crossing at the last category, stays below.
+    chart_axis_set_reverse(chart->y_axis);
+    chart_axis_set_crossing_max(chart->y_axis);
     return chart;
 }
 
@@ -203,6 +207,15 @@ lxw_error writeCharts(lxw_workbook *book, lxw_worksheet *sheet, const ReportSums
     return worksheet_insert_chart_opt(sheet, 0, levelsColumn, levels, &wide);
 }
 
+// Printed, each sheet is one page wide: the table's columns and the charts side by side stay whole.
+void printOnePageWide(lxw_worksheet *sheet)
+{
+    constexpr uint8_t A4 = 9;
+    worksheet_set_paper(sheet, A4);
+    worksheet_set_landscape(sheet);
+    worksheet_fit_to_pages(sheet, 1, 0);
+}
+
 } // namespace
 
 WorkbookResult writeReportWorkbook(const QString &path, const ReportSums &sums, const QString &title)
@@ -215,6 +228,8 @@ WorkbookResult writeReportWorkbook(const QString &path, const ReportSums &sums, 
         if (!table || !charts)
             return LXW_ERROR_MEMORY_MALLOC_FAILED;
         worksheet_set_header(table, utf8(u"&C"_s + title).constData());
+        printOnePageWide(table);
+        printOnePageWide(charts);
         const Formats formats = makeFormats(book);
         TableWriter writer(table, sums, formats);
         writer.write();

@@ -36,10 +36,11 @@ void StatisticsGroup::updateStatistics(const awards::AwardTotals &totals, const 
 {
     if (awards::statisticsShown(filters.selectedTeacher, filters.searchSemester, currentSemester)) {
         按钮_复制统计文本->show();
-        透明标签_个人获奖统计->setText(
-            awards::statisticsText(filters.selectedTeacher, currentSemester, totals.count, totals.sum));
+        m_pasted = awards::statisticsText(filters.selectedTeacher, currentSemester, totals.count, totals.sum);
+        透明标签_个人获奖统计->setText(awards::statisticsLine(m_pasted));
         return;
     }
+    m_pasted.clear();
     按钮_复制统计文本->hide();
     QGuiApplication::clipboard()->clear();
     透明标签_个人获奖统计->clear();
@@ -47,10 +48,11 @@ void StatisticsGroup::updateStatistics(const awards::AwardTotals &totals, const 
 
 void StatisticsGroup::clearText()
 {
+    m_pasted.clear();
     透明标签_个人获奖统计->clear();
 }
 
 void StatisticsGroup::copyStatistics()
 {
-    QGuiApplication::clipboard()->setText(透明标签_个人获奖统计->text());
+    QGuiApplication::clipboard()->setText(m_pasted);
 }

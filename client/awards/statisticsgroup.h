@@ -29,4 +29,6 @@ public:
 
 private:
     void copyStatistics();
+
+    QString m_pasted; // the cells the copy button puts on the clipboard
 };

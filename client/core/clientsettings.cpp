@@ -110,8 +110,9 @@ QString exportFolder(const QString &file)
     const QString remembered = readSetting(file, ExportFolderPath);
     if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
         return remembered;
+    // A file dialog given a folder that is not there opens in the working directory instead.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 void rememberExportFolder(const QString &file, const QString &folder)

@@ -45,7 +45,7 @@ void writeChosenSemester(const QString &file, const QString &semester);
 QString readInitializationPassword(const QString &file);
 
 // Where an export's file dialog opens: the folder last used when it still exists, else the
-// user's documents folder.
+// user's documents folder when there is one, else the home folder.
 QString exportFolder(const QString &file);
 // Remembers the folder of an export; a file without the element keeps nothing.
 void rememberExportFolder(const QString &file, const QString &folder);

@@ -21,3 +21,8 @@ QString noticeText(QByteArrayView reply)
         text = text.first(MaxNoticeLength - 1) + u'…';
     return text;
 }
+
+QString loginFailureNotice()
+{
+    return u"登录失败：姓名或密码不对，或此人不能登录（非职务教师、不在本学期名单中）"_s;
+}

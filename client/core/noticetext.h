@@ -6,3 +6,6 @@
 // A reply from the server as the notice label may show it: decoded, every control character
 // (line breaks included) turned into a space, and cut to a length that fits one line.
 QString noticeText(QByteArrayView reply);
+
+// What a refused login tells the teacher: the server does not say which of the reasons it was.
+QString loginFailureNotice();

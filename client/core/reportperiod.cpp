@@ -2,6 +2,7 @@
 
 #include "awardrequests.h"
 #include "awardsearch.h"
+#include "rosterrequests.h"
 #include "searchfragments.h"
 #include "semesterchoices.h"
 #include "shellrequests.h"
@@ -46,7 +47,9 @@ QString periodLabel(const ReportPeriod &period)
     return period.wholeYear ? year + u"　全年"_s : period.code + u"　"_s + year + semesterPartOf(period);
 }
 
-QString reportSelectRequest(const ReportPeriod &period)
+namespace {
+
+SearchFilters filtersOf(const ReportPeriod &period)
 {
     AwardSearch search;
     if (period.wholeYear)
@@ -56,7 +59,19 @@ QString reportSelectRequest(const ReportPeriod &period)
     search.showAllAuthors();
     search.chooseAllTeachers();
     search.sortBy(SortKey::Id);
-    return awardSelectRequest(search.filters());
+    return search.filters();
+}
+
+} // namespace
+
+QString reportSelectRequest(const ReportPeriod &period)
+{
+    return awardSelectRequest(filtersOf(period));
+}
+
+QString reportRosterRequest(const ReportPeriod &period)
+{
+    return roster::readRosterRequest(filtersOf(period));
 }
 
 } // namespace awards

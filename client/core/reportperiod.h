@@ -27,5 +27,7 @@ QString semesterHeading(const ReportPeriod &period);
 
 // The award read of the period, every author and every teacher, in id order.
 QString reportSelectRequest(const ReportPeriod &period);
+// The roster read of the period, in id order.
+QString reportRosterRequest(const ReportPeriod &period);
 
 } // namespace awards

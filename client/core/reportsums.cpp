@@ -5,7 +5,6 @@
 #include "reportamount.h"
 
 #include <QCollator>
-#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -47,7 +46,7 @@ public:
         }
     }
 
-    ReportSums result() const;
+    ReportSums result(const QHash<QString, QString> &posts) const;
 
 private:
     struct Teacher
@@ -79,7 +78,7 @@ private:
     qint64 m_unreadable = 0;
 };
 
-ReportSums Summer::result() const
+ReportSums Summer::result(const QHash<QString, QString> &posts) const
 {
     ReportSums sums;
     sums.levels = m_levels;
@@ -96,6 +95,8 @@ ReportSums Summer::result() const
     for (const Teacher &teacher : m_teachers) {
         TeacherSum sum = teacher.sum;
         sum.post = gbk::decodeLenient(teacher.post);
+        if (sum.post.isEmpty())
+            sum.post = posts.value(sum.name);
         for (qsizetype level = 0; level < sums.levels.size(); ++level) {
             sum.levelCounts.append(teacher.levelCounts.value(level));
             sums.totals.levelCounts[level] += sum.levelCounts.last();
@@ -112,14 +113,22 @@ ReportSums Summer::result() const
 
 } // namespace
 
-ReportSums sumAwards(const QList<QByteArray> &fields, const QStringList &levels, const QStringList &staff)
+ReportSums sumAwards(const QList<QByteArray> &fields, const QStringList &levels, const QStringList &staff,
+                     const QHash<QString, QString> &posts)
 {
     Summer summer(levels);
     const qsizetype rows = fields.size() / AwardColumnCount;
     for (qsizetype row = 0; row < rows; ++row)
         summer.add(fields, row);
     summer.addStaff(staff);
-    return summer.result();
+    return summer.result(posts);
+}
+
+QString unreadableAmountsNote(const ReportSums &sums)
+{
+    if (sums.unreadableAmounts == 0)
+        return {};
+    return QStringLiteral("%1 个奖项的金额不是数字，按 0 计").arg(sums.unreadableAmounts);
 }
 
 bool nameBefore(const QString &left, const QString &right)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,7 +12,7 @@ namespace awards {
 struct TeacherSum
 {
     QString name;
-    QString post; // the post of the teacher's last award in the reply
+    QString post; // the post of the teacher's last award in the reply, else the roster's
     qint64 count = 0;
     QList<qint64> levelCounts; // one per entry of ReportSums::levels
     qint64 amountFen = 0;
@@ -31,8 +32,12 @@ inline const QString OtherLevel = QStringLiteral("其他等级");
 inline const QString TotalsName = QStringLiteral("合计");
 
 // Sums the fields of an award reply (eight per row). `staff` names teachers listed even without
-// an award in the period.
-ReportSums sumAwards(const QList<QByteArray> &fields, const QStringList &levels, const QStringList &staff = {});
+// an award in the period; `posts` gives the roster's post of those without one.
+ReportSums sumAwards(const QList<QByteArray> &fields, const QStringList &levels, const QStringList &staff = {},
+                     const QHash<QString, QString> &posts = {});
+
+// What the screen and both exports say about amounts that are not numbers; empty when none.
+QString unreadableAmountsNote(const ReportSums &sums);
 
 // Names in the order of their pinyin, as a Chinese reader expects.
 bool nameBefore(const QString &left, const QString &right);

@@ -20,9 +20,10 @@ RosterEditGroup::RosterEditGroup(QWidget *parent)
     setObjectName(u"分组框_添加修改_名单"_s);
     编辑框_年度固定->setReadOnly(true);
     组合框_权限->addItems({u"无"_s, u"有"_s});
+    组合框_权限->setToolTip(u"权限在添加信息时设定；修改信息不改变已存的权限"_s);
     编辑框_密码->setEchoMode(QLineEdit::Password);
     for (QComboBox *combo : {组合框_职务, 组合框_学科组, 组合框_兼任})
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        fitToEntries(combo);
 
     auto *layout = new QGridLayout(this);
     const QList<std::pair<QString, QWidget *>> fields{{u"姓名"_s, 编辑框_姓名},     {u"职务"_s, 组合框_职务},

@@ -3,6 +3,7 @@
 #include "awardsearch.h"
 #include "buttonpause.h"
 #include "clientcontext.h"
+#include "dialogs.h"
 #include "namecleaning.h"
 #include "namelistgroup.h"
 #include "pinyin.h"
@@ -11,6 +12,7 @@
 #include "rostereditgroup.h"
 #include "rosterrequests.h"
 #include "rostertablemodel.h"
+#include "visibletext.h"
 #include "widgetnames.h"
 
 #include <QComboBox>
@@ -22,6 +24,17 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qsizetype ShownCellLimit = 60; // a cell quoted in a question stays readable
+
+QString sentNotice(const QString &action)
+{
+    return action + u"已发送，名单已重新读取"_s;
+}
+
+} // namespace
 
 RosterPage::RosterPage(ClientContext &context, QWidget *parent)
     : QWidget(parent), 超级列表框_名单全表(named<QTableView>(this, u"超级列表框_名单全表"_s)),
@@ -81,12 +94,17 @@ void RosterPage::connectRouter()
 void RosterPage::readRoster()
 {
     m_context.warnIfDisconnected();
+    requestRoster();
+    Q_EMIT nameBoxesToClear();
+}
+
+void RosterPage::requestRoster()
+{
     // A teacher picked in the award search no longer narrows the roster.
     m_context.search().clearNameFilter();
     clearTable();
     m_context.send(roster::readRosterRequest(m_context.search().filters()));
     Q_EMIT rosterReadSent();
-    Q_EMIT nameBoxesToClear();
 }
 
 void RosterPage::showRosterReply(const QByteArray &reply)
@@ -120,7 +138,7 @@ void RosterPage::addRosterEntry()
                                     edit.组合框_权限->currentText(),
                                     password.isEmpty() ? roster::defaultPassword(name) : password};
     m_context.send(roster::addRosterRequest(entry, state));
-    finishSend(按钮_添加信息_异步);
+    finishSend(按钮_添加信息_异步, sentNotice(u"添加"_s));
 }
 
 void RosterPage::modifyRosterEntry()
@@ -145,7 +163,12 @@ void RosterPage::modifyRosterEntry()
                                     {},
                                     edit.编辑框_密码->text()};
     m_context.send(roster::modifyRosterRequest(*key, entry, state));
-    finishSend(按钮_修改信息_异步);
+    // 权限 is set when an entry is added; a change keeps the stored one, so say so when it differs.
+    const QString storedRight = m_model->line(超级列表框_名单全表->currentIndex().row())[roster::field::Right];
+    QString notice = sentNotice(u"修改"_s);
+    if (edit.组合框_权限->currentText() != storedRight)
+        notice += u"；权限不在这里修改，仍为“%1”"_s.arg(visibleText(storedRight, ShownCellLimit));
+    finishSend(按钮_修改信息_异步, notice);
 }
 
 void RosterPage::deleteRosterEntry()
@@ -156,8 +179,14 @@ void RosterPage::deleteRosterEntry()
     const std::optional<QString> key = currentKey(u"先选中要删除的条目"_s);
     if (!key)
         return;
+    const roster::RosterLine &line = m_model->line(超级列表框_名单全表->currentIndex().row());
+    const auto shown = [&line](int field) { return visibleText(line[field], ShownCellLimit); };
+    if (!m_context.dialogs().confirm(window(), u"确定删除 %1（%2，ID %3）的名单信息吗？"_s.arg(
+                                                   shown(roster::field::Name), shown(roster::field::Post),
+                                                   shown(roster::field::Id))))
+        return;
     m_context.send(roster::deleteRosterRequest(*key, m_context.state()));
-    finishSend(按钮_删除信息_异步);
+    finishSend(按钮_删除信息_异步, sentNotice(u"删除"_s));
 }
 
 void RosterPage::fillWorkCategories(const QByteArray &reply)
@@ -186,9 +215,12 @@ std::optional<QString> RosterPage::currentKey(const QString &noticeWithoutLine)
     return m_model->line(current.row())[roster::field::Id];
 }
 
-// The name stays in view during the pause, so the user sees what was sent.
-void RosterPage::finishSend(QPushButton *button)
+// The name stays in view during the pause, so the user sees what was sent. The read goes after
+// the write on the same connection, so the table shows what was stored.
+void RosterPage::finishSend(QPushButton *button, const QString &notice)
 {
+    requestRoster();
+    m_context.showNotice(notice);
     pauseButton(button, m_context.timings().buttonPause, [this] { Q_EMIT nameBoxesToClear(); });
 }
 

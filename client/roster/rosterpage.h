@@ -50,7 +50,9 @@ private:
     bool refuseName(const QString &typed);
     // The key of the current line, or nothing (with the notice) when no line is current.
     std::optional<QString> currentKey(const QString &noticeWithoutLine);
-    void finishSend(QPushButton *button);
+    void requestRoster();
+    // After a write: a fresh read, the notice and the pause.
+    void finishSend(QPushButton *button, const QString &notice);
 
     ClientContext &m_context;
     RosterTableModel *const m_model;

@@ -18,3 +18,9 @@ void selectFirst(QComboBox *combo)
 {
     combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
 }
+
+void fitToEntries(QComboBox *combo)
+{
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo->setSizePolicy(QSizePolicy::Minimum, combo->sizePolicy().verticalPolicy());
+}

@@ -12,3 +12,6 @@ void selectText(QComboBox *combo, const QString &text);
 
 // Selects the first entry; an empty combo selects none.
 void selectFirst(QComboBox *combo);
+
+// The combo is as wide as its longest entry, and no layout squeezes it narrower.
+void fitToEntries(QComboBox *combo);

@@ -60,8 +60,15 @@ LoginPage::LoginPage(ClientContext &context, QWidget *parent)
 
     connect(列表框_教师姓名选择_登录, &QListWidget::itemSelectionChanged, this, [this] {
         const QList<QListWidgetItem *> picked = 列表框_教师姓名选择_登录->selectedItems();
-        if (!picked.isEmpty())
-            编辑框_登录用户名->setText(picked.first()->text());
+        if (picked.isEmpty())
+            return;
+        编辑框_登录用户名->setText(picked.first()->text());
+        编辑框_登录密码->setFocus();
+    });
+    // Enter in the password box logs in, unless the button is held back (countdown, pause).
+    connect(编辑框_登录密码, &QLineEdit::returnPressed, this, [this] {
+        if (按钮_登录->isEnabled())
+            按钮_登录->click();
     });
     connect(按钮_登录, &QPushButton::clicked, this, &LoginPage::login);
     connect(按钮_修改登录密码, &QPushButton::clicked, this, &LoginPage::changePassword);

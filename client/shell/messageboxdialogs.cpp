@@ -1,7 +1,11 @@
 #include "messageboxdialogs.h"
 
+#include "chinesefiledialog.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -25,5 +29,8 @@ bool MessageBoxDialogs::confirm(QWidget *parent, const QString &text)
 QString MessageBoxDialogs::saveFileName(QWidget *parent, const QString &caption, const QString &suggestedName,
                                         const QString &filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, suggestedName, filter);
+    const std::unique_ptr<QFileDialog> dialog(newChineseSaveDialog(parent, caption, suggestedName, filter));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return {};
+    return dialog->selectedFiles().constFirst();
 }

@@ -182,7 +182,7 @@ void ReplyRouter::login(const QByteArray &reply, bool success)
         state.loggedIn = success ? 1 : 0;
         return;
     }
-    m_context.showNotice(noticeText(reply));
+    m_context.showNotice(success ? noticeText(reply) : loginFailureNotice());
     state.loggedIn = success ? 1 : 0;
     if (success)
         Q_EMIT loginAccepted();

@@ -1,5 +1,6 @@
 #include "boundsql.h"
 
+#include "protocol.h"
 #include "schema.h"
 #include "visibletext.h"
 
@@ -17,6 +18,8 @@ struct Writer
     virtual QString name(const QString &name) const = 0;
     virtual QString value(const QString &column, const SqlValue &value) = 0;
     virtual QString keyword(const char *word) const = 0;
+    // The sort of "order by <column> asc".
+    virtual QString orderTerms(const Statement &s) const { return name(s.orderBy) + u' ' + keyword("asc"); }
 };
 
 QString operatorText(const Writer &w, Condition::Op op)
@@ -60,7 +63,7 @@ QString write(Writer &w, const Statement &s)
                        (s.columns.isEmpty() ? u"*"_s : joinedNames(w, s.columns)) + u' ' + w.keyword("from") + u' ' +
                        table + whereText(w, s.where);
         if (!s.orderBy.isEmpty())
-            text += u' ' + w.keyword("order by") + u' ' + w.name(s.orderBy) + u' ' + w.keyword("asc");
+            text += u' ' + w.keyword("order by") + u' ' + w.orderTerms(s);
         return text;
     }
     case Statement::Kind::Insert: {
@@ -91,6 +94,20 @@ struct BoundWriter final : Writer
     // Names come from the schema, never from the request; quoting keeps them plain identifiers.
     QString name(const QString &name) const override { return u'"' + name + u'"'; }
     QString keyword(const char *word) const override { return QString::fromLatin1(word).toUpper(); }
+    // Names sort by their pinyin; award levels as the school listed them in 工作类别表 (unlisted
+    // ones last), which is not the order of their characters either.
+    QString orderTerms(const Statement &s) const override
+    {
+        const QString pinyin = name(s.orderBy) + u" COLLATE "_s + QLatin1StringView(PinyinCollation) + u" ASC"_s;
+        if (s.orderBy == schema::col::Name)
+            return pinyin;
+        if (s.orderBy != schema::col::AwardLevel || s.table != proto::table::Awards)
+            return name(s.orderBy) + u" ASC"_s;
+        const QString level = name(schema::col::AwardLevel);
+        const QString listed = u"(SELECT min(l.%1) FROM %2 AS l WHERE l.%3 <> '' AND l.%3 = %4.%3)"_s.arg(
+            name(schema::col::Id), name(proto::table::WorkCategories), level, name(s.table));
+        return u"coalesce(%1, 9223372036854775807) ASC, "_s.arg(listed) + pinyin;
+    }
     QString value(const QString &, const SqlValue &value) override
     {
         values.append(value.kind == SqlValue::Kind::Integer ? QVariant(value.integer) : QVariant(value.text));

@@ -10,6 +10,9 @@ struct BoundSql
     QVariantList values;
 };
 
+// The collation by which the SQL sorts names; the database connection must know it.
+inline constexpr const char *PinyinCollation = "pinyin";
+
 // SQL built from the statement's parts: placeholders "?" and bound values only.
 BoundSql toBoundSql(const Statement &statement);
 

@@ -1,5 +1,5 @@
 # Reads a report workbook back with openpyxl and prints what a spreadsheet user would see.
-import sys, zipfile, openpyxl
+import re, sys, zipfile, openpyxl
 path = sys.argv[1]
 book = openpyxl.load_workbook(path)
 print("sheets", "|".join(book.sheetnames))
@@ -16,3 +16,14 @@ names = zipfile.ZipFile(path).namelist()
 print("charts", "|".join(sorted(n for n in names if n.startswith("xl/charts/"))))
 chart = zipfile.ZipFile(path).read("xl/charts/chart1.xml").decode()
 print("bar", "c:barDir val=\"bar\"" in chart, "'奖励汇总'!$A$2:$A$" in chart)
+# Which way the first chart's axes run (minMax: as drawn by default).
+def orientation(axis):
+    found = re.search(r"<c:" + axis + r">.*?<c:orientation val=\"(\w+)\"", chart, re.S)
+    return found.group(1) if found else "none"
+print("axes", "categories", orientation("catAx"), "values", orientation("valAx"))
+# How each sheet prints: an absent fitToWidth or fitToHeight means one page.
+for sheet in book.worksheets:
+    setup = sheet.page_setup
+    pages = lambda value: 1 if value is None else value
+    print("print", sheet.title, setup.orientation, setup.paperSize, sheet.sheet_properties.pageSetUpPr.fitToPage,
+          pages(setup.fitToWidth), pages(setup.fitToHeight))

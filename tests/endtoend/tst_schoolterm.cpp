@@ -208,9 +208,9 @@ void TestSchoolTerm::wholeTerm()
     auto *awards = find<QTableView>(u"超级列表框_奖励全表"_s);
     QTRY_COMPARE(awards->model()->rowCount(), 3);
     QCOMPARE(awards->model()->index(2, 3).data().toString(), u"O'Brien杯"_s);
-    const QString statistics =
-        u"张三\t 在 \t%1\t 年度中共获得 \t3\t 个奖项，共计\t350\t 元。"_s.arg(semester);
-    QTRY_COMPARE(find<QLabel>(u"透明标签_个人获奖统计"_s)->text(), statistics);
+    // One sentence on the screen (its words held together by invisible joiners).
+    const QString statistics = u"张三 在 %1 年度中共获得 3 个奖项，共计 350 元。"_s.arg(semester);
+    QTRY_COMPARE(find<QLabel>(u"透明标签_个人获奖统计"_s)->text().remove(QChar(0x2060)), statistics);
 
     // The first award level gets a new amount; after reconnecting it is proposed.
     navigate(u"初始化名单"_s);
@@ -237,7 +237,7 @@ void TestSchoolTerm::wholeTerm()
     pickInList(u"列表框_教师姓名选择"_s, u"张三"_s);
     click(u"按钮_读取奖励全表"_s);
     QTRY_COMPARE(awards->model()->rowCount(), 3);
-    QTRY_COMPARE(find<QLabel>(u"透明标签_个人获奖统计"_s)->text(), statistics);
+    QTRY_COMPARE(find<QLabel>(u"透明标签_个人获奖统计"_s)->text().remove(QChar(0x2060)), statistics);
 
     // The semester's report: 张三's awards summed, every teacher of the roster listed, a PDF to sign;
     // the award page keeps its rows.

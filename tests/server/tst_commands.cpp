@@ -45,6 +45,8 @@ private Q_SLOTS:
     void replies_data();
     void replies();
     void wholeTableReplies();
+    void sortOrders_data();
+    void sortOrders();
     void duplicates_data();
     void duplicates();
     void logLinesAndLabel_data();
@@ -73,18 +75,19 @@ void TestCommands::replies_data()
     QTest::newRow("name list, distinct and ordered")
         << Holder::Nobody
         << u"查询名单列表@@教师名单表@@@@select distinct 姓名 from 教师名单表 where 年度 like '%2017%' order by 姓名 asc"_s
-        << QStringList{u"张三##李四##王五##"_s};
+        << QStringList{u"李四##王五##张三##"_s}; // in pinyin order
     QTest::newRow("login passes") << Holder::Nobody << loginRequest(u"张三"_s, u"zs"_s)
                                   << QStringList{u"教导处主任用户登录_成功"_s};
     QTest::newRow("login with a wrong password")
         << Holder::Nobody << loginRequest(u"张三"_s, u"zz"_s) << QStringList{u"用户登录_失败"_s};
     QTest::newRow("login of staff without a post")
-        << Holder::Nobody << loginRequest(u"李四"_s, u"ls"_s) << QStringList{};
+        << Holder::Nobody << loginRequest(u"李四"_s, u"ls"_s) << QStringList{u"用户登录_失败"_s};
     QTest::newRow("login through a past semester's row")
         << Holder::Nobody << loginRequest(u"张三"_s, u"zs"_s, u"2016B"_s) << QStringList{u"用户登录_失败"_s};
     QTest::newRow("login through a semester not yet begun")
         << Holder::Nobody << loginRequest(u"张三"_s, u"zs"_s, u"2017B"_s) << QStringList{u"用户登录_失败"_s};
-    QTest::newRow("login of an unknown name") << Holder::Nobody << loginRequest(u"赵六"_s, u"zl"_s) << QStringList{};
+    QTest::newRow("login of an unknown name") << Holder::Nobody << loginRequest(u"赵六"_s, u"zl"_s)
+                                              << QStringList{u"用户登录_失败"_s};
     QTest::newRow("initialization accepted")
         << Holder::Nobody << u"初始化本系统@@系统设置表@@pelox@@select * from 系统设置表 where 密码='pelox'"_s
         << QStringList{u"pelox#setup#王丽华"_s, u"王丽华系统设置连接中！"_s};
@@ -124,6 +127,66 @@ void TestCommands::replies()
     QVERIFY(client.connectTo(server.port()));
     earn(client, holder);
     QCOMPARE(repliesTo(client, request), expected);
+}
+
+void TestCommands::sortOrders_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<int>("columns"); // values per row in the reply
+    QTest::addColumn<int>("column");  // the value compared
+    QTest::addColumn<QStringList>("expected");
+
+    const QString awards = u"查询奖励全表@@绩效考核表@@@@@@select * from 绩效考核表 where 年度='2017A' and "
+                           u"录入者='张三' and 姓名<>'非全部教师' order by %1 asc"_s;
+    QTest::newRow("name list by pinyin")
+        << u"查询名单列表@@教师名单表@@@@select distinct 姓名 from 教师名单表 where 年度 like '%2017%' order by 姓名 asc"_s
+        << u"##"_s << 1 << 0
+        << QStringList{u"陈五"_s, u"李四"_s, u"刘一"_s, u"孙三"_s, u"王五"_s, u"张三"_s, u"赵四"_s, u"周二"_s};
+    QTest::newRow("awards by name, pinyin") << awards.arg(u"姓名"_s) << u"$$"_s << 8 << 1
+                                            << QStringList{u"陈五"_s, u"李四"_s, u"李四"_s, u"刘一"_s, u"孙三"_s,
+                                                           u"张三"_s, u"周二"_s};
+    QTest::newRow("awards by level, as 工作类别表 lists them")
+        << awards.arg(u"奖励等级"_s) << u"$$"_s << 8 << 4
+        << QStringList{u"国家级三等奖"_s, u"省级一等奖"_s, u"市级二等奖"_s, u"区级二等奖"_s, u"校级一等奖"_s,
+                       u"校级二等奖"_s, u"优秀奖"_s};
+    QTest::newRow("roster by name, pinyin")
+        << u"查询名单全表@@教师名单表@@@@@@select * from 教师名单表 where 年度='2017A' and 姓名<>'非全部教师' order by 姓名 asc"_s
+        << u"◆◆"_s << 9 << 1
+        << QStringList{u"陈五"_s, u"李四"_s, u"刘一"_s, u"孙三"_s, u"王五"_s, u"张三"_s, u"赵四"_s, u"周二"_s};
+}
+
+// Names sort by their pinyin and award levels as the school listed them, not by character code.
+void TestCommands::sortOrders()
+{
+    QFETCH(QString, request);
+    QFETCH(QString, separator);
+    QFETCH(int, columns);
+    QFETCH(int, column);
+    QFETCH(QStringList, expected);
+    TestServer server;
+    QVERIFY(startSchool(server));
+    const QString roster =
+        u"insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码) values(?,'教研组长','语文组','无','2017A','王丽华','无','x')"_s;
+    const QString award = u"insert into 绩效考核表(姓名,职务,奖励名称,奖励等级,对应奖金,年度,录入者) "
+                          u"values(?,'教研组长','课',?,'10','2017A','张三')"_s;
+    const QList<std::pair<QString, QString>> added{{u"周二"_s, u"省级一等奖"_s},   {u"刘一"_s, u"优秀奖"_s},
+                                                   {u"赵四"_s, u""_s},             {u"陈五"_s, u"国家级三等奖"_s},
+                                                   {u"孙三"_s, u"市级二等奖"_s}, {u"张三"_s, u"校级二等奖"_s}};
+    for (const auto &[name, level] : added) {
+        if (name != u"张三")
+            QVERIFY(server.exec(roster, {name}));
+        if (!level.isEmpty())
+            QVERIFY(server.exec(award, {name, level}));
+    }
+    TestClient client;
+    QVERIFY(client.connectTo(server.port()));
+    earn(client, Holder::Zhang);
+    const QStringList values = client.ask(request).split(separator);
+    QStringList got;
+    for (qsizetype at = column; at + (columns - column) < values.size(); at += columns)
+        got.append(values[at]);
+    QCOMPARE(got, expected);
 }
 
 void TestCommands::wholeTableReplies()
@@ -292,7 +355,7 @@ void TestCommands::writesChangeRows()
     QVERIFY(logIn(zhang, u"赵六"_s, u"abc"_s) == false); // 非职务教师 cannot log in
     TestClient other;
     QVERIFY(other.connectTo(server.port()));
-    QCOMPARE(repliesTo(other, loginRequest(u"李小四"_s, u"new"_s)), QStringList{});
+    QCOMPARE(repliesTo(other, loginRequest(u"李小四"_s, u"new"_s)), QStringList{u"用户登录_失败"_s});
     QVERIFY(server.rows(u"select 密码 from 教师名单表 where 姓名='李小四'"_s).first().first().startsWith(u"$argon2"_s));
 }
 

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void requestsBehindLogin_data();
     void requestsBehindLogin();
     void concurrentFailuresShutTheAddressOut();
+    void loginsWithoutRowFail_data();
+    void loginsWithoutRowFail();
     void clearPasswordIsHashedOnce();
 
 private:
@@ -111,6 +113,28 @@ void TestLogins::concurrentFailuresShutTheAddressOut()
     }
     QCOMPARE(failed, 5);
     QCOMPARE(refused, 1);
+}
+
+void TestLogins::loginsWithoutRowFail_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a name not on the roster") << u"赵六"_s;
+    QTest::newRow("staff without a post") << u"李四"_s;
+}
+
+// A login that finds no row is answered as failed and counts like a wrong password: after five,
+// even the right password of another teacher is refused from that address.
+void TestLogins::loginsWithoutRowFail()
+{
+    QFETCH(QString, name);
+    TestClient client;
+    QVERIFY(client.connectTo(m_server->port()));
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY(client.send(loginRequest(name, u"ls"_s)));
+        QCOMPARE(client.takeText(), LoginFailed);
+    }
+    QVERIFY(client.send(loginRequest(u"张三"_s, u"zs"_s)));
+    QVERIFY(isRefusal(client.takeText()));
 }
 
 // A password stored in clear (as brought in from elsewhere) is replaced by its hash at the first

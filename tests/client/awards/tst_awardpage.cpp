@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,10 +24,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <functional>
@@ -79,8 +84,11 @@ private Q_SLOTS:
     void changeUpdatesSelectedRow();
     void changeWithoutLevelSendsEmptyLevel();
     void readWhileDisconnected();
-    void deleteRemovesSelectedRowOnNextRead();
+    void deleteAsksFirst_data();
+    void deleteAsksFirst();
     void selectingRowWithUnknownLevel();
+    void pickingTeacherSelectsTheirPost_data();
+    void pickingTeacherSelectsTheirPost();
     void malformedIdIsNotSent();
     void editButtonsOnlyWithOwnRecords();
     void statistics_data();
@@ -88,6 +96,7 @@ private Q_SLOTS:
     void statisticsHiddenOutsideTheSemester();
     void exportWritesShownRows();
     void tableFitsTheDefaultWindow();
+    void choicesShowTheirLongestEntry();
 };
 
 void TestAwardPage::readShowsTheSearchedRows()
@@ -111,9 +120,11 @@ void TestAwardPage::readShowsTheSearchedRows()
     f.searchPanel().单选框_排序姓名->click();
     QVERIFY(f.readAwards());
     QCOMPARE(f.model().rowCount(), 3);
-    QCOMPARE(f.model().cell(0, 1), u"张三"_s);
-    QCOMPARE(f.model().cell(1, 7), u"李四"_s);
-    QCOMPARE(f.model().cell(2, 1), u"李四"_s);
+    // In pinyin order (li before zhang), every author's records.
+    QCOMPARE(f.model().cell(0, 1), u"李四"_s);
+    QCOMPARE(f.model().cell(1, 1), u"李四"_s);
+    QCOMPARE(f.model().cell(2, 1), u"张三"_s);
+    QCOMPARE((QSet<QString>{f.model().cell(0, 7), f.model().cell(1, 7)}), (QSet<QString>{u"李四"_s, u"张三"_s}));
 }
 
 void TestAwardPage::workCategoriesFillChoices()
@@ -177,6 +188,8 @@ void TestAwardPage::addSendsCleanedNameAndQuotedValues()
     QTRY_COMPARE(f.awardRows().size(), 1);
     QCOMPARE(f.awardRows()[0], (QStringList{u"1"_s, u"张三"_s, u"校长"_s, u"O'Brien杯"_s, u"国家级三等奖"_s, u"450"_s,
                                             u"2017A"_s, u"张三"_s}));
+    QTRY_COMPARE(f.model().rowCount(), 1);
+    QCOMPARE(f.modelRow(0), f.awardRows()[0]);
 }
 
 void TestAwardPage::refusals_data()
@@ -287,7 +300,8 @@ void TestAwardPage::changeUpdatesSelectedRow()
     QCOMPARE(f.awardRows()[1], (QStringList{u"2"_s, u"张三"_s, u"教研组长"_s, u"说课'一等'"_s, u"国家级一等奖"_s,
                                             u"800"_s, u"2017A"_s, u"张三"_s}));
     QCOMPARE(f.awardRows()[0][3], u"优质课"_s);
-    QCOMPARE(f.model().cell(1, 3), u"优质课"_s);
+    // The table is read again after the change: it shows what was stored.
+    QTRY_COMPARE(f.model().cell(1, 3), u"说课'一等'"_s);
 }
 
 void TestAwardPage::changeWithoutLevelSendsEmptyLevel()
@@ -316,20 +330,65 @@ void TestAwardPage::readWhileDisconnected()
     QCOMPARE(f.awardPage().分组框_添加修改_名单1->编辑框_姓名_奖励->text(), QString());
 }
 
-void TestAwardPage::deleteRemovesSelectedRowOnNextRead()
+void TestAwardPage::deleteAsksFirst_data()
 {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("是 deletes and reads again") << true;
+    QTest::newRow("否 keeps the row") << false;
+}
+
+// 删除奖励 names the row and asks; after the delete the table is read again at once.
+void TestAwardPage::deleteAsksFirst()
+{
+    QFETCH(bool, yes);
     LoggedIn f;
     QVERIFY(f.ok);
     f.addAwardRow(u"张三"_s, u"100"_s);
     f.addAwardRow(u"张三"_s, u"200"_s);
     QVERIFY(f.readAwards());
     f.selectRow(0);
+    f.dialogs.answerConfirm(yes);
+    QSignalSpy notices(&f.context(), &ClientContext::noticeShown);
     f.awardPage().按钮_删除奖励_异步->click();
-    QTRY_COMPARE(f.awardRows().size(), 1);
-    QCOMPARE(f.awardRows()[0][0], u"2"_s);
-    QCOMPARE(f.model().rowCount(), 2);
-    QVERIFY(f.readAwards());
-    QCOMPARE(f.model().rowCount(), 1);
+    QCOMPARE(f.dialogs.shown(), QStringList{u"确定删除 张三 的奖励“优质课”（市级一等奖，ID 1）吗？"_s});
+    if (!yes) {
+        QVERIFY(f.readAwards());
+        QCOMPARE(f.awardRows().size(), 2);
+        QCOMPARE(f.model().rowCount(), 2);
+        QCOMPARE(notices.size(), 0);
+        return;
+    }
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices[0][0].toString(), u"删除已发送，奖励表已重新读取"_s);
+    QTRY_COMPARE(f.model().rowCount(), 1);
+    QCOMPARE(f.model().cell(0, 0), u"2"_s);
+    QCOMPARE(f.awardRows().size(), 1);
+}
+
+void TestAwardPage::pickingTeacherSelectsTheirPost_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("post");
+    QTest::newRow("张三") << u"张三"_s << u"教导处主任"_s;
+    QTest::newRow("李四") << u"李四"_s << u"教研组长"_s;
+}
+
+// The post comes from this semester's roster; the roster page sees none of that read.
+void TestAwardPage::pickingTeacherSelectsTheirPost()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, post);
+    LoggedIn f;
+    QVERIFY(f.ok);
+    QComboBox *posts = f.edit().组合框_职务_奖励;
+    QVERIFY(posts->currentText() != post);
+    auto *teachers = f.find<QListWidget>(u"列表框_教师姓名选择"_s);
+    const QList<QListWidgetItem *> items = teachers->findItems(name, Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    teachers->setCurrentItem(items.first());
+    QCOMPARE(f.edit().编辑框_姓名_奖励->text(), name);
+    QTRY_COMPARE(posts->currentText(), post);
+    QCOMPARE(f.find<QTableView>(u"超级列表框_名单全表"_s)->model()->rowCount(), 0);
 }
 
 void TestAwardPage::selectingRowWithUnknownLevel()
@@ -424,7 +483,28 @@ void TestAwardPage::statistics()
         f.find<QPushButton>(u"按钮_读取名单全表"_s)->click();
     QVERIFY(f.readAwards());
     QCOMPARE(f.model().rowCount(), amounts.size() + (rosterRead ? 1 : 0));
-    QCOMPARE(f.statistics()->text(), text);
+    // One sentence on the screen, the eight cells on the clipboard.
+    const QString shown = f.statistics()->text();
+    QCOMPARE(QString(shown).remove(QChar(0x2060)), QString(text).replace(u'\t', u' ').simplified());
+    // However narrow the label, its lines break only at spaces ("个奖项" stays whole).
+    for (int width = 40; width <= 400; width += 20) {
+        QTextLayout layout(shown, f.statistics()->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QList<QTextLine> lines;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines.append(line);
+        }
+        layout.endLayout();
+        for (qsizetype at = 0; at + 1 < lines.size(); ++at) {
+            const QTextLine &line = lines[at];
+            QVERIFY2(shown.at(line.textStart() + line.textLength() - 1) == u' ',
+                     qPrintable(u"%1 px: %2"_s.arg(width).arg(shown.mid(line.textStart(), line.textLength()))));
+        }
+    }
     QVERIFY(!f.awardPage().分组框4->按钮_复制统计文本->isHidden());
 
     f.awardPage().分组框4->按钮_复制统计文本->click();
@@ -467,11 +547,13 @@ void TestAwardPage::exportWritesShownRows()
     f.addAwardRow(u"李四"_s, u"70"_s);
     QVERIFY(f.readAwards());
 
-    // The first dialog opens in the documents folder; a cancelled one writes and says nothing.
+    // The first dialog opens in the documents folder (at home without one); a cancelled one
+    // writes and says nothing.
     f.awardPage().按钮_导出表格->click();
     QVERIFY(f.dialogs.shown().isEmpty());
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QCOMPARE(f.dialogs.saveSuggestions().last(), QDir(documents).filePath(u"奖励列表.xlsx"_s));
+    const QDir first(QFileInfo(documents).isDir() ? documents : QDir::homePath());
+    QCOMPARE(f.dialogs.saveSuggestions().last(), first.filePath(u"奖励列表.xlsx"_s));
 
     QTemporaryDir folder;
     f.dialogs.answerSaveFileName(folder.filePath(u"本学期奖励"_s));
@@ -519,6 +601,43 @@ void TestAwardPage::tableFitsTheDefaultWindow()
     QCOMPARE(table->horizontalScrollBar()->value(), 0);
     QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
     QCOMPARE(table->columnViewportPosition(0), 0);
+}
+
+// However narrow the window, every choice of the edit groups shows its longest entry whole.
+void TestAwardPage::choicesShowTheirLongestEntry()
+{
+    LoggedIn f;
+    QVERIFY(f.ok);
+    MainWindow &window = f.app->window();
+    window.resize(640, 480); // the window takes no less than its layouts need
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QList<std::pair<Page, QString>> choices{{Page::Awards, u"组合框_职务_奖励"_s},
+                                                  {Page::Awards, u"组合框_奖励等级"_s},
+                                                  {Page::Roster, u"组合框_职务"_s},
+                                                  {Page::Roster, u"组合框_学科组"_s},
+                                                  {Page::Roster, u"组合框_兼任"_s}};
+    for (const auto &[page, name] : choices) {
+        window.showPage(page);
+        auto *combo = f.find<QComboBox>(name);
+        QVERIFY2(combo && combo->count() > 0, qPrintable(name));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        int longest = 0;
+        for (int at = 0; at < combo->count(); ++at)
+            longest = std::max(longest, combo->fontMetrics().horizontalAdvance(combo->itemText(at)));
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.rect = QRect(QPoint(), combo->size());
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        QVERIFY2(field.width() >= longest, qPrintable(u"%1: %2 < %3"_s.arg(name).arg(field.width()).arg(longest)));
+    }
+    // The boxes beside them keep their room: a semester code whole, an award name of a few words.
+    window.showPage(Page::Awards);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QLineEdit *year = f.edit().编辑框_年度固定_奖励;
+    QVERIFY(year->width() > year->fontMetrics().horizontalAdvance(u"2017A"_s));
+    QLineEdit *awardName = f.edit().编辑框_奖励名称;
+    QVERIFY(awardName->width() >= awardName->fontMetrics().horizontalAdvance(u"优秀教学设计"_s));
 }
 
 QTEST_MAIN(TestAwardPage)

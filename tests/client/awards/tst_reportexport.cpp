@@ -59,6 +59,7 @@ private Q_SLOTS:
     void pdfPrintsLongTextsWhole_data();
     void pdfPrintsLongTextsWhole();
     void nothingLeftBehindWhenTheFolderIsGone();
+    void unreadableAmountsAreNoted();
 };
 
 void TestReportExport::workbookReadsBack()
@@ -82,6 +83,10 @@ void TestReportExport::workbookReadsBack()
                         u"levels 奖励等级|市级一等奖|区级二等奖"_s,
                         u"charts xl/charts/chart1.xml|xl/charts/chart2.xml"_s,
                         u"bar True True"_s,
+                        // Largest on top, bars growing to the right from names on the left.
+                        u"axes categories maxMin values minMax"_s,
+                        u"print 奖励汇总 landscape 9 True 1 0"_s,
+                        u"print 图表 landscape 9 True 1 0"_s,
                     }));
 }
 
@@ -195,6 +200,32 @@ void TestReportExport::nothingLeftBehindWhenTheFolderIsGone()
     QVERIFY(!awards::writeReportPdf(missing + u"/汇总.pdf"_s, table, {}).written);
     QVERIFY(!awards::writeReportWorkbook(missing + u"/汇总.xlsx"_s, table.sums(), {}).written);
     QVERIFY(!QDir(missing).exists());
+}
+
+// The screen's "按 0 计" reaches the paper that is signed and the workbook.
+void TestReportExport::unreadableAmountsAreNoted()
+{
+    QList<QByteArray> fields;
+    for (const QString &amount : {u"一百"_s, u"80"_s, QString()}) {
+        for (const QString &value : {u"1"_s, u"张三"_s, u"教师"_s, u"优质课"_s, u"市级一等奖"_s, amount, u"2017A"_s,
+                                     u"王丽华"_s})
+            fields.append(gbk::encode(value));
+    }
+    ReportTableModel table;
+    table.setSums(awards::sumAwards(fields, {u"市级一等奖"_s}));
+    const QString note = u"注：其中 2 个奖项的金额不是数字，按 0 计。"_s;
+    QTemporaryDir directory;
+
+    const QString book = directory.filePath(u"汇总.xlsx"_s);
+    QVERIFY(awards::writeReportWorkbook(book, table.sums(), u"2017A"_s).written);
+    const QString cells = u"import openpyxl, sys\nsheet = openpyxl.load_workbook(sys.argv[1])['奖励汇总']\n"
+                          "print(sheet['A3'].value, sheet['A5'].value, sep='|')"_s;
+    QCOMPARE(QString::fromUtf8(run(u"/usr/bin/python3"_s, {u"-c"_s, cells, book}).trimmed()), u"合计|"_s + note);
+
+    const QString pdf = directory.filePath(u"汇总.pdf"_s);
+    QVERIFY(awards::writeReportPdf(pdf, table, {u"2017"_s, u"第一学期（2017A）"_s, QDate(2018, 1, 20)}).written);
+    const QString text = QString::fromUtf8(run(u"pdftotext"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, pdf, u"-"_s}));
+    QVERIFY2(text.contains(note), qPrintable(text));
 }
 
 QTEST_MAIN(TestReportExport)

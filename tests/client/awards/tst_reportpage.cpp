@@ -2,21 +2,28 @@
 #include "awardpage.h"
 #include "awardtablemodel.h"
 #include "clientcontext.h"
+#include "mainwindow.h"
 #include "replyrouter.h"
 #include "reportpage.h"
 #include "reportread.h"
 #include "reporttablemodel.h"
 
 #include <QAbstractItemModel>
+#include <QChartView>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsLayout>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QScopeGuard>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -90,6 +97,9 @@ private Q_SLOTS:
     void failedReadKeepsTheShownPeriod();
     void answerAfterGivingUpReachesNoPage();
     void sortAndFilter();
+    void rosterPostsAndHeldNames();
+    void connectWhileConnectedKeepsTheRead();
+    void chartTitlesWhole();
     void filterByInitials_data();
     void filterByInitials();
     void onlyForLoggedInUsers();
@@ -249,6 +259,95 @@ void TestReportPage::sortAndFilter()
     QCOMPARE(f.shownRows().first().section(u'|', 0, 0), u"王五"_s);
 }
 
+// A teacher without an award shows the roster's post; the totals row says what it sums under a
+// filter; 姓名 stays in view however far the table scrolls right.
+void TestReportPage::rosterPostsAndHeldNames()
+{
+    Report f;
+    QVERIFY(f.ok);
+    QVERIFY(f.server().exec(u"insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码) "
+                            u"values('王五','教导处副主任','语文组','无','2017A','王丽华','无','ww')"_s));
+    QVERIFY(f.reconnect()); // the names of the school year again, 王五 among them
+    auto *teachers = f.find<QListWidget>(u"列表框_教师姓名选择"_s);
+    QTRY_VERIFY(!teachers->findItems(u"王五"_s, Qt::MatchExactly).isEmpty());
+    QVERIFY(f.openReport());
+    const QStringList wang = f.shownRows().filter(QRegularExpression(u"^王五\\|"_s));
+    QCOMPARE(wang.size(), 1);
+    QVERIFY2(wang[0].startsWith(u"王五|教导处副主任|0|"_s), qPrintable(wang[0]));
+
+    f.page().编辑框_汇总筛选->setText(u"李"_s);
+    QCOMPARE(f.shownRows().size(), 2);
+    QVERIFY2(f.shownRows().last().startsWith(u"全部教师合计||3|"_s), qPrintable(f.shownRows().last()));
+    f.page().编辑框_汇总筛选->clear();
+    QVERIFY(f.shownRows().last().startsWith(u"合计||3|"_s));
+
+    f.app->window().resize(640, 480);
+    f.app->window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.app->window()));
+    QTableView *table = f.page().超级列表框_奖励汇总;
+    QScrollBar *across = table->horizontalScrollBar();
+    QTRY_VERIFY(across->maximum() > 0);
+    across->setValue(across->maximum());
+    auto *names = table->findChild<QTableView *>(u"冻结列_姓名"_s);
+    QVERIFY(names);
+    QVERIFY(names->isVisible());
+    QCOMPARE(names->geometry().left(), table->viewport()->geometry().left());
+    QVERIFY(names->width() > 0);
+    const QModelIndex first = names->indexAt(QPoint(2, 2));
+    QCOMPARE(first.column(), 0);
+    QCOMPARE(first.data().toString(), f.shownRows().first().section(u'|', 0, 0));
+    // Its header sorts by name as the table's would.
+    QTest::mouseClick(names->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+    QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), 0);
+    QCOMPARE(f.shownRows().first().section(u'|', 0, 0), u"李四"_s);
+}
+
+// "已经连接！" changes nothing: the read under way goes on and its replies reach no page.
+void TestReportPage::connectWhileConnectedKeepsTheRead()
+{
+    Report f;
+    QVERIFY(f.ok);
+    QVERIFY(f.openReport());
+    QSignalSpy shown(&f.context().router(), &ReplyRouter::awardsArrived);
+    QSignalSpy status(&f.context(), &ClientContext::connectionStatusChanged);
+    QSignalSpy arrived(&f.page().read(), &ReportRead::arrived);
+    f.page().按钮_生成汇总->click();
+    f.context().connectToServer(u"127.0.0.1"_s, f.server().port());
+    QCOMPARE(status.size(), 1);
+    QCOMPARE(status[0][0].toString(), u"已经连接！"_s);
+    QVERIFY(arrived.wait(10000));
+    QCOMPARE(f.page().透明标签_汇总提示->text(), u"2017A　2017学年第一学期：2 位教师，3 个奖项，共计 450.50 元"_s);
+    QTest::qWait(200);
+    QCOMPARE(shown.size(), 0);
+}
+
+// In the window's default size neither chart cuts its title.
+void TestReportPage::chartTitlesWhole()
+{
+    Report f;
+    QVERIFY(f.ok);
+    MainWindow &window = f.app->window();
+    window.resize(927, 719);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(f.openReport());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (const QString &name : {u"图表_教师总金额"_s, u"图表_等级金额"_s}) {
+        auto *view = f.page().findChild<QChartView *>(name);
+        QVERIFY2(view, qPrintable(name));
+        view->chart()->layout()->activate();
+        QStringList titles;
+        for (QGraphicsItem *item : view->scene()->items()) {
+            // The title item, whole or cut ("各奖励等级的金额（...").
+            const QString title = view->chart()->title();
+            if (auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+                text && text->isVisible() && text->toPlainText().startsWith(title.first(3)))
+                titles.append(text->toPlainText());
+        }
+        QCOMPARE(titles, QStringList{view->chart()->title()});
+    }
+}
+
 void TestReportPage::filterByInitials_data()
 {
     QTest::addColumn<QString>("name"); // as stored, spaces and all
@@ -287,10 +386,12 @@ void TestReportPage::exportsOpenInTheRememberedFolder_data()
     QTest::addColumn<QString>("usedFile");
     QTest::addColumn<QString>("other");
     QTest::addColumn<QString>("otherFile");
+    QTest::addColumn<bool>("documents"); // the user has a documents folder
     QTest::newRow("workbook, then PDF") << u"按钮_汇总导出表格"_s << u"奖励汇总_2017A.xlsx"_s << u"按钮_汇总导出PDF"_s
-                                        << u"奖励汇总_2017A.pdf"_s;
-    QTest::newRow("PDF, then workbook") << u"按钮_汇总导出PDF"_s << u"奖励汇总_2017A.pdf"_s << u"按钮_汇总导出表格"_s
-                                        << u"奖励汇总_2017A.xlsx"_s;
+                                        << u"奖励汇总_2017A.pdf"_s << true;
+    QTest::newRow("PDF, then workbook, no documents folder")
+        << u"按钮_汇总导出PDF"_s << u"奖励汇总_2017A.pdf"_s << u"按钮_汇总导出表格"_s << u"奖励汇总_2017A.xlsx"_s
+        << false;
 }
 
 void TestReportPage::exportsOpenInTheRememberedFolder()
@@ -299,6 +400,22 @@ void TestReportPage::exportsOpenInTheRememberedFolder()
     QFETCH(QString, usedFile);
     QFETCH(QString, other);
     QFETCH(QString, otherFile);
+    QFETCH(bool, documents);
+    // A home of its own: with or without a documents folder, and no user-dirs file pointing elsewhere.
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(u".config"_s)));
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        if (oldConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
+    if (documents)
+        QVERIFY(QDir(home.path()).mkdir(u"Documents"_s));
     Report f;
     QVERIFY(f.ok);
     QVERIFY(f.openReport());
@@ -306,13 +423,14 @@ void TestReportPage::exportsOpenInTheRememberedFolder()
     auto *otherButton = f.page().findChild<QPushButton *>(other);
     QVERIFY(usedButton && otherButton);
 
-    // The first dialog opens in the documents folder; a cancelled one writes and keeps nothing.
+    // The first dialog opens in the documents folder, or at home without one, never in the working
+    // directory; a cancelled one writes and keeps nothing.
     usedButton->click();
     QVERIFY(f.dialogs.shown().isEmpty());
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QCOMPARE(f.dialogs.saveSuggestions().last(), QDir(documents).filePath(usedFile));
+    const QDir first(documents ? home.filePath(u"Documents"_s) : home.path());
+    QCOMPARE(f.dialogs.saveSuggestions().last(), first.filePath(usedFile));
     otherButton->click();
-    QCOMPARE(f.dialogs.saveSuggestions().last(), QDir(documents).filePath(otherFile));
+    QCOMPARE(f.dialogs.saveSuggestions().last(), first.filePath(otherFile));
 
     QTemporaryDir folder;
     f.dialogs.answerSaveFileName(folder.filePath(u"汇总"_s));

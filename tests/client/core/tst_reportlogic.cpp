@@ -1,9 +1,11 @@
 #include "gbk.h"
 #include "reportamount.h"
 #include "reportperiod.h"
+#include "reportread.h"
 #include "reportscale.h"
 #include "reportsums.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -62,6 +64,8 @@ private Q_SLOTS:
     void scales();
     void requestIsTheAwardReadWithOtherValues_data();
     void requestIsTheAwardReadWithOtherValues();
+    void readStaysInStep_data();
+    void readStaysInStep();
 };
 
 void TestReportLogic::amounts_data()
@@ -113,6 +117,7 @@ void TestReportLogic::sums_data()
 {
     QTest::addColumn<QList<Award>>("awards");
     QTest::addColumn<QStringList>("staff");
+    QTest::addColumn<QStringList>("posts"); // name=post, from the roster
     QTest::addColumn<QStringList>("levels"); // the columns
     QTest::addColumn<QStringList>("rows");   // in the report's order
     QTest::addColumn<QString>("totals");
@@ -122,7 +127,7 @@ void TestReportLogic::sums_data()
     QTest::newRow("largest total first") << QList<Award>{{u"张三"_s, u"教导处主任"_s, u"市级一等奖"_s, u"100"_s},
                                                          {u"李四"_s, u"教研组长"_s, u"区级二等奖"_s, u"300"_s},
                                                          {u"张三"_s, u"教导处主任"_s, u"区级二等奖"_s, u"50"_s}}
-                                         << QStringList() << Levels
+                                         << QStringList() << QStringList() << Levels
                                          << QStringList{u"李四|教研组长|1|0,1|30000"_s,
                                                         u"张三|教导处主任|2|1,1|15000"_s}
                                          << u"合计||3|1,2|45000"_s << QStringList{u"10000"_s, u"35000"_s} << qint64(0);
@@ -130,38 +135,39 @@ void TestReportLogic::sums_data()
         << QList<Award>{{u"张三"_s, u"教师"_s, u"市级一等奖"_s, u"150.5"_s},
                         {u"张三"_s, u"教师"_s, u"市级一等奖"_s, u"0.25"_s},
                         {u"李四"_s, u"教师"_s, u"市级一等奖"_s, u"99.99"_s}}
-        << QStringList() << Levels << QStringList{u"张三|教师|2|2,0|15075"_s, u"李四|教师|1|1,0|9999"_s}
+        << QStringList() << QStringList() << Levels << QStringList{u"张三|教师|2|2,0|15075"_s, u"李四|教师|1|1,0|9999"_s}
         << u"合计||3|3,0|25074"_s << QStringList{u"25074"_s, u"0"_s} << qint64(0);
     QTest::newRow("equal totals in pinyin order of the names")
         << QList<Award>{{u"赵六"_s, u"教师"_s, u"市级一等奖"_s, u"100"_s},
                         {u"王五"_s, u"教师"_s, u"市级一等奖"_s, u"100"_s},
                         {u"陈七"_s, u"教师"_s, u"市级一等奖"_s, u"100"_s}}
-        << QStringList() << Levels
+        << QStringList() << QStringList() << Levels
         << QStringList{u"陈七|教师|1|1,0|10000"_s, u"王五|教师|1|1,0|10000"_s, u"赵六|教师|1|1,0|10000"_s}
         << u"合计||3|3,0|30000"_s << QStringList{u"30000"_s, u"0"_s} << qint64(0);
-    QTest::newRow("teachers with no award are listed with nothing")
+    QTest::newRow("teachers with no award are listed with the roster's post")
         << QList<Award>{{u"张三"_s, u"教师"_s, u"市级一等奖"_s, u"100"_s}}
-        << QStringList{u"李四"_s, u"张三"_s, u"王五"_s} << Levels
-        << QStringList{u"张三|教师|1|1,0|10000"_s, u"李四||0|0,0|0"_s, u"王五||0|0,0|0"_s} << u"合计||1|1,0|10000"_s
+        << QStringList{u"李四"_s, u"张三"_s, u"王五"_s} << QStringList{u"李四=教研组长"_s, u"张三=校长"_s} << Levels
+        << QStringList{u"张三|教师|1|1,0|10000"_s, u"李四|教研组长|0|0,0|0"_s, u"王五||0|0,0|0"_s}
+        << u"合计||1|1,0|10000"_s
         << QStringList{u"10000"_s, u"0"_s} << qint64(0);
     QTest::newRow("no award at all still has a totals row")
-        << QList<Award>{} << QStringList{u"李四"_s} << Levels << QStringList{u"李四||0|0,0|0"_s} << u"合计||0|0,0|0"_s
+        << QList<Award>{} << QStringList{u"李四"_s} << QStringList() << Levels << QStringList{u"李四||0|0,0|0"_s} << u"合计||0|0,0|0"_s
         << QStringList{u"0"_s, u"0"_s} << qint64(0);
     QTest::newRow("a level no longer in the table gets its own column")
         << QList<Award>{{u"张三"_s, u"教师"_s, u"省级特等奖"_s, u"500"_s},
                         {u"张三"_s, u"教师"_s, u"市级一等奖"_s, u"100"_s}}
-        << QStringList() << Levels + QStringList{u"其他等级"_s} << QStringList{u"张三|教师|2|1,0,1|60000"_s}
+        << QStringList() << QStringList() << Levels + QStringList{u"其他等级"_s} << QStringList{u"张三|教师|2|1,0,1|60000"_s}
         << u"合计||2|1,0,1|60000"_s << QStringList{u"10000"_s, u"0"_s, u"50000"_s} << qint64(0);
     QTest::newRow("amounts that are not numbers count nothing and are counted")
         << QList<Award>{{u"张三"_s, u"教师"_s, u"市级一等奖"_s, u""_s},
                         {u"张三"_s, u"教师"_s, u"市级一等奖"_s, u"一百"_s},
                         {u"张三"_s, u"教师"_s, u"市级一等奖"_s, u"80"_s}}
-        << QStringList() << Levels << QStringList{u"张三|教师|3|3,0|8000"_s} << u"合计||3|3,0|8000"_s
+        << QStringList() << QStringList() << Levels << QStringList{u"张三|教师|3|3,0|8000"_s} << u"合计||3|3,0|8000"_s
         << QStringList{u"8000"_s, u"0"_s} << qint64(2);
     QTest::newRow("the post of the teacher's last award")
         << QList<Award>{{u"张三"_s, u"教师"_s, u"市级一等奖"_s, u"1"_s},
                         {u"张三"_s, u"教导处主任"_s, u"市级一等奖"_s, u"1"_s}}
-        << QStringList() << Levels << QStringList{u"张三|教导处主任|2|2,0|200"_s} << u"合计||2|2,0|200"_s
+        << QStringList() << QStringList() << Levels << QStringList{u"张三|教导处主任|2|2,0|200"_s} << u"合计||2|2,0|200"_s
         << QStringList{u"200"_s, u"0"_s} << qint64(0);
 }
 
@@ -169,13 +175,17 @@ void TestReportLogic::sums()
 {
     QFETCH(QList<Award>, awards);
     QFETCH(QStringList, staff);
+    QFETCH(QStringList, posts);
     QFETCH(QStringList, levels);
     QFETCH(QStringList, rows);
     QFETCH(QString, totals);
     QFETCH(QStringList, levelAmounts);
     QFETCH(qint64, unreadable);
 
-    const awards::ReportSums sums = awards::sumAwards(replyFields(awards), Levels, staff);
+    QHash<QString, QString> roster;
+    for (const QString &pair : posts)
+        roster.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+    const awards::ReportSums sums = awards::sumAwards(replyFields(awards), Levels, staff, roster);
     QCOMPARE(sums.levels, levels);
     QStringList got;
     for (const awards::TeacherSum &sum : sums.teachers)
@@ -251,6 +261,81 @@ void TestReportLogic::requestIsTheAwardReadWithOtherValues()
     QFETCH(QString, request);
     // Whatever the award page's search holds, the report reads every author and every teacher.
     QCOMPARE(awards::reportSelectRequest({code, wholeYear}), request);
+}
+
+namespace {
+
+QByteArray categoriesReply()
+{
+    return gbk::encode(u"校长AA语文组AA无AA国家级一等奖AA800AA"_s);
+}
+
+QByteArray awardsReply(const QString &name)
+{
+    return gbk::encode(u"1$$%1$$教师$$优质课$$国家级一等奖$$800$$2017A$$王丽华$$"_s.arg(name));
+}
+
+QByteArray rosterReply(const QString &name, const QString &post)
+{
+    return gbk::encode(u"1◆◆%1◆◆%2◆◆语文组◆◆无◆◆2017A◆◆王丽华◆◆无◆◆◆◆"_s.arg(name, post));
+}
+
+} // namespace
+
+void TestReportLogic::readStaysInStep_data()
+{
+    QTest::addColumn<QList<QByteArray>>("replies"); // to the first read
+    QTest::addColumn<QString>("outcome");            // of the first read, whose replies reach no page
+
+    const QByteArray fence = categoriesReply();
+    const QByteArray refused = gbk::encode(u"操作被拒绝：查询失败"_s);
+    QTest::newRow("awards and roster") << QList<QByteArray>{fence, awardsReply(u"张三"_s),
+                                                            rosterReply(u"李四"_s, u"教研组长"_s), fence}
+                                       << u"arrived 8 李四=教研组长"_s;
+    QTest::newRow("no award in the period")
+        << QList<QByteArray>{fence, rosterReply(u"李四"_s, u"教研组长"_s), fence} << u"arrived 0 李四=教研组长"_s;
+    QTest::newRow("award query refused") << QList<QByteArray>{fence, refused, rosterReply(u"李四"_s, u"校长"_s), fence}
+                                         << u"failed 操作被拒绝：查询失败"_s;
+    // The last fence failed: answered with a refusal, it still closes the read.
+    QTest::newRow("last fence refused") << QList<QByteArray>{fence, awardsReply(u"张三"_s),
+                                                             rosterReply(u"李四"_s, u"校长"_s), refused}
+                                        << u"arrived 8 李四=校长"_s;
+}
+
+// Whatever the first read's answers, a second read started after it gets its own.
+void TestReportLogic::readStaysInStep()
+{
+    QFETCH(QList<QByteArray>, replies);
+    QFETCH(QString, outcome);
+    QStringList sent;
+    ReportRead read([&sent](const QString &request) {
+        sent.append(request);
+        return true;
+    });
+    QStringList outcomes;
+    connect(&read, &ReportRead::arrived, this,
+            [&](const QList<QByteArray> &fields, const QStringList &, const ReportRead::Posts &posts) {
+                QStringList pairs;
+                for (auto it = posts.begin(); it != posts.end(); ++it)
+                    pairs.append(it.key() + u'=' + it.value());
+                outcomes.append(u"arrived %1 %2"_s.arg(fields.size()).arg(pairs.join(u',')));
+            });
+    connect(&read, &ReportRead::failed, this, [&](const QString &reason) { outcomes.append(u"failed "_s + reason); });
+
+    QVERIFY(read.start({u"2017A"_s, false}));
+    QCOMPARE(sent.size(), 4);
+    QCOMPARE(sent[2], awards::reportRosterRequest({u"2017A"_s, false}));
+    for (const QByteArray &reply : replies)
+        QVERIFY(read.take(reply));
+    QCOMPARE(outcomes, QStringList{outcome});
+
+    QVERIFY(read.start({u"2017A"_s, false}));
+    for (const QByteArray &reply : {categoriesReply(), awardsReply(u"王五"_s), categoriesReply()})
+        QVERIFY(read.take(reply));
+    QCOMPARE(outcomes.size(), 2);
+    QCOMPARE(outcomes[1], u"arrived 8 "_s);
+    // A reply after both reads belongs to a page.
+    QVERIFY(!read.take(awardsReply(u"赵六"_s)));
 }
 
 QTEST_GUILESS_MAIN(TestReportLogic)

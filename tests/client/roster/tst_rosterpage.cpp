@@ -34,6 +34,10 @@ private Q_SLOTS:
     void refusals();
     void nameStaysDuringThePause_data();
     void nameStaysDuringThePause();
+    void deleteAsksFirst_data();
+    void deleteAsksFirst();
+    void modifySaysRightStays_data();
+    void modifySaysRightStays();
     void rosterReplyAppendsLines();
     void selectingALineFillsTheGroup();
     void workCategoriesFillTheCombos();
@@ -162,6 +166,7 @@ void TestRosterPage::nameStaysDuringThePause()
     QFETCH(QString, duringPause);
 
     m_context->timings().buttonPause = 100;
+    m_fixture->dialogs.answerConfirm(true);
     m_page->showRosterReply(twoLines());
     selectRow(0);
     edit().编辑框_姓名->setText(u"张三1"_s);
@@ -173,6 +178,52 @@ void TestRosterPage::nameStaysDuringThePause()
     QCOMPARE(clearing.count(), 0);
     QTRY_VERIFY(pressed->isEnabled());
     QCOMPARE(clearing.count(), 1);
+}
+
+void TestRosterPage::deleteAsksFirst_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("是 sends and reads again") << true;
+    QTest::newRow("否 keeps everything") << false;
+}
+
+// 删除信息 names the line and asks first; a write is followed by a fresh read of the roster.
+void TestRosterPage::deleteAsksFirst()
+{
+    QFETCH(bool, yes);
+    m_page->showRosterReply(twoLines());
+    selectRow(0);
+    m_fixture->dialogs.answerConfirm(yes);
+    QTest::mouseClick(m_page->按钮_删除信息_异步, Qt::LeftButton);
+    QCOMPARE(m_fixture->dialogs.shown(), QStringList{u"确定删除 张三（教导处主任，ID 7）的名单信息吗？"_s});
+    QStringList shown;
+    for (const QList<QVariant> &call : *m_notices)
+        shown.append(call.at(0).toString());
+    const QStringList expected = yes ? QStringList{Disconnected, u"删除已发送，名单已重新读取"_s} : QStringList{Disconnected};
+    QCOMPARE(shown, expected);
+    QCOMPARE(m_page->按钮_删除信息_异步->isEnabled(), !yes);
+    QCOMPARE(model().rowCount(), yes ? 0 : 2); // emptied for the read
+}
+
+void TestRosterPage::modifySaysRightStays_data()
+{
+    QTest::addColumn<int>("right"); // entry of 组合框_权限 chosen before 修改信息
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("权限 as stored") << 1 << u"修改已发送，名单已重新读取"_s;
+    QTest::newRow("权限 chosen otherwise") << 0 << u"修改已发送，名单已重新读取；权限不在这里修改，仍为“有”"_s;
+}
+
+// A change keeps the stored 权限; the user is told when the combo showed another.
+void TestRosterPage::modifySaysRightStays()
+{
+    QFETCH(int, right);
+    QFETCH(QString, notice);
+    m_page->showRosterReply(twoLines());
+    selectRow(0);
+    edit().组合框_权限->setCurrentIndex(right);
+    QTest::mouseClick(m_page->按钮_修改信息_异步, Qt::LeftButton);
+    QCOMPARE(m_notices->size(), 2);
+    QCOMPARE(m_notices->at(1).at(0).toString(), notice);
 }
 
 void TestRosterPage::rosterReplyAppendsLines()

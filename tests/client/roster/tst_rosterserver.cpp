@@ -117,6 +117,8 @@ void TestRosterServer::handEnteredEntry()
     QSignalSpy clearing(m_page.get(), &RosterPage::nameBoxesToClear);
     QTest::mouseClick(m_page->按钮_添加信息_异步, Qt::LeftButton);
     QTRY_COMPARE(roster().size(), 1);
+    QTRY_COMPARE(m_page->超级列表框_名单全表->model()->rowCount(), 1); // read again after the write
+    QCOMPARE(notices().last(), u"添加已发送，名单已重新读取"_s);
     const QStringList added = roster().at(0);
     QCOMPARE(added.mid(1), (QStringList{u"张三"_s, post, edit().组合框_学科组->itemText(0),
                                         edit().组合框_兼任->itemText(0), u"2017A"_s, u"王五"_s, u"无"_s}));
@@ -152,14 +154,20 @@ void TestRosterServer::handEnteredEntry()
     QVERIFY(logsIn(u"张三"_s, u"zs"_s));
 
     // Changed with a typed password: that password is stored.
+    QTRY_VERIFY(m_page->按钮_修改信息_异步->isEnabled()); // the pause after the last change is over
+    QTRY_COMPARE(table->index(0, 2).data().toString(), edit().组合框_职务->itemText(2)); // read again
+    m_page->超级列表框_名单全表->setCurrentIndex(table->index(0, 1));
     edit().编辑框_姓名->setText(u"张三"_s);
     edit().编辑框_密码->setText(u"it's new"_s);
-    QTRY_VERIFY(m_page->按钮_修改信息_异步->isEnabled()); // the pause after the last change is over
     QTest::mouseClick(m_page->按钮_修改信息_异步, Qt::LeftButton);
     QTRY_VERIFY(logsIn(u"张三"_s, u"it's new"_s));
 
+    QTRY_COMPARE(table->rowCount(), 1);
+    m_page->超级列表框_名单全表->setCurrentIndex(table->index(0, 1));
+    m_fixture->dialogs.answerConfirm(true);
     QTest::mouseClick(m_page->按钮_删除信息_异步, Qt::LeftButton);
     QTRY_VERIFY(roster().isEmpty());
+    QTRY_COMPARE(table->rowCount(), 0);
 }
 
 void TestRosterServer::importedRoster()

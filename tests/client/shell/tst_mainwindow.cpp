@@ -1,20 +1,28 @@
 #include "awardsearch.h"
+#include "chinesefiledialog.h"
 #include "clientfixture.h"
 #include "initializationpage.h"
 #include "loginpage.h"
 #include "protocol.h"
 #include "replyrouter.h"
 
+#include <QAbstractProxyModel>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -34,6 +42,8 @@ private Q_SLOTS:
     void rememberBoxes_data();
     void rememberBoxes();
     void fileWithoutLoginElement();
+    void loginByKeyboard();
+    void saveDialogInChinese();
     void geometryRoundTrip();
     void missingGeometryKeepsDefault();
     void addressToggle();
@@ -263,6 +273,70 @@ void TestMainWindow::fileWithoutLoginElement()
     QTest::mouseClick(page.按钮_登录, Qt::LeftButton);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
+}
+
+// Picking a name leads to the password box, and Enter there logs in.
+void TestMainWindow::loginByKeyboard()
+{
+    ClientFixture fixture;
+    MainWindow &window = fixture.start();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *names = fixture.find<QListWidget>(u"列表框_教师姓名选择_登录"_s);
+    auto *password = fixture.find<QLineEdit>(u"编辑框_登录密码"_s);
+    auto *button = fixture.find<QPushButton>(u"按钮_登录"_s);
+    names->addItems({u"张三"_s, u"李四"_s});
+    names->setFocus();
+    names->setCurrentRow(1);
+    QCOMPARE(fixture.find<QLineEdit>(u"编辑框_登录用户名"_s)->text(), u"李四"_s);
+    QTRY_VERIFY(password->hasFocus());
+
+    QTest::keyClicks(password, u"ls"_s);
+    QTest::keyClick(password, Qt::Key_Return); // still counting down: nothing is sent
+    QVERIFY(fixture.context->state().全_当前用户.isEmpty());
+    QTRY_VERIFY(button->isEnabled());
+    QTest::keyClick(password, Qt::Key_Return);
+    QCOMPARE(fixture.context->state().全_当前用户, u"李四"_s);
+    QCOMPARE(fixture.context->state().loginPassword, u"ls"_s);
+    QVERIFY(!button->isEnabled()); // paused as after a click
+}
+
+// The export dialog says everything in Chinese, whatever the system's language.
+void TestMainWindow::saveDialogInChinese()
+{
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(u"旧表格"_s));
+    QFile file(folder.filePath(u"汇总.xlsx"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(3 * 1024, 'x'));
+    file.flush();
+    QVERIFY(file.setFileTime(QDateTime(QDate(2017, 12, 5), QTime(9, 30)), QFileDevice::FileModificationTime));
+    file.close();
+
+    const std::unique_ptr<QFileDialog> dialog(newChineseSaveDialog(
+        nullptr, u"导出表格"_s, folder.filePath(u"奖励列表.xlsx"_s), u"Excel 工作簿 (*.xlsx)"_s));
+    dialog->show();
+    auto *files = dialog->findChild<QFileSystemModel *>();
+    QVERIFY(files);
+    QAbstractProxyModel *shown = dialog->proxyModel();
+    QVERIFY(shown);
+    const QModelIndex root = shown->mapFromSource(files->index(folder.path()));
+    QTRY_COMPARE(shown->rowCount(root), 2);
+    const auto cells = [&](const QString &name) {
+        const QModelIndex row = shown->mapFromSource(files->index(folder.filePath(name)));
+        QStringList texts;
+        for (int column = 0; column < 4; ++column)
+            texts.append(row.siblingAtColumn(column).data().toString());
+        return texts;
+    };
+    QCOMPARE(cells(u"汇总.xlsx"_s), (QStringList{u"汇总.xlsx"_s, u"3.0 KB"_s, u"XLSX 文件"_s, u"2017年12月5日 09:30"_s}));
+    const QStringList folderCells = cells(u"旧表格"_s);
+    QCOMPARE(folderCells.mid(0, 3), (QStringList{u"旧表格"_s, QString(), u"文件夹"_s}));
+    QVERIFY(folderCells[3].contains(u'年'));
+    for (const auto label : {QFileDialog::LookIn, QFileDialog::FileName, QFileDialog::FileType, QFileDialog::Accept,
+                             QFileDialog::Reject})
+        QVERIFY2(!dialog->labelText(label).contains(QRegularExpression(u"[A-Za-z]"_s)),
+                 qPrintable(dialog->labelText(label)));
 }
 
 void TestMainWindow::geometryRoundTrip()

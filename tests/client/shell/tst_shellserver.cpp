@@ -53,7 +53,7 @@ private Q_SLOTS:
 private:
     MainWindow &startConnected();
     void waitForGreeting(int count = 1);
-    void logIn(const QString &password);
+    void logIn(const QString &password, const QString &name = QStringLiteral("张三"));
     void initialize(const QString &password);
     QString awardsRequest() const;
 
@@ -96,10 +96,10 @@ void TestShellServer::waitForGreeting(int count)
     QTRY_COMPARE_WITH_TIMEOUT(m_filled->count(), count, 10000);
 }
 
-void TestShellServer::logIn(const QString &password)
+void TestShellServer::logIn(const QString &password, const QString &name)
 {
     LoginPage &page = m_fixture->window->loginPage();
-    page.编辑框_登录用户名->setText(u"张三"_s);
+    page.编辑框_登录用户名->setText(name);
     page.编辑框_登录密码->setText(password);
     QTRY_VERIFY(page.按钮_登录->isEnabled());
     QTest::mouseClick(page.按钮_登录, Qt::LeftButton);
@@ -208,14 +208,20 @@ void TestShellServer::loginSuccessAndFailure()
     window.navigate(NavigationItem::About);
     logIn(u"wrong"_s);
     QTRY_COMPARE(m_notices->count(), 1);
-    QCOMPARE(m_notices->at(0).at(0).toString(), u"用户登录_失败"_s);
+    const QString refused = u"登录失败：姓名或密码不对，或此人不能登录（非职务教师、不在本学期名单中）"_s;
+    QCOMPARE(m_notices->at(0).at(0).toString(), refused);
     QCOMPARE(context.state().loggedIn, 0);
     QCOMPARE(window.选择夹1->currentIndex(), int(Page::About));
+    // A name the roster lacks gets the same answer instead of silence.
+    logIn(u"abc"_s, u"赵六"_s);
+    QTRY_COMPARE(m_notices->count(), 2);
+    QCOMPARE(m_notices->at(1).at(0).toString(), refused);
+    m_notices->clear();
 
     QSignalSpy groups(m_fixture->window.get(), &MainWindow::searchGroupsShown);
     logIn(u"abc"_s);
-    QTRY_COMPARE(m_notices->count(), 2);
-    QCOMPARE(m_notices->at(1).at(0).toString(), u"教导处主任用户登录_成功"_s);
+    QTRY_COMPARE(m_notices->count(), 1);
+    QCOMPARE(m_notices->at(0).at(0).toString(), u"教导处主任用户登录_成功"_s);
     QCOMPARE(context.state().loggedIn, 1);
     QCOMPARE(window.选择夹1->currentIndex(), int(Page::Awards));
     QCOMPARE(groups.count(), 1);

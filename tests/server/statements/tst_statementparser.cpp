@@ -106,11 +106,13 @@ void TestStatementParser::boundSql_data()
     QTest::addColumn<QVariantList>("values");
     QTest::newRow("select with filters")
         << u"select * from 绩效考核表 where 年度 like '%2017%' and 姓名<>'非全部录入者' and 姓名='李四' order by 奖励等级 asc"_s
-        << uR"(SELECT * FROM "绩效考核表" WHERE "年度" LIKE ? AND "姓名" <> ? AND "姓名" = ? ORDER BY "奖励等级" ASC)"_s
+        << uR"(SELECT * FROM "绩效考核表" WHERE "年度" LIKE ? AND "姓名" <> ? AND "姓名" = ? ORDER BY )"_s
+               uR"(coalesce((SELECT min(l."id") FROM "工作类别表" AS l WHERE l."奖励等级" <> '' AND )"_s
+               uR"(l."奖励等级" = "绩效考核表"."奖励等级"), 9223372036854775807) ASC, "奖励等级" COLLATE pinyin ASC)"_s
         << QVariantList{u"%2017%"_s, u"非全部录入者"_s, u"李四"_s};
     QTest::newRow("distinct column")
         << u"select distinct 姓名 from 教师名单表 where 年度 like '%2017%' order by 姓名 asc"_s
-        << uR"(SELECT DISTINCT "姓名" FROM "教师名单表" WHERE "年度" LIKE ? ORDER BY "姓名" ASC)"_s
+        << uR"(SELECT DISTINCT "姓名" FROM "教师名单表" WHERE "年度" LIKE ? ORDER BY "姓名" COLLATE pinyin ASC)"_s
         << QVariantList{u"%2017%"_s};
     QTest::newRow("column list without where")
         << u"select id,奖励等级,对应奖金 from 工作类别表"_s
