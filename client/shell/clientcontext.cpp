@@ -61,28 +61,68 @@ bool ClientContext::warnIfOtherSemester(QWidget *parent, const QString &semester
 
 ClientContext::Opening ClientContext::openConnection(const QString &address, quint16 port)
 {
-    const QString pinned = serverpin::pinnedFingerprint(settingsPath());
-    m_transport->setExpectedFingerprint(pinned);
+    const serverpin::StoredPin stored = serverpin::loadPin(settingsPath());
+    if (!stored.problem.isEmpty())
+        return refuse({serverpin::PinStatus::State::Unavailable, {}, {}}, serverpin::unavailableMessage(stored.problem));
+    m_transport->setExpectedFingerprint(stored.fingerprint);
     if (m_transport->connectToServer(address, port)) {
-        if (pinned.isEmpty()) {
-            const QString fingerprint = m_transport->serverFingerprint();
-            showNotice(serverpin::firstUseNotice(fingerprint, serverpin::pin(settingsPath(), fingerprint)));
+        const QString presented = m_transport->serverFingerprint();
+        if (stored.fingerprint.isEmpty()) {
+            if (!serverpin::pin(settingsPath(), presented)) {
+                m_transport->disconnectFromServer();
+                return refuse({serverpin::PinStatus::State::Unavailable, presented, {}},
+                              serverpin::unavailableMessage(serverpin::unwritableProblem(settingsPath())));
+            }
+            showNotice(serverpin::firstUseNotice(presented));
         }
+        setPinStatus({serverpin::PinStatus::State::Pinned, presented, presented});
         return Opening::Opened;
     }
+    if (m_transport->failure() == MessageClient::Failure::Unreachable)
+        setPinStatus({serverpin::PinStatus::State::NotConnected, {}, stored.fingerprint});
     if (m_transport->failure() != MessageClient::Failure::OtherCertificate)
         return Opening::Failed;
+    const QString presented = m_transport->serverFingerprint();
+    return refuse({serverpin::PinStatus::State::Mismatch, presented, stored.fingerprint},
+                  serverpin::mismatchMessage(stored.fingerprint, presented));
+}
+
+ClientContext::Opening ClientContext::refuse(const serverpin::PinStatus &status, const QString &message)
+{
+    setPinStatus(status);
     m_state.connected = 0;
-    Q_EMIT connectionStatusChanged(u"服务器证书不符，已停止连接！"_s);
+    Q_EMIT connectionStatusChanged(status.state == serverpin::PinStatus::State::Mismatch
+                                       ? u"服务器证书不符，已停止连接！"_s
+                                       : u"无法记录服务器证书，未连接！"_s);
     // Before any page is involved, so no window to centre on.
-    m_dialogs.inform(nullptr, serverpin::mismatchMessage(pinned, m_transport->serverFingerprint(), settingsPath()));
-    return Opening::OtherServer;
+    m_dialogs.inform(nullptr, message);
+    return Opening::Refused;
+}
+
+void ClientContext::setPinStatus(const serverpin::PinStatus &status)
+{
+    m_pinStatus = status;
+    Q_EMIT pinStatusChanged();
+}
+
+bool ClientContext::trustPresentedCertificate(QWidget *parent)
+{
+    if (m_pinStatus.state != serverpin::PinStatus::State::Mismatch || m_pinStatus.presented.isEmpty())
+        return false;
+    if (!m_dialogs.warn(parent, serverpin::trustWarning(m_pinStatus.pinned, m_pinStatus.presented)))
+        return false;
+    if (!serverpin::pin(settingsPath(), m_pinStatus.presented)) {
+        m_dialogs.inform(parent, serverpin::unavailableMessage(serverpin::unwritableProblem(settingsPath())));
+        return false;
+    }
+    setPinStatus({serverpin::PinStatus::State::NotConnected, {}, m_pinStatus.presented});
+    return true;
 }
 
 void ClientContext::connectAtStartup(const QString &address, quint16 port)
 {
     const Opening opening = openConnection(address, port);
-    if (opening == Opening::OtherServer)
+    if (opening == Opening::Refused)
         return;
     const bool opened = opening == Opening::Opened;
     m_state.connected = opened ? 1 : 0;
@@ -92,7 +132,7 @@ void ClientContext::connectAtStartup(const QString &address, quint16 port)
 void ClientContext::connectToServer(const QString &address, quint16 port)
 {
     const Opening opening = openConnection(address, port);
-    if (opening == Opening::OtherServer)
+    if (opening == Opening::Refused)
         return;
     const bool opened = opening == Opening::Opened;
     if (opened && m_state.connected == 0) {

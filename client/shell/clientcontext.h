@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clientstate.h"
+#include "serverpin.h"
 #include "shelltimings.h"
 
 #include <QObject>
@@ -69,6 +70,12 @@ public:
     // The stored initialization password was changed to this text.
     void setupPasswordChanged(const QString &password);
 
+    // What this desk knows of the server's certificate.
+    const serverpin::PinStatus &pinStatus() const { return m_pinStatus; }
+    // After a refused certificate: asks with a warning that shows both fingerprints and, on Yes,
+    // pins the one the server showed. True when it was pinned; the caller then connects again.
+    bool trustPresentedCertificate(QWidget *parent);
+
     // The initializer's name as 编辑框_修改录入者姓名 on the initialization page holds it.
     QString initializerName() const { return m_initializerName; }
     void setInitializerName(const QString &name) { m_initializerName = name; }
@@ -77,11 +84,15 @@ Q_SIGNALS:
     void noticeShown(const QString &text);
     void noticeHidden();
     void connectionStatusChanged(const QString &text); // 透明标签_服务器关闭提示
+    void pinStatusChanged();
 
 private:
-    enum class Opening { Opened, Failed, OtherServer };
-    // Connects only to the server whose certificate this desk pinned; pins it on first use.
+    enum class Opening { Opened, Failed, Refused };
+    // Connects only to the server whose certificate this desk pinned; pins it on first use. A desk
+    // that cannot keep a pin connects nowhere.
     Opening openConnection(const QString &address, quint16 port);
+    Opening refuse(const serverpin::PinStatus &status, const QString &message);
+    void setPinStatus(const serverpin::PinStatus &status);
 
     QString m_runDirectory;
     Dialogs &m_dialogs;
@@ -91,4 +102,5 @@ private:
     AwardSearch *m_search = nullptr;
     ReplyRouter *m_router = nullptr;
     ShellTimings m_timings;
+    serverpin::PinStatus m_pinStatus;
 };

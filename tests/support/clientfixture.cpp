@@ -45,11 +45,16 @@ void ClientFixture::setSetting(const QString &path, const QString &text)
 
 void ClientFixture::removeFromSettings(const QString &pattern)
 {
+    replaceInSettings(pattern, {});
+}
+
+void ClientFixture::replaceInSettings(const QString &pattern, const QString &replacement)
+{
     QFile file(settingsFile());
     file.open(QIODevice::ReadOnly);
     QString text = QStringDecoder("GB18030").decode(file.readAll());
     file.close();
-    text.remove(QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption));
+    text.replace(QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption), replacement);
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write(QStringEncoder("GB18030").encode(text));
 }

@@ -26,6 +26,8 @@ public:
     void setSetting(const QString &path, const QString &text);
     // Replaces the settings file by the installed one with `pattern` (a regular expression) removed.
     void removeFromSettings(const QString &pattern);
+    // The same with `pattern` replaced by `replacement`.
+    void replaceInSettings(const QString &pattern, const QString &replacement);
 
     // Every fixed wait of the client made short.
     static void shorten(ShellTimings &timings);

@@ -11,6 +11,7 @@
 #include "tlstesting.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,6 +22,8 @@
 #include <QStringDecoder>
 #include <QTabWidget>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -46,7 +49,10 @@ private Q_SLOTS:
     void renewalFollowsTheSemester_data();
     void renewalFollowsTheSemester();
     void pinsServerOnFirstUse();
-    void settingsWithoutPlaceForPin();
+    void olderSettingsGetThePin();
+    void unkeepablePinRefuses_data();
+    void unkeepablePinRefuses();
+    void trustNewCertificate();
     void otherServerRefused_data();
     void otherServerRefused();
 
@@ -375,6 +381,9 @@ void TestShellServer::pinsServerOnFirstUse()
     MainWindow &window = startConnected();
     QCOMPARE(window.透明标签_服务器关闭提示->text(), u"连接成功"_s);
     QCOMPARE(m_fixture->setting(u"@1/服务器证书/指纹"_s), fingerprint);
+    const QString about = m_fixture->find<QLabel>(u"标签_服务器证书"_s)->text();
+    QVERIFY2(about.contains(fingerprint) && about.contains(u"已记住"_s), qPrintable(about));
+    QVERIFY(m_fixture->find<QPushButton>(u"按钮_信任新证书"_s)->isHidden());
     QVERIFY2(window.透明标签_异步发送提示->text().contains(fingerprint),
              qPrintable(window.透明标签_异步发送提示->text()));
     waitForGreeting();
@@ -388,25 +397,103 @@ void TestShellServer::pinsServerOnFirstUse()
     QVERIFY(m_fixture->dialogs.shown().isEmpty());
 }
 
-// An older settings file has no element for the pin: the desk connects, is not checked, and says so
-// at every connection; no element is added to the file.
-void TestShellServer::settingsWithoutPlaceForPin()
+// An older settings file has no element for the pin: it is appended after every other element,
+// the first fingerprint is kept there and every later connection is checked against it.
+void TestShellServer::olderSettingsGetThePin()
 {
     m_fixture->removeFromSettings(u"<服务器证书>.*</服务器证书>"_s);
+    const QStringList byPosition = {u"@1/@1/@1"_s, u"@1/@1/@2"_s, u"@1/@1/@3"_s, u"@1/@1/@4"_s, u"@1/@2/@1"_s,
+                                    u"@1/@3/@1"_s, u"@1/@3/@3"_s, u"@1/@3/@4"_s, u"@1/@4/@1"_s, u"@1/@5/@1"_s};
+    QStringList before;
+    for (const QString &path : byPosition)
+        before << m_fixture->setting(path);
     MainWindow &window = startConnected();
+    const QString fingerprint = m_fixture->server().core().fingerprint();
     QCOMPARE(window.透明标签_服务器关闭提示->text(), u"连接成功"_s);
-    QVERIFY(window.透明标签_异步发送提示->text().contains(u"未核对"_s));
-    QVERIFY(window.透明标签_异步发送提示->text().contains(m_fixture->server().core().fingerprint()));
+    QCOMPARE(m_fixture->setting(u"@1/服务器证书/指纹"_s), fingerprint);
+    QCOMPARE(m_fixture->setting(u"@1/@7/@1"_s), fingerprint);
+    for (qsizetype i = 0; i < byPosition.size(); ++i)
+        QCOMPARE(m_fixture->setting(byPosition.at(i)), before.at(i));
+    QVERIFY(window.透明标签_异步发送提示->text().contains(u"已记住"_s));
     waitForGreeting();
+
     window.navigate(NavigationItem::Reconnect);
     QTRY_COMPARE(window.透明标签_服务器关闭提示->text(), u"连接服务器成功！"_s);
-    QTRY_VERIFY(std::any_of(m_notices->cbegin(), m_notices->cend(), [](const QList<QVariant> &notice) {
-        return notice.at(0).toString().contains(u"未核对"_s);
-    }));
-    QFile file(m_fixture->settingsFile());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString text = QStringDecoder("GB18030").decode(file.readAll());
-    QVERIFY(!text.contains(u"服务器证书"_s));
+    waitForGreeting(2);
+    for (const QList<QVariant> &notice : std::as_const(*m_notices))
+        QVERIFY(!notice.at(0).toString().contains(u"指纹"_s)); // checked quietly, not pinned anew
+    QVERIFY(m_fixture->dialogs.shown().isEmpty());
+}
+
+void TestShellServer::unkeepablePinRefuses_data()
+{
+    QTest::addColumn<QString>("pattern"); // what replaces the pin group, or the whole file
+    QTest::addColumn<QString>("replacement");
+    QTest::newRow("file not well-formed") << u"</客户端设置>"_s << QString();
+    QTest::newRow("pin group holding text") << u"<服务器证书>.*</服务器证书>"_s << u"<服务器证书>旧</服务器证书>"_s;
+    QTest::newRow("file read-only") << QString() << QString();
+}
+
+// A desk that cannot keep a pin neither connects nor sends anything, and says why.
+void TestShellServer::unkeepablePinRefuses()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, replacement);
+    m_fixture->useServer();
+    if (pattern.isEmpty()) {
+        if (geteuid() == 0)
+            QSKIP("root writes read-only files");
+        QVERIFY(QFile::setPermissions(m_fixture->settingsFile(), QFileDevice::ReadOwner));
+    } else {
+        m_fixture->replaceInSettings(pattern, replacement);
+    }
+    MainWindow &window = m_fixture->start();
+    m_filled = std::make_unique<QSignalSpy>(&m_fixture->context->search(), &AwardSearch::semestersRefilled);
+    QCOMPARE(window.透明标签_服务器关闭提示->text(), u"无法记录服务器证书，未连接！"_s);
+    QCOMPARE(m_fixture->context->state().connected, 0);
+    QVERIFY(!m_fixture->context->transport().isConnected());
+    QCOMPARE(m_fixture->dialogs.shown().size(), 1);
+    QVERIFY2(m_fixture->dialogs.shown().first().contains(QDir::toNativeSeparators(m_fixture->settingsFile())),
+             qPrintable(m_fixture->dialogs.shown().first()));
+    QVERIFY(window.透明标签_服务器关闭提示->toolTip().contains(u"未连接"_s));
+    QTest::qWait(200);
+    QCOMPARE(m_filled->count(), 0); // no greeting was ever handled
+}
+
+// After a refused certificate the page 关于 offers the new one; only an explicit Yes to the warning,
+// which shows both fingerprints, pins it.
+void TestShellServer::trustNewCertificate()
+{
+    const QString old = tls::fingerprint(tlstesting::otherIdentity().certificate);
+    const QString presented = m_fixture->server().core().fingerprint();
+    m_fixture->setSetting(u"@1/服务器证书/指纹"_s, old);
+    MainWindow &window = startConnected();
+    QCOMPARE(window.透明标签_服务器关闭提示->text(), u"服务器证书不符，已停止连接！"_s);
+    auto *label = m_fixture->find<QLabel>(u"标签_服务器证书"_s);
+    auto *trust = m_fixture->find<QPushButton>(u"按钮_信任新证书"_s);
+    QVERIFY(label && trust);
+    QVERIFY(label->text().contains(presented) && label->text().contains(old));
+    QCOMPARE(window.透明标签_服务器关闭提示->toolTip(), label->text());
+    window.navigate(NavigationItem::About);
+    QVERIFY(!trust->isHidden());
+
+    m_fixture->dialogs.clear();
+    QTest::mouseClick(trust, Qt::LeftButton); // no answer given: No
+    QCOMPARE(m_fixture->dialogs.shown().size(), 1);
+    const QString warning = m_fixture->dialogs.shown().first();
+    QVERIFY2(warning.contains(old) && warning.contains(presented) && warning.contains(u"server --fingerprint"_s),
+             qPrintable(warning));
+    QCOMPARE(m_fixture->setting(u"@1/服务器证书/指纹"_s), old);
+    QCOMPARE(m_fixture->context->state().connected, 0);
+
+    m_fixture->dialogs.answerConfirm(true);
+    QTest::mouseClick(trust, Qt::LeftButton);
+    QCOMPARE(m_fixture->setting(u"@1/服务器证书/指纹"_s), presented);
+    QTRY_COMPARE(window.透明标签_服务器关闭提示->text(), u"连接服务器成功！"_s);
+    waitForGreeting();
+    QVERIFY(trust->isHidden());
+    QVERIFY(label->text().contains(presented) && label->text().contains(u"已记住"_s));
+    QCOMPARE(window.透明标签_服务器关闭提示->toolTip(), label->text());
 }
 
 void TestShellServer::otherServerRefused_data()
@@ -430,6 +517,7 @@ void TestShellServer::otherServerRefused()
     QVERIFY2(message.contains(pinned) && message.contains(m_fixture->server().core().fingerprint()), qPrintable(message));
     QVERIFY(message.contains(u"server --fingerprint"_s));
     QCOMPARE(m_fixture->setting(u"@1/服务器证书/指纹"_s), pinned);
+    QVERIFY(!m_fixture->find<QPushButton>(u"按钮_信任新证书"_s)->isHidden());
 
     window.connection().connectToServer(); // a second try is refused the same way
     QCOMPARE(window.透明标签_服务器关闭提示->text(), u"服务器证书不符，已停止连接！"_s);
