@@ -78,7 +78,7 @@ ReportPage::ReportPage(ClientContext &context, QWidget *parent)
     connect(m_read, &ReportRead::failed, this, &ReportPage::showFailure);
     ReplyRouter &router = context.router();
     router.setReplyTaker([read = m_read](const QByteArray &reply) { return read->take(reply); });
-    connect(&context, &ClientContext::connectionStatusChanged, m_read, &ReportRead::interrupt);
+    connect(&context.session(), &ClientSession::connectionStatusChanged, m_read, &ReportRead::interrupt);
     connect(&router, &ReplyRouter::semesterArrived, m_read, &ReportRead::interrupt);
     // Once the page has been opened its periods follow the server's semester.
     connect(&router, &ReplyRouter::semesterArrived, this, [this] {

@@ -39,7 +39,7 @@ AboutPage::AboutPage(ClientContext &context, QWidget *parent)
     layout->addWidget(按钮_信任新证书, 0, Qt::AlignLeft);
     layout->addStretch();
 
-    connect(&m_context, &ClientContext::pinStatusChanged, this, &AboutPage::showPinStatus);
+    connect(&m_context.session(), &ClientSession::pinStatusChanged, this, &AboutPage::showPinStatus);
     connect(按钮_信任新证书, &QPushButton::clicked, this, [this] {
         if (m_context.trustPresentedCertificate(this))
             Q_EMIT certificateTrusted();
@@ -49,7 +49,7 @@ AboutPage::AboutPage(ClientContext &context, QWidget *parent)
 
 void AboutPage::showPinStatus()
 {
-    const serverpin::PinStatus &status = m_context.pinStatus();
+    const serverpin::PinStatus &status = m_context.session().pinStatus();
     标签_服务器证书->setText(serverpin::describe(status));
     按钮_信任新证书->setVisible(status.state == serverpin::PinStatus::State::Mismatch);
 }

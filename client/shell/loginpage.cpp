@@ -102,7 +102,7 @@ void LoginPage::login()
     state.loginPassword = 编辑框_登录密码->text();
     m_context.search().showSemester(state.currentSemester);
     m_context.search().showOwnRecords(state.全_当前用户);
-    m_context.sendLogin();
+    m_context.session().sendLogin();
     pauseButton(按钮_登录, m_context.timings().buttonPause);
 }
 

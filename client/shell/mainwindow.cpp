@@ -97,10 +97,12 @@ MainWindow::MainWindow(ClientContext &context, QWidget *parent)
         透明标签_异步发送提示->show();
     });
     connect(&m_context, &ClientContext::noticeHidden, 透明标签_异步发送提示, &QLabel::hide);
-    connect(&m_context, &ClientContext::connectionStatusChanged, 透明标签_服务器关闭提示, &QLabel::setText);
-    connect(&m_context, &ClientContext::pinStatusChanged, 透明标签_服务器关闭提示,
-            [this] { 透明标签_服务器关闭提示->setToolTip(serverpin::describe(m_context.pinStatus())); });
-    透明标签_服务器关闭提示->setToolTip(serverpin::describe(m_context.pinStatus()));
+    ClientSession &session = m_context.session();
+    connect(&session, &ClientSession::connectionStatusChanged, 透明标签_服务器关闭提示, &QLabel::setText);
+    connect(&session, &ClientSession::connecting, this, &MainWindow::showConnecting);
+    connect(&session, &ClientSession::pinStatusChanged, 透明标签_服务器关闭提示,
+            [this] { 透明标签_服务器关闭提示->setToolTip(serverpin::describe(m_context.session().pinStatus())); });
+    透明标签_服务器关闭提示->setToolTip(serverpin::describe(session.pinStatus()));
     connect(&m_context.router(), &ReplyRouter::semesterArrived, 透明标签_学年提示,
             [this](const QString &code) { 透明标签_学年提示->setText(u"本学年\n"_s + code); });
 }
@@ -198,7 +200,7 @@ void MainWindow::startUp()
     restoreGeometry();
     const clientsettings::ServerAddress address = clientsettings::readServerAddress(m_context.settingsPath());
     m_initializationPage->setServerAddress(address);
-    m_context.connectAtStartup(address.address, address.port);
+    m_context.session().connectAtStartup(address.address, address.port);
     m_context.search().reset();
     showPage(Page::Login);
     时钟_启动等待->start();
@@ -212,6 +214,18 @@ void MainWindow::restoreGeometry()
     const QPoint position(geometry.left, geometry.top);
     const bool onScreen = QGuiApplication::screenAt(position + QPoint(20, 20)) != nullptr;
     move(geometry.hasPosition && onScreen ? position : DefaultPosition);
+}
+
+// "正在连接…" while a connect is under way; a connect that ends without a status text of its own
+// leaves the one that was there before.
+void MainWindow::showConnecting(bool active)
+{
+    if (active) {
+        m_statusBeforeConnecting = 透明标签_服务器关闭提示->text();
+        透明标签_服务器关闭提示->setText(u"正在连接…"_s);
+    } else if (透明标签_服务器关闭提示->text() == u"正在连接…"_s) {
+        透明标签_服务器关闭提示->setText(m_statusBeforeConnecting);
+    }
 }
 
 void MainWindow::countDown()
@@ -297,5 +311,5 @@ void MainWindow::saveAndDisconnect()
     const QString file = m_context.settingsPath();
     clientsettings::writeGeometry(file, {height(), width(), y(), x(), true});
     m_initializationPage->saveServerAddress();
-    m_context.disconnectFromServer();
+    m_context.session().disconnectFromServer();
 }

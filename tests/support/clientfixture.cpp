@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -89,6 +90,14 @@ void ClientFixture::useServer()
 }
 
 MainWindow &ClientFixture::start()
+{
+    MainWindow &started = startConnecting();
+    if (!QTest::qWaitFor([this] { return !context->session().isConnecting(); }, 20000))
+        qWarning("the start-up connect did not end");
+    return started;
+}
+
+MainWindow &ClientFixture::startConnecting()
 {
     window.reset();
     context = std::make_unique<ClientContext>(directory.path(), dialogs);

@@ -39,8 +39,11 @@ public:
     // Points the settings file at the server, for the next start-up connect.
     void useServer();
 
-    // A context with short waits and the window over it, built (again) and started up.
+    // A context with short waits and the window over it, built (again) and started up; returns once
+    // the start-up connect has ended.
     MainWindow &start();
+    // The same, returning while the start-up connect is still under way.
+    MainWindow &startConnecting();
     template <typename Widget> Widget *find(const QString &name) const { return window->findChild<Widget *>(name); }
 
     QTemporaryDir directory;

@@ -1,4 +1,5 @@
 #include "awardsearch.h"
+#include "blockingconnect.h"
 #include "clientfixture.h"
 #include "gbk.h"
 #include "initializationpage.h"
@@ -21,6 +22,8 @@
 #include <QSignalSpy>
 #include <QStringDecoder>
 #include <QTabWidget>
+#include <QTcpServer>
+#include <QTimer>
 #include <QTest>
 
 #include <unistd.h>
@@ -38,6 +41,7 @@ private Q_SLOTS:
     void cleanup();
     void connectStatus_data();
     void connectStatus();
+    void connectingKeepsWindowLive();
     void greetingHoldsLaterReplies();
     void reconnectReloads();
     void loginSuccessAndFailure();
@@ -151,12 +155,31 @@ void TestShellServer::connectStatus()
     if (reachable)
         window.initializationPage().编辑框_端口->setText(QString::number(m_fixture->server().port()));
     if (alreadyOpen)
-        QVERIFY(m_fixture->context->transport().connectToServer(u"127.0.0.1"_s, m_fixture->server().port()));
+        QVERIFY(connectAndWait(m_fixture->context->session().transport(), u"127.0.0.1"_s, m_fixture->server().port()));
     m_fixture->context->state().connected = connectedBefore;
     window.透明标签_服务器关闭提示->setText(u"旧"_s);
     window.connection().connectToServer();
+    QTRY_VERIFY(!m_fixture->context->session().isConnecting());
     QCOMPARE(m_fixture->context->state().connected, connectedAfter);
     QCOMPARE(window.透明标签_服务器关闭提示->text(), status);
+}
+
+// A server that takes the connection but never answers: the window's events keep turning while
+// the status says "正在连接…", and the connect ends as failed.
+void TestShellServer::connectingKeepsWindowLive()
+{
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+    m_fixture->setSetting(u"@1/@2/@1"_s, u"127.0.0.1"_s);
+    m_fixture->setSetting(u"@1/@2/@2"_s, QString::number(silent.serverPort()));
+    MainWindow &window = m_fixture->startConnecting();
+    QCOMPARE(window.透明标签_服务器关闭提示->text(), u"正在连接…"_s);
+    QString statusWhenFired;
+    QTimer::singleShot(50, this, [&] { statusWhenFired = window.透明标签_服务器关闭提示->text(); });
+    QTRY_VERIFY(!statusWhenFired.isEmpty());
+    QCOMPARE(statusWhenFired, u"正在连接…"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(window.透明标签_服务器关闭提示->text(), u"连接失败"_s, 15000);
+    QCOMPARE(m_fixture->context->state().connected, 0);
 }
 
 // The replies to the requests the greeting asks for are handled after the search semesters.
@@ -451,7 +474,7 @@ void TestShellServer::unkeepablePinRefuses()
     m_filled = std::make_unique<QSignalSpy>(&m_fixture->context->search(), &AwardSearch::semestersRefilled);
     QCOMPARE(window.透明标签_服务器关闭提示->text(), u"无法记录服务器证书，未连接！"_s);
     QCOMPARE(m_fixture->context->state().connected, 0);
-    QVERIFY(!m_fixture->context->transport().isConnected());
+    QVERIFY(!m_fixture->context->session().transport().isConnected());
     QCOMPARE(m_fixture->dialogs.shown().size(), 1);
     QVERIFY2(m_fixture->dialogs.shown().first().contains(QDir::toNativeSeparators(m_fixture->settingsFile())),
              qPrintable(m_fixture->dialogs.shown().first()));
@@ -511,7 +534,7 @@ void TestShellServer::otherServerRefused()
     MainWindow &window = startConnected();
     QCOMPARE(window.透明标签_服务器关闭提示->text(), u"服务器证书不符，已停止连接！"_s);
     QCOMPARE(m_fixture->context->state().connected, 0);
-    QVERIFY(!m_fixture->context->transport().isConnected());
+    QVERIFY(!m_fixture->context->session().transport().isConnected());
     QCOMPARE(m_fixture->dialogs.shown().size(), 1);
     const QString message = m_fixture->dialogs.shown().first();
     QVERIFY2(message.contains(pinned) && message.contains(m_fixture->server().core().fingerprint()), qPrintable(message));
@@ -520,7 +543,7 @@ void TestShellServer::otherServerRefused()
     QVERIFY(!m_fixture->find<QPushButton>(u"按钮_信任新证书"_s)->isHidden());
 
     window.connection().connectToServer(); // a second try is refused the same way
-    QCOMPARE(window.透明标签_服务器关闭提示->text(), u"服务器证书不符，已停止连接！"_s);
+    QTRY_COMPARE(window.透明标签_服务器关闭提示->text(), u"服务器证书不符，已停止连接！"_s);
     QCOMPARE(m_fixture->dialogs.shown().size(), 2);
     QTest::qWait(200);
     QCOMPARE(m_filled->count(), 0); // no greeting was ever handled
