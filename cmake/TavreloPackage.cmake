@@ -28,7 +28,9 @@ service tavrelo-server, and keeps its database, monthly log and daily copies
 in ${TAVRELO_STATE_DIRECTORY}.")
 
 set(CPACK_DEBIAN_CLIENT_PACKAGE_NAME tavrelo-client)
-set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS "fonts-wqy-microhei, qt6-qpa-plugins")
+# QtKeychain opens libsecret at run time to reach the Secret Service that keeps the remembered password.
+set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS "fonts-wqy-microhei, qt6-qpa-plugins, libsecret-1-0")
+set(CPACK_DEBIAN_CLIENT_PACKAGE_RECOMMENDS "gnome-keyring | kwalletmanager")
 set(CPACK_DEBIAN_CLIENT_DESCRIPTION "school staff roster and awards - client
 Tavrelo keeps a school's staff roster and the performance awards of its
 staff, semester by semester. This package holds the client, the window in

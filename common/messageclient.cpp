@@ -18,12 +18,21 @@ void sendPromptly(QTcpSocket *socket)
 
 } // namespace
 
-MessageClient::MessageClient(QObject *parent) : QObject(parent) {}
+MessageClient::MessageClient(QObject *parent) : QObject(parent)
+{
+    m_openingTimer.setSingleShot(true);
+    connect(&m_openingTimer, &QTimer::timeout, this, [this] {
+        if (m_opening)
+            finishOpening(m_opening, false);
+    });
+}
 
 MessageClient::~MessageClient()
 {
     if (m_socket)
         m_socket->disconnect(this);
+    if (m_opening)
+        m_opening->disconnect(this);
 }
 
 void MessageClient::setMessageLimit(quint32 limit)
@@ -31,70 +40,85 @@ void MessageClient::setMessageLimit(quint32 limit)
     m_limit = limit;
 }
 
-bool MessageClient::connectToServer(const QString &address, quint16 port, int timeoutMs)
+bool MessageClient::open(const QString &address, quint16 port, int timeoutMs)
 {
-    if (isConnected()) {
+    if (isConnected() || m_opening) {
         m_failure = Failure::None;
         return false;
     }
     if (m_socket)
         detach()->deleteLater();
-    QTcpSocket *socket = open(address, port, timeoutMs);
-    if (!socket)
-        return false;
-    m_socket = socket;
-    m_parser = framing::FrameParser(m_limit);
-    connect(socket, &QTcpSocket::readyRead, this, &MessageClient::read);
-    connect(socket, &QTcpSocket::disconnected, this, &MessageClient::lose);
-    connect(socket, &QTcpSocket::errorOccurred, this, &MessageClient::lose);
-    // Replies that arrived with the connection are not waiting for a readyRead any more.
-    if (socket->bytesAvailable() > 0)
-        QMetaObject::invokeMethod(this, &MessageClient::read, Qt::QueuedConnection);
+    m_failure = Failure::Unreachable;
+    m_serverFingerprint.clear();
+    QTcpSocket *socket = nullptr;
+    if (m_security == Security::Plain) {
+        socket = new QTcpSocket(this);
+        connect(socket, &QTcpSocket::connected, this, [this, socket] { finishOpening(socket, true); });
+    } else {
+        auto *tlsSocket = new QSslSocket(this);
+        socket = tlsSocket;
+        tlsSocket->setSslConfiguration(tls::clientConfiguration());
+        connect(tlsSocket, &QSslSocket::encrypted, this, [this, tlsSocket] { finishOpening(tlsSocket, true); });
+    }
+    sendPromptly(socket);
+    connect(socket, &QAbstractSocket::errorOccurred, this, [this, socket] { finishOpening(socket, false); });
+    m_opening = socket;
+    m_openingTimer.start(timeoutMs);
+    if (auto *tlsSocket = qobject_cast<QSslSocket *>(socket))
+        tlsSocket->connectToHostEncrypted(address, port);
+    else
+        socket->connectToHost(address, port);
     return true;
 }
 
 // The certificate is judged before the connection is handed out, so nothing is ever sent to
 // a server that is not the expected one.
-QTcpSocket *MessageClient::open(const QString &address, quint16 port, int timeoutMs)
+void MessageClient::finishOpening(QTcpSocket *socket, bool reached)
 {
-    m_failure = Failure::Unreachable;
-    m_serverFingerprint.clear();
-    QTcpSocket *socket = nullptr;
-    bool opened = false;
-    if (m_security == Security::Plain) {
-        socket = new QTcpSocket(this);
-        sendPromptly(socket);
-        socket->connectToHost(address, port);
-        opened = socket->waitForConnected(timeoutMs);
-    } else {
-        auto *tlsSocket = new QSslSocket(this);
-        socket = tlsSocket;
-        tlsSocket->setSslConfiguration(tls::clientConfiguration());
-        sendPromptly(tlsSocket);
-        tlsSocket->connectToHostEncrypted(address, port);
-        opened = tlsSocket->waitForEncrypted(timeoutMs);
-        if (opened) {
-            // The last handshake message must not wait for the event loop: a caller that goes on
-            // with other work first would leave the server's side of the handshake open.
+    if (socket != m_opening)
+        return;
+    m_opening = nullptr;
+    m_openingTimer.stop();
+    socket->disconnect(this);
+    if (reached) {
+        if (auto *tlsSocket = qobject_cast<QSslSocket *>(socket)) {
+            // The last handshake message goes out now, whatever the caller does first.
             tlsSocket->flush();
             m_serverFingerprint = tls::fingerprint(tlsSocket->peerCertificate());
             if (!m_expected.trimmed().isEmpty() && tls::normalizedFingerprint(m_expected) != m_serverFingerprint) {
                 m_failure = Failure::OtherCertificate;
-                opened = false;
+                reached = false;
             }
         }
     }
-    if (!opened) {
+    if (!reached) {
         socket->abort();
         socket->deleteLater();
-        return nullptr;
+        Q_EMIT openFailed();
+        return;
     }
     m_failure = Failure::None;
-    return socket;
+    m_socket = socket;
+    m_parser = framing::FrameParser(m_limit);
+    connect(socket, &QTcpSocket::readyRead, this, &MessageClient::read);
+    connect(socket, &QTcpSocket::disconnected, this, &MessageClient::lose);
+    connect(socket, &QTcpSocket::errorOccurred, this, &MessageClient::lose);
+    Q_EMIT opened();
+    // Replies that arrived with the connection are not waiting for a readyRead any more.
+    if (m_socket == socket && socket->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(this, &MessageClient::read, Qt::QueuedConnection);
 }
 
 void MessageClient::disconnectFromServer()
 {
+    if (m_opening) {
+        QTcpSocket *opening = m_opening;
+        m_opening = nullptr;
+        m_openingTimer.stop();
+        opening->disconnect(this);
+        opening->abort();
+        opening->deleteLater();
+    }
     if (!m_socket)
         return;
     QTcpSocket *socket = detach();

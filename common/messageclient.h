@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include "framing.h"
 
@@ -39,27 +40,34 @@ public:
     // and its fingerprint is left in serverFingerprint() for the caller to remember.
     void setExpectedFingerprint(const QString &fingerprint) { m_expected = fingerprint; }
 
-    // True when it opened a new connection; false when already connected or no connection could be
-    // made (waits at most `timeoutMs`, processing nothing else).
-    bool connectToServer(const QString &address, quint16 port, int timeoutMs = 3000);
-    void disconnectFromServer(); // emits no connectionLost
+    // Starts a new connection and returns at once; opened() or openFailed() follows (failure()
+    // says why), after at most `timeoutMs`. False, and nothing started, when already connected or
+    // still opening. The certificate is judged before opened(), so nothing is ever sent to a server
+    // that is not the expected one.
+    bool open(const QString &address, quint16 port, int timeoutMs = 3000);
+    void disconnectFromServer(); // also ends an opening; emits no connectionLost nor openFailed
     bool isConnected() const;
+    bool isOpening() const { return m_opening != nullptr; }
     bool send(const QByteArray &message); // false when not connected or message empty
     Failure failure() const { return m_failure; }
     // What the server of the last TLS handshake showed, also when it was refused.
     QString serverFingerprint() const { return m_serverFingerprint; }
 
 Q_SIGNALS:
+    void opened();
+    void openFailed();
     void messageReceived(const QByteArray &message); // whole messages, in order
     void connectionLost();                           // the peer closed, an error, or an oversize/zero frame
 
 private:
-    QTcpSocket *open(const QString &address, quint16 port, int timeoutMs);
+    void finishOpening(QTcpSocket *socket, bool reached);
     void read();
     void lose();
     QTcpSocket *detach();
 
     QTcpSocket *m_socket = nullptr; // one socket per connection, so an old one never speaks again
+    QTcpSocket *m_opening = nullptr;
+    QTimer m_openingTimer;
     framing::FrameParser m_parser{framing::ClientReplyLimit};
     quint32 m_limit = framing::ClientReplyLimit;
     Security m_security = Security::Tls;

@@ -214,6 +214,36 @@ bool SettingsDocument::write(const QString &path, const QString &text)
     return true;
 }
 
+bool SettingsDocument::addMissing(const QString &path)
+{
+    if (find(path))
+        return true;
+    QString trimmed = path;
+    if (trimmed.endsWith(u'/'))
+        trimmed.chop(1);
+    const QStringList steps = trimmed.split(u'/');
+    if (steps.contains(QString()))
+        return false;
+    // The longest leading part that is there; every step after it is added by name.
+    qsizetype present = steps.size() - 1;
+    Node *parent = nullptr;
+    while (present > 0 && !(parent = find(steps.first(present).join(u'/'))))
+        --present;
+    const bool named = std::none_of(steps.begin() + present, steps.end(),
+                                    [](const QString &step) { return step.isEmpty() || step.startsWith(u'@'); });
+    const bool holdsText = parent && std::any_of(parent->children.begin(), parent->children.end(), [](const Node &n) {
+        return n.kind == Node::Kind::Text && !n.name.trimmed().isEmpty();
+    });
+    if (!parent || !named || holdsText)
+        return false;
+    std::erase_if(parent->children, [](const Node &n) { return n.kind == Node::Kind::Text; });
+    for (qsizetype i = present; i < steps.size(); ++i) {
+        parent->children.push_back(Node{Node::Kind::Element, steps.at(i), {}, {}});
+        parent = &parent->children.back();
+    }
+    return true;
+}
+
 bool SettingsDocument::save(const QString &filePath) const
 {
     if (!m_document || !QFileInfo::exists(filePath))

@@ -7,8 +7,8 @@
 
 // A small XML settings file whose element texts are read and replaced by paths such as
 // "@1/登录/@1": the first step is "@1" or the root's name, "@N" is the N-th child element,
-// any other step the first child element of that name. Elements are never added, files never
-// created; a save writes GB18030 with a declaration, CR LF line ends and tab indentation.
+// any other step the first child element of that name. Elements are added only by addMissing(),
+// files never created; a save writes GB18030 with a declaration, CR LF line ends and tab indentation.
 class SettingsDocument
 {
 public:
@@ -23,6 +23,10 @@ public:
     // Replaces the text of the element the path reaches; false when it does not resolve or the
     // element holds child elements (their contents are kept). Never creates an element.
     bool write(const QString &path, const QString &text);
+    // Adds the elements of a path that are not there yet, each as the last child of its parent,
+    // so no element addressed by position moves. False when a missing step is a number ("@N"),
+    // a parent holds text instead of elements, or nothing is loaded; true when the path resolves.
+    bool addMissing(const QString &path);
     bool save(const QString &filePath) const; // writes nothing when not loaded or the file is missing
 
     struct Node;

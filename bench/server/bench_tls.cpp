@@ -1,5 +1,6 @@
 // What TLS costs on the wire: round trips of an in-process server core over TLS beside the same
 // core's plain listener (the floor), and the time one connection takes to be ready, both ways.
+#include "blockingconnect.h"
 #include "loadrun.h"
 
 #include "gbk.h"
@@ -30,7 +31,7 @@ double connectionTime(quint16 port, MessageClient::Security security, int runs)
         QObject::connect(&client, &MessageClient::messageReceived, &loop, &QEventLoop::quit);
         QElapsedTimer timer;
         timer.start();
-        if (!client.connectToServer(u"127.0.0.1"_s, port))
+        if (!connectAndWait(client, u"127.0.0.1"_s, port))
             qFatal("cannot connect to port %d", port);
         loop.exec();
         times.append(static_cast<double>(timer.nsecsElapsed()) / 1e6);

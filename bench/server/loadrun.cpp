@@ -1,5 +1,6 @@
 #include "loadrun.h"
 
+#include "blockingconnect.h"
 #include "messageclient.h"
 #include "messageserver.h"
 #include "tlstesting.h"
@@ -56,7 +57,7 @@ LoadResult runLoad(quint16 port, int clients, int perClient, const std::function
                              if (++got == expected && --waiting == 0)
                                  loop.quit();
                          });
-        if (!runner->client.connectToServer(u"127.0.0.1"_s, port))
+        if (!connectAndWait(runner->client, u"127.0.0.1"_s, port))
             qFatal("cannot connect to port %d", port);
         if (setup)
             sendAll(runner->client, setup(i));
@@ -123,7 +124,7 @@ double timeBareReply(const QByteArray &reply, int runs)
     MessageClient client;
     QEventLoop loop;
     QObject::connect(&client, &MessageClient::messageReceived, &loop, &QEventLoop::quit);
-    if (!client.connectToServer(u"127.0.0.1"_s, server.serverPort()))
+    if (!connectAndWait(client, u"127.0.0.1"_s, server.serverPort()))
         qFatal("cannot connect to the reply server");
     QList<double> times;
     for (int run = 0; run < runs; ++run) {

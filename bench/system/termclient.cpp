@@ -51,7 +51,7 @@ void TermClient::start(quint16 port, const QElapsedTimer &clock, qint64 deadline
 {
     m_clock = &clock;
     m_deadline = deadlineMs;
-    m_client.connectToServer(u"127.0.0.1"_s, port);
+    m_client.open(u"127.0.0.1"_s, port);
 }
 
 void TermClient::send(const QString &request, Answer answer)

@@ -82,7 +82,7 @@ ReportPage::ReportPage(ClientContext &context, QWidget *parent)
     ReplyRouter &router = context.router();
     router.setReplyTaker([read = m_read](const QByteArray &reply) { return read->take(reply); });
     // Only a connection that really changed answers nothing more; "已经连接！" changes nothing.
-    connect(&context, &ClientContext::connectionStatusChanged, this, [this] {
+    connect(&context.session(), &ClientSession::connectionStatusChanged, this, [this] {
         const int connected = m_context.state().connected;
         if (connected == m_seenConnected)
             return;

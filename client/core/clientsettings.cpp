@@ -3,7 +3,6 @@
 #include "settingsdocument.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -26,25 +25,32 @@ RememberedLogin readRememberedLogin(const QString &file)
 {
     SettingsDocument document;
     document.load(file);
-    RememberedLogin login{document.read(u"@1/登录/@1"_s), document.read(u"@1/登录/@2"_s)};
+    RememberedLogin login{document.read(u"@1/登录/@1"_s), document.read(u"@1/登录/@2"_s),
+                          document.read(u"@1/登录/@4"_s).trimmed() == True};
     document.save(file);
     return login;
 }
 
-void rememberLogin(const QString &file, const QString &name, bool rememberName, const QString &password,
-                   bool rememberPassword)
+void rememberLogin(const QString &file, const QString &name, bool rememberName, bool rememberPassword)
 {
     SettingsDocument document;
     if (!document.load(file))
         return;
     document.write(u"@1/登录/@1"_s, rememberName ? name : QString());
     document.write(u"@1/登录/@3"_s, rememberName ? True : False);
-    document.write(u"@1/登录/@2"_s, rememberPassword ? password : QString());
+    document.write(u"@1/登录/@2"_s, QString());
     document.write(u"@1/登录/@4"_s, rememberPassword ? True : False);
     document.save(file);
-    // A remembered password is only as safe as the file: keep it to its owner.
-    if (rememberPassword)
-        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void forgetClearPassword(const QString &file, bool passwordRemembered)
+{
+    SettingsDocument document;
+    if (!document.load(file))
+        return;
+    document.write(u"@1/登录/@2"_s, QString());
+    document.write(u"@1/登录/@4"_s, passwordRemembered ? True : False);
+    document.save(file);
 }
 
 WindowGeometry readGeometry(const QString &file)

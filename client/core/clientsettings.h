@@ -9,7 +9,8 @@ namespace clientsettings {
 struct RememberedLogin
 {
     QString name;
-    QString password;
+    QString clearPassword;           // a password older versions kept in the file; it belongs in the store
+    bool passwordRemembered = false; // "@1/登录/@4" is "真": the credential store holds it
 };
 
 struct WindowGeometry
@@ -29,9 +30,11 @@ struct ServerAddress
 
 // Reads the remembered name and password, then saves the file as it was read.
 RememberedLogin readRememberedLogin(const QString &file);
-// Writes name and password, or empty texts, with "真"/"假" for each remember box.
-void rememberLogin(const QString &file, const QString &name, bool rememberName, const QString &password,
-                   bool rememberPassword);
+// Writes the name, or empty text, with "真"/"假" for each remember box. The password element is
+// left empty: a remembered password lives in the credential store (PasswordStore).
+void rememberLogin(const QString &file, const QString &name, bool rememberName, bool rememberPassword);
+// Empties the password element and writes whether the store now holds the password.
+void forgetClearPassword(const QString &file, bool passwordRemembered);
 
 WindowGeometry readGeometry(const QString &file);
 void writeGeometry(const QString &file, const WindowGeometry &geometry);

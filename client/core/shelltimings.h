@@ -10,4 +10,5 @@ struct ShellTimings
     int countdownTick = 1000;  // the start-wait countdown
     int reconnectPause = 1000; // between closing and opening the connection again
     int semesterWait = 2000;   // around the reconnection after a semester was chosen
+    int connectTimeout = 3000; // a server that has not answered by then counts as not there
 };

@@ -1,42 +1,21 @@
 #include "clientcontext.h"
 
-#include "awardsearch.h"
-#include "clientpaths.h"
 #include "dialogs.h"
-#include "gbk.h"
-#include "messageclient.h"
-#include "replyrouter.h"
-#include "serverpin.h"
-#include "shellrequests.h"
 
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
 
 ClientContext::ClientContext(const QString &runDirectory, Dialogs &dialogs, QObject *parent)
-    : QObject(parent), m_runDirectory(runDirectory), m_dialogs(dialogs), m_transport(new MessageClient(this)),
-      m_search(new AwardSearch(this)), m_router(new ReplyRouter(*this))
+    : QObject(parent), m_dialogs(dialogs), m_session(std::make_unique<ClientSession>(runDirectory, m_timings))
 {
-    connect(m_transport, &MessageClient::messageReceived, m_router, &ReplyRouter::messageReceived);
-    connect(m_transport, &MessageClient::connectionLost, m_router, &ReplyRouter::connectionLost);
+    connect(m_session.get(), &ClientSession::noticeWanted, this, &ClientContext::showNotice);
+    // Before any page is involved, so no window to centre on.
+    connect(m_session.get(), &ClientSession::refusalExplained, this,
+            [this](const QString &message) { m_dialogs.inform(nullptr, message); });
 }
 
 ClientContext::~ClientContext() = default;
-
-MessageClient &ClientContext::transport()
-{
-    return *m_transport;
-}
-
-QString ClientContext::settingsPath() const
-{
-    return clientpaths::settingsFile(m_runDirectory);
-}
-
-bool ClientContext::send(const QString &request)
-{
-    return m_transport->send(gbk::encode(request));
-}
 
 // Every notice starts its own period; the label goes when any period ends.
 void ClientContext::showNotice(const QString &text)
@@ -47,93 +26,23 @@ void ClientContext::showNotice(const QString &text)
 
 void ClientContext::warnIfDisconnected()
 {
-    if (m_state.connected == 0)
+    if (state().connected == 0)
         showNotice(u"服务器断开，请按“重新连接”按钮"_s);
 }
 
 bool ClientContext::warnIfOtherSemester(QWidget *parent, const QString &semesterBoxText)
 {
-    if (semesterBoxText == m_state.currentSemester)
+    if (semesterBoxText == state().currentSemester)
         return false;
     m_dialogs.inform(parent, u"非本学期的不能被修改"_s);
     return true;
 }
 
-ClientContext::Opening ClientContext::openConnection(const QString &address, quint16 port)
+bool ClientContext::trustPresentedCertificate(QWidget *parent)
 {
-    const QString pinned = serverpin::pinnedFingerprint(settingsPath());
-    m_transport->setExpectedFingerprint(pinned);
-    if (m_transport->connectToServer(address, port)) {
-        if (pinned.isEmpty()) {
-            const QString fingerprint = m_transport->serverFingerprint();
-            showNotice(serverpin::firstUseNotice(fingerprint, serverpin::pin(settingsPath(), fingerprint)));
-        }
-        return Opening::Opened;
-    }
-    if (m_transport->failure() != MessageClient::Failure::OtherCertificate)
-        return Opening::Failed;
-    m_state.connected = 0;
-    Q_EMIT connectionStatusChanged(u"服务器证书不符，已停止连接！"_s);
-    // Before any page is involved, so no window to centre on.
-    m_dialogs.inform(nullptr, serverpin::mismatchMessage(pinned, m_transport->serverFingerprint(), settingsPath()));
-    return Opening::OtherServer;
-}
-
-void ClientContext::connectAtStartup(const QString &address, quint16 port)
-{
-    const Opening opening = openConnection(address, port);
-    if (opening == Opening::OtherServer)
-        return;
-    const bool opened = opening == Opening::Opened;
-    m_state.connected = opened ? 1 : 0;
-    Q_EMIT connectionStatusChanged(opened ? u"连接成功"_s : u"连接失败"_s);
-}
-
-void ClientContext::connectToServer(const QString &address, quint16 port)
-{
-    const Opening opening = openConnection(address, port);
-    if (opening == Opening::OtherServer)
-        return;
-    const bool opened = opening == Opening::Opened;
-    if (opened && m_state.connected == 0) {
-        m_state.connected = 1;
-        Q_EMIT connectionStatusChanged(u"连接服务器成功！"_s);
-    } else if (!opened) {
-        Q_EMIT connectionStatusChanged(m_state.connected == 1 ? u"已经连接！"_s : u"服务器可能没打开，连接失败！"_s);
-    }
-}
-
-void ClientContext::disconnectForReconnect()
-{
-    m_state.connected = 0;
-    Q_EMIT connectionStatusChanged(u"已主动断开服务器！"_s);
-    m_transport->disconnectFromServer();
-}
-
-void ClientContext::disconnectFromServer()
-{
-    m_transport->disconnectFromServer();
-}
-
-void ClientContext::connectionLost()
-{
-    m_state.connected = 0;
-    Q_EMIT connectionStatusChanged(u"服务器已经退出或是未连接！"_s);
-}
-
-void ClientContext::sendLogin()
-{
-    m_router->loginSent();
-    send(loginRequest(m_state.全_当前用户, m_state.loginPassword, semesterFilterFor(m_state.currentSemester)));
-}
-
-void ClientContext::sendInitialization(const QString &password)
-{
-    m_router->initializationSent(password);
-    send(initializationRequest(password));
-}
-
-void ClientContext::setupPasswordChanged(const QString &password)
-{
-    m_router->setupPasswordChanged(password);
+    const serverpin::PinStatus &status = m_session->pinStatus();
+    if (status.state != serverpin::PinStatus::State::Mismatch)
+        return false;
+    return m_dialogs.warn(parent, serverpin::trustWarning(status.pinned, status.presented)) &&
+           m_session->trustPresentedCertificate();
 }

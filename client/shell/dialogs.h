@@ -13,6 +13,8 @@ public:
     virtual void inform(QWidget *parent, const QString &text) = 0;
     // A message box with Yes and No; true for Yes.
     virtual bool confirm(QWidget *parent, const QString &text) = 0;
+    // A warning with Yes and No, No by default; true for Yes.
+    virtual bool warn(QWidget *parent, const QString &text) = 0;
     // A save-file dialog; empty when cancelled.
     virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &suggestedName,
                                  const QString &filter) = 0;

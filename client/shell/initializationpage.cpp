@@ -169,7 +169,7 @@ void InitializationPage::initialize()
         m_context.dialogs().inform(window(), u"请输入初始化密码"_s);
         return;
     }
-    m_context.sendInitialization(编辑框_初始化密码->text());
+    m_context.session().sendInitialization(编辑框_初始化密码->text());
     pauseButton(按钮_初始化, m_context.timings().buttonPause);
 }
 
@@ -181,7 +181,7 @@ void InitializationPage::changeSetup()
         return;
     }
     m_context.send(setupChangeRequest(password, 编辑框_修改录入者姓名->text()));
-    m_context.setupPasswordChanged(password);
+    m_context.session().setupPasswordChanged(password);
 }
 
 void InitializationPage::chooseServerSemester(int index)

@@ -3,9 +3,10 @@
 #include "awardsearch.h"
 #include "buttonpause.h"
 #include "clientcontext.h"
-#include "clientsettings.h"
+#include "dialogs.h"
 #include "fields.h"
 #include "gbk.h"
+#include "loginmemory.h"
 #include "namecleaning.h"
 #include "protocol.h"
 #include "replyrouter.h"
@@ -29,7 +30,8 @@ LoginPage::LoginPage(ClientContext &context, QWidget *parent)
       选择框_记住密码(named<QCheckBox>(this, u"选择框_记住密码"_s, u"记住密码"_s)),
       按钮_登录(named<QPushButton>(this, u"按钮_登录"_s, u"登录"_s)),
       列表框_教师姓名选择_登录(named<QListWidget>(this, u"列表框_教师姓名选择_登录"_s)),
-      按钮_修改登录密码(named<QPushButton>(this, u"按钮_修改登录密码"_s, u"修改登录密码"_s)), m_context(context)
+      按钮_修改登录密码(named<QPushButton>(this, u"按钮_修改登录密码"_s, u"修改登录密码"_s)), m_context(context),
+      m_memory(new LoginMemory(context.settingsPath(), this))
 {
     编辑框_登录用户名->setReadOnly(true);
     编辑框_登录密码->setEchoMode(QLineEdit::Password);
@@ -73,27 +75,41 @@ LoginPage::LoginPage(ClientContext &context, QWidget *parent)
     connect(按钮_登录, &QPushButton::clicked, this, &LoginPage::login);
     connect(按钮_修改登录密码, &QPushButton::clicked, this, &LoginPage::changePassword);
     connect(&m_context.router(), &ReplyRouter::nameListArrived, this, &LoginPage::fillNames);
+    connect(m_memory, &LoginMemory::passwordRestored, this, &LoginPage::showStoredPassword);
+    connect(m_memory, &LoginMemory::cannotRemember, this, [this](const QString &text) {
+        选择框_记住密码->setChecked(false);
+        m_context.dialogs().inform(this, text);
+    });
 }
 
 void LoginPage::restoreRememberedLogin()
 {
-    const auto remembered = clientsettings::readRememberedLogin(m_context.settingsPath());
+    const auto remembered = m_memory->restore();
     编辑框_登录用户名->setText(remembered.name);
-    编辑框_登录密码->setText(remembered.password);
+    编辑框_登录密码->setText(remembered.clearPassword);
     选择框_记住用户名->setChecked(!remembered.name.isEmpty());
-    选择框_记住密码->setChecked(!remembered.password.isEmpty());
+    选择框_记住密码->setChecked(!remembered.clearPassword.isEmpty());
+}
+
+// The store answers later; what the user typed meanwhile stays.
+void LoginPage::showStoredPassword(const QString &password)
+{
+    if (password.isEmpty() || !编辑框_登录密码->text().isEmpty())
+        return;
+    编辑框_登录密码->setText(password);
+    选择框_记住密码->setChecked(true);
 }
 
 void LoginPage::login()
 {
-    clientsettings::rememberLogin(m_context.settingsPath(), 编辑框_登录用户名->text(), 选择框_记住用户名->isChecked(),
-                                  编辑框_登录密码->text(), 选择框_记住密码->isChecked());
+    m_memory->remember(编辑框_登录用户名->text(), 选择框_记住用户名->isChecked(), 编辑框_登录密码->text(),
+                       选择框_记住密码->isChecked());
     ClientState &state = m_context.state();
     state.全_当前用户 = removeNameCharacters(编辑框_登录用户名->text(), NameCharacters::Symbols);
     state.loginPassword = 编辑框_登录密码->text();
     m_context.search().showSemester(state.currentSemester);
     m_context.search().showOwnRecords(state.全_当前用户);
-    m_context.sendLogin();
+    m_context.session().sendLogin();
     pauseButton(按钮_登录, m_context.timings().buttonPause);
 }
 

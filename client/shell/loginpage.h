@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class ClientContext;
+class LoginMemory;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
@@ -17,7 +18,8 @@ class LoginPage final : public QWidget
 public:
     explicit LoginPage(ClientContext &context, QWidget *parent = nullptr);
 
-    // Start-up: the remembered name and password, each remember box ticked when its value is there.
+    // Start-up: the remembered name and password, each remember box ticked when its value is there;
+    // a password from the credential store arrives a moment later.
     void restoreRememberedLogin();
 
     QLineEdit *const 编辑框_登录用户名;
@@ -29,9 +31,11 @@ public:
     QPushButton *const 按钮_修改登录密码;
 
 private:
+    void showStoredPassword(const QString &password);
     void login();
     void changePassword();
     void fillNames(const QByteArray &reply);
 
     ClientContext &m_context;
+    LoginMemory *m_memory;
 };

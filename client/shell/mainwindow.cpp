@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "aboutpage.h"
 #include "awardsearch.h"
 #include "clientsettings.h"
 #include "dialogs.h"
@@ -28,13 +29,6 @@ namespace {
 
 const QStringList PageNames = {u"登录"_s,     u"初始化"_s, u"人员名单"_s,    u"教师名单导入"_s,
                                u"奖励列表"_s, u"关于"_s,   u"修改奖励金额"_s, u"奖励汇总"_s};
-
-const QString AboutText = u"小学教职工获奖情况及奖励金额简单统计。\n\n"
-                          "可按“年度”、“教职工姓名”进行查找;\n\n"
-                          "各板块负责人能对信息进行查询、添加、修改及删除等操作;\n\n"
-                          "可以对查询结果进行“姓名”、“年度”、“奖励等级”及“不排序”等方式进行升序排列;\n\n"
-                          "计算单个教职工时，不论选择什么年度，都只计算本年度中本学期的奖励金额，计算所得可复制后粘贴到"
-                          "Excel中，并且自动会成8列，第7列为奖励金额，可利用Excel进行求和。"_s;
 
 constexpr QSize DefaultSize(927, 719);
 constexpr QPoint DefaultPosition(50, 50);
@@ -80,11 +74,9 @@ MainWindow::MainWindow(ClientContext &context, QWidget *parent)
 
     setPage(Page::Login, m_loginPage);
     setPage(Page::Initialization, m_initializationPage);
-    auto *about = named<QLabel>(nullptr, u"标签4"_s, AboutText);
-    about->setWordWrap(true);
-    about->setMargin(12);
-    about->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto *about = new AboutPage(context);
     setPage(Page::About, about);
+    connect(about, &AboutPage::certificateTrusted, m_connection, [this] { m_connection->connectToServer(); });
 
     connect(超级列表框1, &NavigationList::chosen, this, &MainWindow::navigate);
     connect(时钟_启动等待, &QTimer::timeout, this, &MainWindow::countDown);
@@ -105,7 +97,12 @@ MainWindow::MainWindow(ClientContext &context, QWidget *parent)
         透明标签_异步发送提示->show();
     });
     connect(&m_context, &ClientContext::noticeHidden, 透明标签_异步发送提示, &QLabel::hide);
-    connect(&m_context, &ClientContext::connectionStatusChanged, 透明标签_服务器关闭提示, &QLabel::setText);
+    ClientSession &session = m_context.session();
+    connect(&session, &ClientSession::connectionStatusChanged, 透明标签_服务器关闭提示, &QLabel::setText);
+    connect(&session, &ClientSession::connecting, this, &MainWindow::showConnecting);
+    connect(&session, &ClientSession::pinStatusChanged, 透明标签_服务器关闭提示,
+            [this] { 透明标签_服务器关闭提示->setToolTip(serverpin::describe(m_context.session().pinStatus())); });
+    透明标签_服务器关闭提示->setToolTip(serverpin::describe(session.pinStatus()));
     connect(&m_context.router(), &ReplyRouter::semesterArrived, 透明标签_学年提示,
             [this](const QString &code) { 透明标签_学年提示->setText(u"本学年\n"_s + code); });
 }
@@ -203,7 +200,7 @@ void MainWindow::startUp()
     restoreGeometry();
     const clientsettings::ServerAddress address = clientsettings::readServerAddress(m_context.settingsPath());
     m_initializationPage->setServerAddress(address);
-    m_context.connectAtStartup(address.address, address.port);
+    m_context.session().connectAtStartup(address.address, address.port);
     m_context.search().reset();
     showPage(Page::Login);
     时钟_启动等待->start();
@@ -217,6 +214,18 @@ void MainWindow::restoreGeometry()
     const QPoint position(geometry.left, geometry.top);
     const bool onScreen = QGuiApplication::screenAt(position + QPoint(20, 20)) != nullptr;
     move(geometry.hasPosition && onScreen ? position : DefaultPosition);
+}
+
+// "正在连接…" while a connect is under way; a connect that ends without a status text of its own
+// leaves the one that was there before.
+void MainWindow::showConnecting(bool active)
+{
+    if (active) {
+        m_statusBeforeConnecting = 透明标签_服务器关闭提示->text();
+        透明标签_服务器关闭提示->setText(u"正在连接…"_s);
+    } else if (透明标签_服务器关闭提示->text() == u"正在连接…"_s) {
+        透明标签_服务器关闭提示->setText(m_statusBeforeConnecting);
+    }
 }
 
 void MainWindow::countDown()
@@ -302,5 +311,5 @@ void MainWindow::saveAndDisconnect()
     const QString file = m_context.settingsPath();
     clientsettings::writeGeometry(file, {height(), width(), y(), x(), true});
     m_initializationPage->saveServerAddress();
-    m_context.disconnectFromServer();
+    m_context.session().disconnectFromServer();
 }

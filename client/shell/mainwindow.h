@@ -73,6 +73,7 @@ private:
     QWidget *buildButtons();
     void restoreGeometry();
     void saveAndDisconnect();
+    void showConnecting(bool active);
     void countDown();
     void hidePageGroups();
     void showEditRecords();
@@ -83,4 +84,5 @@ private:
     ServerConnection *m_connection = nullptr;
     QWidget *m_sideArea = nullptr;
     QList<QVBoxLayout *> m_pageLayouts;
+    QString m_statusBeforeConnecting;
 };

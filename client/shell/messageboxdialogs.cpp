@@ -26,6 +26,12 @@ bool MessageBoxDialogs::confirm(QWidget *parent, const QString &text)
            QMessageBox::Yes;
 }
 
+bool MessageBoxDialogs::warn(QWidget *parent, const QString &text)
+{
+    return QMessageBox::warning(parent, Title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
 QString MessageBoxDialogs::saveFileName(QWidget *parent, const QString &caption, const QString &suggestedName,
                                         const QString &filter)
 {

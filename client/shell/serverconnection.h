@@ -9,8 +9,8 @@
 class ClientContext;
 class QWidget;
 
-// connectToServer and reconnectToServer with the address the window shows. Waits run on timers,
-// so the window and the reply router stay live.
+// connectToServer and reconnectToServer with the address the window shows. Waits run on timers
+// and connects report their end by signal, so the window and the reply router stay live.
 class ServerConnection final : public QObject
 {
     Q_OBJECT
@@ -30,6 +30,8 @@ public:
     void renewAfterSemesterChoice();
 
 private:
+    void whenConnectEnds(const std::function<void()> &done);
+
     ClientContext &m_context;
     AddressSource m_address;
     QWidget *m_connectButton;

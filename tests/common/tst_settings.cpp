@@ -51,6 +51,8 @@ private Q_SLOTS:
     void writeSaveReload();
     void refusedWritesLeaveFileIdentical_data();
     void refusedWritesLeaveFileIdentical();
+    void addMissing_data();
+    void addMissing();
     void missingFile();
     void unreadableFiles_data();
     void unreadableFiles();
@@ -192,6 +194,40 @@ void TestSettings::refusedWritesLeaveFileIdentical()
     QCOMPARE(bytesOf(fixturePath()), original);
     QVERIFY(!writeSetting(fixturePath(), path, text));
     QCOMPARE(bytesOf(fixturePath()), original);
+}
+
+void TestSettings::addMissing_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("added");
+    QTest::addColumn<QString>("reachedBy"); // the same element by position, after the save
+    QTest::newRow("new group and element") << u"@1/证书/指纹"_s << true << u"@1/@5/@1"_s;
+    QTest::newRow("element in an existing group") << u"@1/第二/c"_s << true << u"@1/@2/@3"_s;
+    QTest::newRow("child of an empty element") << u"@1/空/c"_s << true << u"@1/@4/@1"_s;
+    QTest::newRow("already there") << u"@1/第二/b"_s << true << u"@1/@2/@2"_s;
+    QTest::newRow("trailing slash") << u"设置/证书/"_s << true << u"@1/@5"_s;
+    QTest::newRow("below an element holding text") << u"@1/a/c"_s << false << QString();
+    QTest::newRow("missing numbered step") << u"@1/@7/c"_s << false << QString();
+    QTest::newRow("empty step") << u"@1//c"_s << false << QString();
+    QTest::newRow("wrong root name") << u"根/c"_s << false << QString();
+}
+
+// Added elements go last, so every element the client reaches by position keeps its place.
+void TestSettings::addMissing()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, added);
+    QFETCH(QString, reachedBy);
+    SettingsDocument document;
+    QVERIFY(document.load(fixturePath()));
+    QCOMPARE(document.addMissing(path), added);
+    if (!added)
+        return;
+    QVERIFY(document.write(path, u"新值"_s));
+    QVERIFY(document.save(fixturePath()));
+    QCOMPARE(readSetting(fixturePath(), reachedBy), u"新值"_s);
+    QCOMPARE(readSetting(fixturePath(), u"@1/@2/@1"_s), u"二甲"_s);
+    QCOMPARE(readSetting(fixturePath(), u"@1/@3"_s), u"三"_s);
 }
 
 void TestSettings::missingFile()

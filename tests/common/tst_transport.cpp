@@ -1,3 +1,4 @@
+#include "blockingconnect.h"
 #include "framing.h"
 #include "messageclient.h"
 #include "messageserver.h"
@@ -157,7 +158,7 @@ void TestTransport::cleanup()
 quint64 TestTransport::connectClient(MessageClient &client)
 {
     const auto before = m_log->connected.size();
-    if (!client.connectToServer(u"127.0.0.1"_s, m_server->serverPort()))
+    if (!connectAndWait(client, u"127.0.0.1"_s, m_server->serverPort()))
         return 0;
     if (!QTest::qWaitFor([&] { return m_log->connected.size() > before; }))
         return 0;
@@ -371,7 +372,7 @@ void TestTransport::badReplyFrameLosesConnection()
     MessageClient client;
     QSignalSpy got(&client, &MessageClient::messageReceived);
     QSignalSpy lost(&client, &MessageClient::connectionLost);
-    QVERIFY(client.connectToServer(u"127.0.0.1"_s, peer.port()));
+    QVERIFY(connectAndWait(client, u"127.0.0.1"_s, peer.port()));
     QTRY_COMPARE(lost.size(), 1);
     QVERIFY(!client.isConnected());
     QList<QByteArray> messages;
@@ -409,11 +410,11 @@ void TestTransport::refusedAndRepeatedConnects()
         closedPort = probe.serverPort();
     }
     MessageClient client;
-    QVERIFY(!client.connectToServer(u"127.0.0.1"_s, closedPort));
+    QVERIFY(!connectAndWait(client, u"127.0.0.1"_s, closedPort));
     QVERIFY(!client.isConnected());
 
     QVERIFY(connectClient(client) > 0);
-    QVERIFY(!client.connectToServer(u"127.0.0.1"_s, m_server->serverPort()));
+    QVERIFY(!connectAndWait(client, u"127.0.0.1"_s, m_server->serverPort()));
     QVERIFY(client.isConnected());
     // A message sent afterwards reaches the server after any connection the second call opened.
     QVERIFY(client.send("after"));
@@ -465,7 +466,7 @@ void TestTransport::plainListenerOnlyWhenAsked()
     plain.setSecurity(MessageClient::Security::Plain);
     QSignalSpy got(&plain, &MessageClient::messageReceived);
     const auto before = m_log->connected.size();
-    QVERIFY(plain.connectToServer(u"127.0.0.1"_s, m_server->plainPort()));
+    QVERIFY(connectAndWait(plain, u"127.0.0.1"_s, m_server->plainPort()));
     QTRY_COMPARE(m_log->connected.size(), before + 1);
     const quint64 number = m_log->connected.last();
     QVERIFY(plain.send("plain request"));
@@ -517,7 +518,7 @@ void TestTransport::silentConnectionsBlockNobody()
 void TestTransport::handshakeEndsWithoutEventLoop()
 {
     MessageClient desk;
-    QVERIFY(desk.connectToServer(u"127.0.0.1"_s, m_server->serverPort()));
+    QVERIFY(connectAndWait(desk, u"127.0.0.1"_s, m_server->serverPort()));
     QDeadlineTimer deadline(5000);
     while (m_server->clientCount() < 1 && !deadline.hasExpired())
         QThread::msleep(10); // no events are processed here
@@ -552,7 +553,7 @@ void TestTransport::connectionsPerAddressCapped()
     for (int i = 0; i < 2; ++i) {
         desks.push_back(std::make_unique<MessageClient>());
         desks.back()->setSecurity(plain ? MessageClient::Security::Plain : MessageClient::Security::Tls);
-        QVERIFY(desks.back()->connectToServer(u"127.0.0.1"_s, port));
+        QVERIFY(connectAndWait(*desks.back(), u"127.0.0.1"_s, port));
     }
     const qsizetype clients = plain ? 3 : 2;
     QTRY_COMPARE(m_log->connected.size(), clients);
@@ -575,10 +576,13 @@ void TestTransport::connectionsPerAddressCapped()
     QTRY_COMPARE_WITH_TIMEOUT(silent.state(), QAbstractSocket::UnconnectedState, 10000);
     // The server lets go of it a moment after its peer sees it closed: a desk may have to retry.
     std::unique_ptr<MessageClient> late;
+    // The macro below evaluates this more than once: a desk that got in stays.
     const auto connectLate = [&] {
+        if (late && late->isConnected() && m_log->connected.size() == clients + 1)
+            return true;
         late = std::make_unique<MessageClient>();
         late->setSecurity(plain ? MessageClient::Security::Plain : MessageClient::Security::Tls);
-        late->connectToServer(u"127.0.0.1"_s, port);
+        connectAndWait(*late, u"127.0.0.1"_s, port);
         return QTest::qWaitFor([&] { return m_log->connected.size() == clients + 1; }, 5000);
     };
     QTRY_VERIFY_WITH_TIMEOUT(connectLate(), 20000);
@@ -608,7 +612,7 @@ void TestTransport::pinnedFingerprint()
     QFETCH(bool, accepted);
     MessageClient client;
     client.setExpectedFingerprint(expected);
-    QCOMPARE(client.connectToServer(u"127.0.0.1"_s, m_server->serverPort()), accepted);
+    QCOMPARE(connectAndWait(client, u"127.0.0.1"_s, m_server->serverPort()), accepted);
     QCOMPARE(client.isConnected(), accepted);
     QCOMPARE(client.failure(), accepted ? MessageClient::Failure::None : MessageClient::Failure::OtherCertificate);
     QCOMPARE(client.serverFingerprint(), tls::fingerprint(tlstesting::identity().certificate));

@@ -1,3 +1,4 @@
+#include "blockingconnect.h"
 #include "gbk.h"
 #include "messageclient.h"
 #include "serverfixture.h"
@@ -224,7 +225,7 @@ void TestWireSecurity::certificateKept()
 
     MessageClient desk;
     desk.setExpectedFingerprint(fingerprint);
-    QVERIFY(desk.connectToServer(u"127.0.0.1"_s, server.port()));
+    QVERIFY(connectAndWait(desk, u"127.0.0.1"_s, server.port()));
 }
 
 void TestWireSecurity::damagedCertificateStopsStart_data()

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -45,11 +46,16 @@ void ClientFixture::setSetting(const QString &path, const QString &text)
 
 void ClientFixture::removeFromSettings(const QString &pattern)
 {
+    replaceInSettings(pattern, {});
+}
+
+void ClientFixture::replaceInSettings(const QString &pattern, const QString &replacement)
+{
     QFile file(settingsFile());
     file.open(QIODevice::ReadOnly);
     QString text = QStringDecoder("GB18030").decode(file.readAll());
     file.close();
-    text.remove(QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption));
+    text.replace(QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption), replacement);
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write(QStringEncoder("GB18030").encode(text));
 }
@@ -84,6 +90,14 @@ void ClientFixture::useServer()
 }
 
 MainWindow &ClientFixture::start()
+{
+    MainWindow &started = startConnecting();
+    if (!QTest::qWaitFor([this] { return !context->session().isConnecting(); }, 20000))
+        qWarning("the start-up connect did not end");
+    return started;
+}
+
+MainWindow &ClientFixture::startConnecting()
 {
     window.reset();
     context = std::make_unique<ClientContext>(directory.path(), dialogs);

@@ -26,6 +26,8 @@ public:
     void setSetting(const QString &path, const QString &text);
     // Replaces the settings file by the installed one with `pattern` (a regular expression) removed.
     void removeFromSettings(const QString &pattern);
+    // The same with `pattern` replaced by `replacement`.
+    void replaceInSettings(const QString &pattern, const QString &replacement);
 
     // Every fixed wait of the client made short.
     static void shorten(ShellTimings &timings);
@@ -37,8 +39,11 @@ public:
     // Points the settings file at the server, for the next start-up connect.
     void useServer();
 
-    // A context with short waits and the window over it, built (again) and started up.
+    // A context with short waits and the window over it, built (again) and started up; returns once
+    // the start-up connect has ended.
     MainWindow &start();
+    // The same, returning while the start-up connect is still under way.
+    MainWindow &startConnecting();
     template <typename Widget> Widget *find(const QString &name) const { return window->findChild<Widget *>(name); }
 
     QTemporaryDir directory;

@@ -11,6 +11,11 @@ bool ScriptedDialogs::confirm(QWidget *, const QString &text)
     return !m_confirmAnswers.isEmpty() && m_confirmAnswers.takeFirst();
 }
 
+bool ScriptedDialogs::warn(QWidget *parent, const QString &text)
+{
+    return confirm(parent, text);
+}
+
 QString ScriptedDialogs::saveFileName(QWidget *, const QString &caption, const QString &suggestedName, const QString &)
 {
     m_saveCaptions.append(caption);

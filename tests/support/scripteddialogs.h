@@ -11,15 +11,16 @@ class ScriptedDialogs final : public Dialogs
 public:
     void inform(QWidget *parent, const QString &text) override;
     bool confirm(QWidget *parent, const QString &text) override;
+    bool warn(QWidget *parent, const QString &text) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &suggestedName,
                          const QString &filter) override;
 
-    // Answers for the next confirm() calls, in order; without one the answer is No.
+    // Answers for the next confirm() and warn() calls, in order; without one the answer is No.
     void answerConfirm(bool yes) { m_confirmAnswers.append(yes); }
     // File names for the next saveFileName() calls, in order; without one the dialog is cancelled.
     void answerSaveFileName(const QString &fileName) { m_fileNames.append(fileName); }
 
-    // Texts of the message boxes shown (inform and confirm), in order.
+    // Texts of the message boxes shown (inform, confirm and warn), in order.
     const QStringList &shown() const { return m_shown; }
     const QStringList &saveCaptions() const { return m_saveCaptions; }
     // The file each save dialog opened with, folder included.

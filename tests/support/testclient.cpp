@@ -1,5 +1,6 @@
 #include "testclient.h"
 
+#include "blockingconnect.h"
 #include "gbk.h"
 
 #include <QDeadlineTimer>
@@ -17,7 +18,7 @@ TestClient::TestClient()
 
 bool TestClient::connectTo(quint16 port)
 {
-    if (!m_client.connectToServer(u"127.0.0.1"_s, port))
+    if (!connectAndWait(m_client, u"127.0.0.1"_s, port))
         return false;
     const QList<QByteArray> greeting = takeReplies(1);
     if (greeting.isEmpty())

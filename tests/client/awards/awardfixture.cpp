@@ -38,7 +38,7 @@ bool AwardFixture::connect()
     if (!startServer())
         return false;
     QSignalSpy filled(&context().search(), &AwardSearch::semestersRefilled);
-    context().connectToServer(u"127.0.0.1"_s, server().port());
+    context().session().connectToServer(u"127.0.0.1"_s, server().port());
     // The replies to the greeting's requests are handled after the search lists are rebuilt.
     return filled.wait(10000) && QTest::qWaitFor([this] {
                return find<QComboBox>(u"组合框_奖励等级"_s)->count() > 0 &&
@@ -58,7 +58,7 @@ bool AwardFixture::logIn(const QString &name)
 bool AwardFixture::initialize()
 {
     QSignalSpy accepted(&context().router(), &ReplyRouter::setupAccepted);
-    context().sendInitialization(u"pelox"_s);
+    context().session().sendInitialization(u"pelox"_s);
     return accepted.wait(10000);
 }
 

@@ -68,8 +68,8 @@ struct Report : AwardFixture
     bool reconnect()
     {
         QSignalSpy greeted(&context().router(), &ReplyRouter::semesterArrived);
-        context().disconnectForReconnect();
-        context().connectToServer(u"127.0.0.1"_s, server().port());
+        context().session().disconnectForReconnect();
+        context().session().connectToServer(u"127.0.0.1"_s, server().port());
         return greeted.wait(10000);
     }
     bool openReport()

@@ -76,9 +76,12 @@ void TestFirstStart::settingsFile()
     QCOMPARE(result.ready, ready);
     QCOMPARE(readFile(settings), afterwards);
     QVERIFY2(result.message.contains(ready ? settings : templatePath), qPrintable(result.message));
-    // The client saves geometry and address into its copy.
+    // The client saves geometry and address into its copy, which only its owner may read.
     if (ready)
         QVERIFY(QFileInfo(settings).isWritable());
+    if (userFile.isEmpty() && ready)
+        QCOMPARE(QFile::permissions(settings) & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
 }
 
 QTEST_GUILESS_MAIN(TestFirstStart)

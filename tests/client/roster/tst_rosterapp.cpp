@@ -64,10 +64,10 @@ void TestRosterApp::startInitialized()
 {
     ClientContext &context = m_app->context();
     QSignalSpy filled(&context.search(), &AwardSearch::semestersRefilled);
-    context.connectToServer(u"127.0.0.1"_s, m_fixture->server().port());
+    context.session().connectToServer(u"127.0.0.1"_s, m_fixture->server().port());
     QVERIFY(filled.wait());
     QSignalSpy accepted(&context.router(), &ReplyRouter::setupAccepted);
-    context.sendInitialization(u"pelox"_s);
+    context.session().sendInitialization(u"pelox"_s);
     QVERIFY(accepted.wait());
 }
 

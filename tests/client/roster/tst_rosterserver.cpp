@@ -68,14 +68,15 @@ void TestRosterServer::init()
     m_import = std::make_unique<ImportPage>(*m_context);
     m_import->timings().betweenRows = 20;
 
-    m_context->connectToServer(u"127.0.0.1"_s, server.port());
+    m_context->session().connectToServer(u"127.0.0.1"_s, server.port());
+    QTRY_VERIFY(!m_context->session().isConnecting());
     // From here on: the first connection's notice of the server's fingerprint is not one of the page's.
     m_notices = std::make_unique<QSignalSpy>(m_context.get(), &ClientContext::noticeShown);
     // The greeting's work-category request fills the choices.
     QTRY_VERIFY(edit().组合框_职务->count() > 1);
     QCOMPARE(edit().编辑框_年度固定->text(), u"2017A"_s);
     QSignalSpy accepted(&m_context->router(), &ReplyRouter::setupAccepted);
-    m_context->sendInitialization(u"setup-word"_s);
+    m_context->session().sendInitialization(u"setup-word"_s);
     QVERIFY(accepted.wait());
 }
 

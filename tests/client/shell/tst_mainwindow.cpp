@@ -4,6 +4,7 @@
 #include "initializationpage.h"
 #include "loginpage.h"
 #include "protocol.h"
+#include "secretservice.h"
 #include "replyrouter.h"
 
 #include <QAbstractProxyModel>
@@ -33,6 +34,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void controlsCarryTheirNames();
     void pagesAndNavigationItems();
     void navigationByKeyboard_data();
@@ -56,7 +58,18 @@ private Q_SLOTS:
     void initializationPasswordFromSettings();
     void laterNoticeHiddenByEarlierPeriod();
     void checksBeforeWrites();
+    void clearPasswordMovesToStore();
+    void passwordCannotBeRemembered(); // last: it ends the store
+
+private:
+    SecretService m_service;
 };
+
+// The remembered password goes to a Secret Service of this test's own.
+void TestMainWindow::initTestCase()
+{
+    QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
+}
 
 void TestMainWindow::controlsCarryTheirNames()
 {
@@ -73,6 +86,8 @@ void TestMainWindow::controlsCarryTheirNames()
                                u"按钮_连接"_s,
                                u"按钮_断开"_s,
                                u"标签4"_s,
+                               u"标签_服务器证书"_s,
+                               u"按钮_信任新证书"_s,
                                u"编辑框_登录用户名"_s,
                                u"编辑框_登录密码"_s,
                                u"选择框_记住用户名"_s,
@@ -238,7 +253,7 @@ void TestMainWindow::rememberBoxes()
     QVERIFY(!page->按钮_登录->isEnabled()); // paused after the click
     QTRY_VERIFY(page->按钮_登录->isEnabled());
     QCOMPARE(fixture.setting(u"@1/登录/@1"_s), rememberName ? u"张 三!"_s : QString());
-    QCOMPARE(fixture.setting(u"@1/登录/@2"_s), rememberPassword ? u"secret"_s : QString());
+    QCOMPARE(fixture.setting(u"@1/登录/@2"_s), QString()); // the store keeps it, never the file
     QCOMPARE(fixture.setting(u"@1/登录/@3"_s), rememberName ? u"真"_s : u"假"_s);
     QCOMPARE(fixture.setting(u"@1/登录/@4"_s), rememberPassword ? u"真"_s : u"假"_s);
     if (rememberPassword)
@@ -247,7 +262,7 @@ void TestMainWindow::rememberBoxes()
 
     page = &fixture.start().loginPage();
     QCOMPARE(page->编辑框_登录用户名->text(), rememberName ? u"张 三!"_s : QString());
-    QCOMPARE(page->编辑框_登录密码->text(), rememberPassword ? u"secret"_s : QString());
+    QTRY_COMPARE(page->编辑框_登录密码->text(), rememberPassword ? u"secret"_s : QString());
     QCOMPARE(page->选择框_记住用户名->isChecked(), rememberName);
     QCOMPARE(page->选择框_记住密码->isChecked(), rememberPassword);
 }
@@ -582,6 +597,42 @@ void TestMainWindow::checksBeforeWrites()
     context.state().connected = 1;
     context.warnIfDisconnected();
     QCOMPARE(notices.count(), 1);
+}
+
+// A password an older version kept in the file in clear is shown, moved into the store and
+// removed from the file; the next start finds it in the store.
+void TestMainWindow::clearPasswordMovesToStore()
+{
+    ClientFixture fixture;
+    fixture.setSetting(u"@1/登录/@2"_s, u"old secret"_s);
+    fixture.setSetting(u"@1/登录/@4"_s, u"真"_s);
+    LoginPage *page = &fixture.start().loginPage();
+    QCOMPARE(page->编辑框_登录密码->text(), u"old secret"_s);
+    QVERIFY(page->选择框_记住密码->isChecked());
+    QTRY_COMPARE(fixture.setting(u"@1/登录/@2"_s), QString());
+
+    page = &fixture.start().loginPage();
+    QTRY_COMPARE(page->编辑框_登录密码->text(), u"old secret"_s);
+    QVERIFY(page->选择框_记住密码->isChecked());
+    QVERIFY(fixture.dialogs.shown().isEmpty());
+}
+
+// Without a store the user is told at login, and the box is cleared: nothing is remembered.
+void TestMainWindow::passwordCannotBeRemembered()
+{
+    m_service.stopKeyring();
+    ClientFixture fixture;
+    LoginPage &page = fixture.start().loginPage();
+    QTRY_VERIFY(page.按钮_登录->isEnabled());
+    page.编辑框_登录用户名->setText(u"张三"_s);
+    page.编辑框_登录密码->setText(u"secret"_s);
+    page.选择框_记住密码->setChecked(true);
+    QTest::mouseClick(page.按钮_登录, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.dialogs.shown().size(), 1, 20000);
+    QVERIFY2(fixture.dialogs.shown().first().startsWith(u"无法记住密码"_s), qPrintable(fixture.dialogs.shown().first()));
+    QVERIFY(!page.选择框_记住密码->isChecked());
+    QCOMPARE(fixture.setting(u"@1/登录/@2"_s), QString());
+    QCOMPARE(fixture.setting(u"@1/登录/@4"_s), u"假"_s);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,4 +1,5 @@
 #include "awardsearch.h"
+#include "blockingconnect.h"
 #include "clientfixture.h"
 #include "gbk.h"
 #include "initializationpage.h"
@@ -11,6 +12,7 @@
 #include "tlstesting.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,7 +22,11 @@
 #include <QSignalSpy>
 #include <QStringDecoder>
 #include <QTabWidget>
+#include <QTcpServer>
+#include <QTimer>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +41,7 @@ private Q_SLOTS:
     void cleanup();
     void connectStatus_data();
     void connectStatus();
+    void connectingKeepsWindowLive();
     void greetingHoldsLaterReplies();
     void reconnectReloads();
     void loginSuccessAndFailure();
@@ -46,7 +53,10 @@ private Q_SLOTS:
     void renewalFollowsTheSemester_data();
     void renewalFollowsTheSemester();
     void pinsServerOnFirstUse();
-    void settingsWithoutPlaceForPin();
+    void olderSettingsGetThePin();
+    void unkeepablePinRefuses_data();
+    void unkeepablePinRefuses();
+    void trustNewCertificate();
     void otherServerRefused_data();
     void otherServerRefused();
 
@@ -145,12 +155,31 @@ void TestShellServer::connectStatus()
     if (reachable)
         window.initializationPage().编辑框_端口->setText(QString::number(m_fixture->server().port()));
     if (alreadyOpen)
-        QVERIFY(m_fixture->context->transport().connectToServer(u"127.0.0.1"_s, m_fixture->server().port()));
+        QVERIFY(connectAndWait(m_fixture->context->session().transport(), u"127.0.0.1"_s, m_fixture->server().port()));
     m_fixture->context->state().connected = connectedBefore;
     window.透明标签_服务器关闭提示->setText(u"旧"_s);
     window.connection().connectToServer();
+    QTRY_VERIFY(!m_fixture->context->session().isConnecting());
     QCOMPARE(m_fixture->context->state().connected, connectedAfter);
     QCOMPARE(window.透明标签_服务器关闭提示->text(), status);
+}
+
+// A server that takes the connection but never answers: the window's events keep turning while
+// the status says "正在连接…", and the connect ends as failed.
+void TestShellServer::connectingKeepsWindowLive()
+{
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+    m_fixture->setSetting(u"@1/@2/@1"_s, u"127.0.0.1"_s);
+    m_fixture->setSetting(u"@1/@2/@2"_s, QString::number(silent.serverPort()));
+    MainWindow &window = m_fixture->startConnecting();
+    QCOMPARE(window.透明标签_服务器关闭提示->text(), u"正在连接…"_s);
+    QString statusWhenFired;
+    QTimer::singleShot(50, this, [&] { statusWhenFired = window.透明标签_服务器关闭提示->text(); });
+    QTRY_VERIFY(!statusWhenFired.isEmpty());
+    QCOMPARE(statusWhenFired, u"正在连接…"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(window.透明标签_服务器关闭提示->text(), u"连接失败"_s, 15000);
+    QCOMPARE(m_fixture->context->state().connected, 0);
 }
 
 // The replies to the requests the greeting asks for are handled after the search semesters.
@@ -381,6 +410,9 @@ void TestShellServer::pinsServerOnFirstUse()
     MainWindow &window = startConnected();
     QCOMPARE(window.透明标签_服务器关闭提示->text(), u"连接成功"_s);
     QCOMPARE(m_fixture->setting(u"@1/服务器证书/指纹"_s), fingerprint);
+    const QString about = m_fixture->find<QLabel>(u"标签_服务器证书"_s)->text();
+    QVERIFY2(about.contains(fingerprint) && about.contains(u"已记住"_s), qPrintable(about));
+    QVERIFY(m_fixture->find<QPushButton>(u"按钮_信任新证书"_s)->isHidden());
     QVERIFY2(window.透明标签_异步发送提示->text().contains(fingerprint),
              qPrintable(window.透明标签_异步发送提示->text()));
     waitForGreeting();
@@ -394,25 +426,103 @@ void TestShellServer::pinsServerOnFirstUse()
     QVERIFY(m_fixture->dialogs.shown().isEmpty());
 }
 
-// An older settings file has no element for the pin: the desk connects, is not checked, and says so
-// at every connection; no element is added to the file.
-void TestShellServer::settingsWithoutPlaceForPin()
+// An older settings file has no element for the pin: it is appended after every other element,
+// the first fingerprint is kept there and every later connection is checked against it.
+void TestShellServer::olderSettingsGetThePin()
 {
     m_fixture->removeFromSettings(u"<服务器证书>.*</服务器证书>"_s);
+    const QStringList byPosition = {u"@1/@1/@1"_s, u"@1/@1/@2"_s, u"@1/@1/@3"_s, u"@1/@1/@4"_s, u"@1/@2/@1"_s,
+                                    u"@1/@3/@1"_s, u"@1/@3/@3"_s, u"@1/@3/@4"_s, u"@1/@4/@1"_s, u"@1/@5/@1"_s};
+    QStringList before;
+    for (const QString &path : byPosition)
+        before << m_fixture->setting(path);
     MainWindow &window = startConnected();
+    const QString fingerprint = m_fixture->server().core().fingerprint();
     QCOMPARE(window.透明标签_服务器关闭提示->text(), u"连接成功"_s);
-    QVERIFY(window.透明标签_异步发送提示->text().contains(u"未核对"_s));
-    QVERIFY(window.透明标签_异步发送提示->text().contains(m_fixture->server().core().fingerprint()));
+    QCOMPARE(m_fixture->setting(u"@1/服务器证书/指纹"_s), fingerprint);
+    QCOMPARE(m_fixture->setting(u"@1/@7/@1"_s), fingerprint);
+    for (qsizetype i = 0; i < byPosition.size(); ++i)
+        QCOMPARE(m_fixture->setting(byPosition.at(i)), before.at(i));
+    QVERIFY(window.透明标签_异步发送提示->text().contains(u"已记住"_s));
     waitForGreeting();
+
     window.navigate(NavigationItem::Reconnect);
     QTRY_COMPARE(window.透明标签_服务器关闭提示->text(), u"连接服务器成功！"_s);
-    QTRY_VERIFY(std::any_of(m_notices->cbegin(), m_notices->cend(), [](const QList<QVariant> &notice) {
-        return notice.at(0).toString().contains(u"未核对"_s);
-    }));
-    QFile file(m_fixture->settingsFile());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString text = QStringDecoder("GB18030").decode(file.readAll());
-    QVERIFY(!text.contains(u"服务器证书"_s));
+    waitForGreeting(2);
+    for (const QList<QVariant> &notice : std::as_const(*m_notices))
+        QVERIFY(!notice.at(0).toString().contains(u"指纹"_s)); // checked quietly, not pinned anew
+    QVERIFY(m_fixture->dialogs.shown().isEmpty());
+}
+
+void TestShellServer::unkeepablePinRefuses_data()
+{
+    QTest::addColumn<QString>("pattern"); // what replaces the pin group, or the whole file
+    QTest::addColumn<QString>("replacement");
+    QTest::newRow("file not well-formed") << u"</客户端设置>"_s << QString();
+    QTest::newRow("pin group holding text") << u"<服务器证书>.*</服务器证书>"_s << u"<服务器证书>旧</服务器证书>"_s;
+    QTest::newRow("file read-only") << QString() << QString();
+}
+
+// A desk that cannot keep a pin neither connects nor sends anything, and says why.
+void TestShellServer::unkeepablePinRefuses()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, replacement);
+    m_fixture->useServer();
+    if (pattern.isEmpty()) {
+        if (geteuid() == 0)
+            QSKIP("root writes read-only files");
+        QVERIFY(QFile::setPermissions(m_fixture->settingsFile(), QFileDevice::ReadOwner));
+    } else {
+        m_fixture->replaceInSettings(pattern, replacement);
+    }
+    MainWindow &window = m_fixture->start();
+    m_filled = std::make_unique<QSignalSpy>(&m_fixture->context->search(), &AwardSearch::semestersRefilled);
+    QCOMPARE(window.透明标签_服务器关闭提示->text(), u"无法记录服务器证书，未连接！"_s);
+    QCOMPARE(m_fixture->context->state().connected, 0);
+    QVERIFY(!m_fixture->context->session().transport().isConnected());
+    QCOMPARE(m_fixture->dialogs.shown().size(), 1);
+    QVERIFY2(m_fixture->dialogs.shown().first().contains(QDir::toNativeSeparators(m_fixture->settingsFile())),
+             qPrintable(m_fixture->dialogs.shown().first()));
+    QVERIFY(window.透明标签_服务器关闭提示->toolTip().contains(u"未连接"_s));
+    QTest::qWait(200);
+    QCOMPARE(m_filled->count(), 0); // no greeting was ever handled
+}
+
+// After a refused certificate the page 关于 offers the new one; only an explicit Yes to the warning,
+// which shows both fingerprints, pins it.
+void TestShellServer::trustNewCertificate()
+{
+    const QString old = tls::fingerprint(tlstesting::otherIdentity().certificate);
+    const QString presented = m_fixture->server().core().fingerprint();
+    m_fixture->setSetting(u"@1/服务器证书/指纹"_s, old);
+    MainWindow &window = startConnected();
+    QCOMPARE(window.透明标签_服务器关闭提示->text(), u"服务器证书不符，已停止连接！"_s);
+    auto *label = m_fixture->find<QLabel>(u"标签_服务器证书"_s);
+    auto *trust = m_fixture->find<QPushButton>(u"按钮_信任新证书"_s);
+    QVERIFY(label && trust);
+    QVERIFY(label->text().contains(presented) && label->text().contains(old));
+    QCOMPARE(window.透明标签_服务器关闭提示->toolTip(), label->text());
+    window.navigate(NavigationItem::About);
+    QVERIFY(!trust->isHidden());
+
+    m_fixture->dialogs.clear();
+    QTest::mouseClick(trust, Qt::LeftButton); // no answer given: No
+    QCOMPARE(m_fixture->dialogs.shown().size(), 1);
+    const QString warning = m_fixture->dialogs.shown().first();
+    QVERIFY2(warning.contains(old) && warning.contains(presented) && warning.contains(u"server --fingerprint"_s),
+             qPrintable(warning));
+    QCOMPARE(m_fixture->setting(u"@1/服务器证书/指纹"_s), old);
+    QCOMPARE(m_fixture->context->state().connected, 0);
+
+    m_fixture->dialogs.answerConfirm(true);
+    QTest::mouseClick(trust, Qt::LeftButton);
+    QCOMPARE(m_fixture->setting(u"@1/服务器证书/指纹"_s), presented);
+    QTRY_COMPARE(window.透明标签_服务器关闭提示->text(), u"连接服务器成功！"_s);
+    waitForGreeting();
+    QVERIFY(trust->isHidden());
+    QVERIFY(label->text().contains(presented) && label->text().contains(u"已记住"_s));
+    QCOMPARE(window.透明标签_服务器关闭提示->toolTip(), label->text());
 }
 
 void TestShellServer::otherServerRefused_data()
@@ -430,15 +540,16 @@ void TestShellServer::otherServerRefused()
     MainWindow &window = startConnected();
     QCOMPARE(window.透明标签_服务器关闭提示->text(), u"服务器证书不符，已停止连接！"_s);
     QCOMPARE(m_fixture->context->state().connected, 0);
-    QVERIFY(!m_fixture->context->transport().isConnected());
+    QVERIFY(!m_fixture->context->session().transport().isConnected());
     QCOMPARE(m_fixture->dialogs.shown().size(), 1);
     const QString message = m_fixture->dialogs.shown().first();
     QVERIFY2(message.contains(pinned) && message.contains(m_fixture->server().core().fingerprint()), qPrintable(message));
     QVERIFY(message.contains(u"server --fingerprint"_s));
     QCOMPARE(m_fixture->setting(u"@1/服务器证书/指纹"_s), pinned);
+    QVERIFY(!m_fixture->find<QPushButton>(u"按钮_信任新证书"_s)->isHidden());
 
     window.connection().connectToServer(); // a second try is refused the same way
-    QCOMPARE(window.透明标签_服务器关闭提示->text(), u"服务器证书不符，已停止连接！"_s);
+    QTRY_COMPARE(window.透明标签_服务器关闭提示->text(), u"服务器证书不符，已停止连接！"_s);
     QCOMPARE(m_fixture->dialogs.shown().size(), 2);
     QTest::qWait(200);
     QCOMPARE(m_filled->count(), 0); // no greeting was ever handled

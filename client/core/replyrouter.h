@@ -8,7 +8,7 @@
 
 #include <functional>
 
-class ClientContext;
+class ClientSession;
 
 // Hands every event of the transport, one at a time and in arrival order, to the page that owns
 // it, through this router's own signals. The semester greeting holds later events back for its two
@@ -20,7 +20,7 @@ class ReplyRouter final : public QObject
     Q_DISABLE_COPY_MOVE(ReplyRouter)
 
 public:
-    explicit ReplyRouter(ClientContext &context);
+    explicit ReplyRouter(ClientSession &context);
 
     void messageReceived(const QByteArray &reply);
     void connectionLost();
@@ -70,7 +70,7 @@ private:
     void setup(const QByteArray &reply);
     void acceptSetup();
 
-    ClientContext &m_context;
+    ClientSession &m_context; // the session it routes for
     ReplyTaker m_replyTaker;
     QList<Event> m_events;
     bool m_routing = false;

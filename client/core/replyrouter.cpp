@@ -1,7 +1,7 @@
 #include "replyrouter.h"
 
 #include "awardsearch.h"
-#include "clientcontext.h"
+#include "clientsession.h"
 #include "fields.h"
 #include "gbk.h"
 #include "noticetext.h"
@@ -17,7 +17,7 @@ constexpr qsizetype SemesterCodeBytes = 5;
 
 }
 
-ReplyRouter::ReplyRouter(ClientContext &context) : QObject(&context), m_context(context)
+ReplyRouter::ReplyRouter(ClientSession &context) : QObject(&context), m_context(context)
 {
     m_greetingTimer.setSingleShot(true);
     connect(&m_greetingTimer, &QTimer::timeout, this, &ReplyRouter::greetingStep);
