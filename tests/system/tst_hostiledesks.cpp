@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -143,8 +145,8 @@ void TestHostileDesks::floodingDeskIsHeldBack()
     QVERIFY(good.connectTo(m_port));
     const qint64 residentBefore = m_run->serverResidentKib();
 
-    HostileDesk hostile;
-    QVERIFY(hostile.connectTo(m_port, login));
+    HostileDesk hostile; // on a computer of its own: a computer's replies are held back together
+    QVERIFY(hostile.connectTo(m_port, login, computer(2)));
     hostile.flood(request);
     int answered = 0;
     qint64 longestStall = 0;
@@ -321,6 +323,7 @@ void TestHostileDesks::descriptorsRunOut()
     constexpr int Idle = 60;
     SystemRun run;
     QVERIFY2(run.setupError().isEmpty(), qPrintable(run.setupError()));
+    QVERIFY(run.addStaff(User, u"zs"_s));
     QVERIFY(writeSetting(run.filePath(u"server/server_setup.ini"_s), u"@1/连接/连接总数上限"_s, total));
     run.setServerFileLimit(Limit, Limit);
     const quint16 port = run.startServer();
@@ -328,16 +331,20 @@ void TestHostileDesks::descriptorsRunOut()
     std::vector<std::unique_ptr<QSslSocket>> idle;
     for (int i = 0; i < Idle; ++i) {
         idle.push_back(std::make_unique<QSslSocket>());
-        tlstesting::connect(*idle.back(), port, 1000, computer(20 + i / 20));
+        // One the server could not take yet must not come in after the desk.
+        if (!tlstesting::connect(*idle.back(), port, 2000, computer(20 + i / 20)))
+            idle.back()->abort();
     }
     const qint64 ticksBefore = cpuTicks(run.serverProcessId());
     QTest::qWait(2000);
     const qint64 ticks = cpuTicks(run.serverProcessId()) - ticksBefore;
+    qInfo("%lld CPU ticks of the server in 2 s", static_cast<long long>(ticks));
     QVERIFY2(ticks >= 0 && ticks < sysconf(_SC_CLK_TCK), qPrintable(u"%1 ticks in 2 s"_s.arg(ticks)));
     for (int i = 0; i < freed; ++i)
         idle[i]->abort();
     TestClient desk;
-    QTRY_VERIFY_WITH_TIMEOUT(desk.connectTo(port), 20000);
+    bool admitted = false;
+    QTRY_VERIFY_WITH_TIMEOUT(admitted || (admitted = desk.connectTo(port)), 20000);
     QCOMPARE(desk.ask(sysreq::nameList()), User + u"##"_s);
     QVERIFY(run.serverRuns());
 }
