@@ -14,8 +14,10 @@
 
 namespace {
 
-// What a held-back socket may still buffer, and what one read takes.
-constexpr qint64 ReadChunk = 64 * 1024;
+// What a held-back socket may still buffer, and what one read takes. Over TLS each of the socket's
+// buffers (encrypted, in OpenSSL, decrypted) holds about this much of a stalled peer, so it is
+// kept small: hundreds of stalled peers must not add up to hundreds of megabytes.
+constexpr qint64 ReadChunk = 16 * 1024;
 // What the system may buffer of a connection's replies. Bytes it took count as taken, so its
 // buffers, which grow to megabytes on their own, would let a computer that reads nothing park
 // many replies beyond its budget; a LAN needs far less to keep the line full.

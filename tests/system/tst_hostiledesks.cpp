@@ -263,19 +263,25 @@ void TestHostileDesks::oneComputerManyConnections()
     QCOMPARE(good.ask(sysreq::nameList()), User + u"##"_s);
 }
 
-// Many computers each holding nearly the largest message unfinished: together they hold no more
-// than the server's room for unfinished messages, and the memory goes back once they are closed.
+// Many computers each holding nearly the largest message unfinished, for as long as a message may
+// take: together they hold no more than the server's room for unfinished messages, and the memory
+// goes back once they are gone.
 void TestHostileDesks::unfinishedMessagesLetGo()
 {
     constexpr int Computers = 10;
     constexpr int PerComputer = 30;
+    SystemRun run; // the full time for a message, so all of them are held at once
+    QVERIFY2(run.setupError().isEmpty(), qPrintable(run.setupError()));
+    QVERIFY(run.addStaff(User, u"zs"_s));
+    const quint16 port = run.startServer();
+    QVERIFY(port != 0);
     TestClient good;
-    QVERIFY(good.connectTo(m_port));
-    const qint64 residentBefore = m_run->serverResidentKib();
+    QVERIFY(good.connectTo(port));
+    const qint64 residentBefore = run.serverResidentKib();
     std::vector<std::unique_ptr<HostileDesk>> stallers;
     for (int i = 0; i < Computers * PerComputer; ++i) {
         stallers.push_back(std::make_unique<HostileDesk>());
-        QVERIFY(stallers.back()->connectTo(m_port, {}, computer(10 + i / PerComputer)));
+        QVERIFY(stallers.back()->connectTo(port, {}, computer(10 + i / PerComputer)));
     }
     const QByteArray almost = framing::frame(QByteArray(framing::ServerRequestLimit, 'x')).chopped(1);
     for (const auto &staller : stallers)
@@ -283,16 +289,16 @@ void TestHostileDesks::unfinishedMessagesLetGo()
     qint64 residentPeak = 0;
     QElapsedTimer clock;
     clock.start();
-    while (std::any_of(stallers.begin(), stallers.end(), [](const auto &s) { return s->isConnected(); }) &&
-           clock.elapsed() < GenerousMs) {
-        residentPeak = std::max(residentPeak, m_run->serverResidentKib());
+    while (clock.elapsed() < OtherDeskAsksMs) {
+        residentPeak = std::max(residentPeak, run.serverResidentKib());
         QCOMPARE(good.ask(sysreq::nameList(), GenerousMs), User + u"##"_s);
     }
     stallers.clear();
     qInfo("server resident before %lld KiB, at most %lld KiB", static_cast<long long>(residentBefore),
           static_cast<long long>(residentPeak));
     QVERIFY2(residentPeak < residentBefore + 150 * 1024, qPrintable(u"resident %1 KiB"_s.arg(residentPeak)));
-    QTRY_VERIFY_WITH_TIMEOUT(m_run->serverResidentKib() < residentBefore + KeptAfterKib, GenerousMs);
+    QTRY_VERIFY_WITH_TIMEOUT(run.serverResidentKib() < residentBefore + KeptAfterKib, 2 * GenerousMs);
+    QCOMPARE(good.ask(sysreq::nameList()), User + u"##"_s);
 }
 
 // A service's soft limit on open files is often far below its hard one.
