@@ -18,8 +18,9 @@ class ServerConnections;
 
 // Listens for clients and exchanges framed messages with them inside TLS; a plain listener is
 // opened only on request. The sockets live on a thread of
-// their own, so a long job in whoever handles the messages never stalls the network. No client
-// can make it hold more than its limits: past them that client is simply not read for a while.
+// their own, so a long job in whoever handles the messages never stalls the network. No client,
+// nor computer, can make it hold more than its limits: past them it is simply not read for a
+// while, and whoever builds replies asks mayStartReply() first.
 class MessageServer final : public QObject
 {
     Q_OBJECT
