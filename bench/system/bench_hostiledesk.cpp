@@ -102,7 +102,7 @@ int manyConnectionsOfOneComputer(SystemRun &run, quint16 port, TestClient &desk,
         std::vector<std::unique_ptr<HostileDesk>> hostile;
         for (int i = 0; i < ConnectionsPerComputer; ++i) {
             hostile.push_back(std::make_unique<HostileDesk>());
-            if (!hostile.back()->connectTo(port, sysreq::login(User, u"zs"_s), computer(2)))
+            if (!hostile.back()->connectTo(port, sysreq::login(User, u"zs"_s), computer(5)))
                 return 1;
         }
         const QByteArray reads = framing::frame(gbk::encode(sysreq::readAwards())).repeated(ReadsPerConnection);
@@ -161,6 +161,8 @@ int main(int argc, char *argv[])
     std::printf("%d awards, %d s per phase; the other desk asks 读姓名表 and waits for each answer\n", awards, seconds);
     const Answers floor = askFor(desk, seconds);
     report("floor, no flooding desk", floor, floor, run);
+    // Before the floods below: a desk they leave behind, held back, is noticed late.
+    int failures = floor.unanswered + manyConnectionsOfOneComputer(run, port, desk, seconds);
 
     const struct
     {
@@ -172,7 +174,6 @@ int main(int argc, char *argv[])
          sysreq::readAwards()},
         {"one desk pipelining 读工作类别 (no login), reading nothing", QString(), sysreq::workCategories()},
     };
-    int failures = floor.unanswered;
     for (const auto &flood : floods) {
         const qint64 before = run.serverResidentKib();
         {
@@ -190,7 +191,6 @@ int main(int argc, char *argv[])
         std::printf("  after it left: server resident %lld KiB (before it came: %lld KiB)\n",
                     static_cast<long long>(run.serverResidentKib()), static_cast<long long>(before));
     }
-    failures += manyConnectionsOfOneComputer(run, port, desk, seconds);
     failures += unfinishedMessages(run, port, desk, seconds);
     return failures == 0 ? 0 : 1;
 }
