@@ -113,6 +113,15 @@ int manyConnectionsOfOneComputer(SystemRun &run, quint16 port, TestClient &desk,
                run);
     }
     reportSettled("32 connections", run, before);
+    // Requests they had queued are still carried out (their replies go nowhere); wait for that
+    // before the next phase.
+    QElapsedTimer clock;
+    clock.start();
+    while (askFor(desk, 2, sysreq::workCategories(), categories).percentile(0.99) > 3 * quiet.percentile(0.99) &&
+           clock.elapsed() < 3 * SettleMs) {
+    }
+    std::printf("  32 connections: their queued requests worked off %.0f s after they left\n",
+                double(clock.elapsed()) / 1000.0);
     return quiet.unanswered + answers.unanswered;
 }
 
