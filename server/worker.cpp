@@ -6,23 +6,13 @@
 #include "protocol.h"
 #include "requestqueue.h"
 #include "rights.h"
-#include "serverevents.h"
 #include "serverpaths.h"
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-bool hasLogin(const Connection &connection)
-{
-    return !connection.user.isEmpty() || connection.setup;
-}
-
-} // namespace
-
 Worker::Worker(const ServerPaths &paths, JournalMode journal, RequestQueue &queue, ServerLog &log,
                ServerSettings &settings, ServerEvents &events, Clock clock)
-    : m_queue(queue), m_events(events), m_database(paths.database, journal), m_throttle(clock), m_settlements(queue),
+    : m_queue(queue), m_database(paths.database, journal), m_throttle(clock), m_settlements(queue),
       m_context(m_database, log, settings, m_throttle, m_settlements, events, clock),
       m_dailyCopy(m_database, settings, paths.backupDirectory, clock)
 {
@@ -73,11 +63,8 @@ void Worker::process(QueueEntry entry)
 void Worker::settle(quint64 client)
 {
     Settlements::Settled settled = m_settlements.take(client);
-    if (Connection *connection = m_connections.find(client)) {
-        const bool hadLogin = hasLogin(*connection);
+    if (Connection *connection = m_connections.find(client))
         settled.settle(m_context, Request{client, settled.fields, *connection});
-        noteLogin(client, *connection, hadLogin);
-    }
     for (QueueEntry &entry : settled.held)
         process(std::move(entry));
 }
@@ -100,16 +87,7 @@ void Worker::execute(quint64 client, const QByteArray &text)
     Connection *connection = m_connections.find(client);
     if (!connection)
         return;
-    const bool hadLogin = hasLogin(*connection);
     runCommand(*handler, Request{client, fields, *connection});
-    noteLogin(client, *connection, hadLogin);
-}
-
-// The transport keeps a connection with a login when it has to make room for new ones.
-void Worker::noteLogin(quint64 client, const Connection &connection, bool hadLogin)
-{
-    if (!hadLogin && hasLogin(connection))
-        m_events.clientLoggedIn(client);
 }
 
 // What every command needs is applied here, in one order, so no command can forget a step.

@@ -39,10 +39,8 @@ private:
     void settle(quint64 client);
     void execute(quint64 client, const QByteArray &text);
     void runCommand(const CommandHandler &handler, const Request &request);
-    void noteLogin(quint64 client, const Connection &connection, bool hadLogin);
 
     RequestQueue &m_queue;
-    ServerEvents &m_events;
     Database m_database;
     LoginThrottle m_throttle;
     Connections m_connections;
