@@ -1,6 +1,7 @@
 #pragma once
 
 #include "addresscap.h"
+#include "totalcap.h"
 
 #include <QAbstractSocket>
 #include <QHostAddress>
@@ -15,30 +16,45 @@
 QHostAddress peerOfDescriptor(qintptr descriptor);
 void closeAcceptedDescriptor(qintptr descriptor);
 
-// A listener (QTcpServer or QSslServer) that closes a connection past its peer's cap at once,
-// before any socket or TLS state is made for it.
+// What a CappedListener does past a cap.
+struct Admission
+{
+    AddressCap &perAddress;
+    TotalCap &total;
+    std::function<void(const QHostAddress &peer)> refused;   // the peer's cap, said once a minute
+    std::function<void(QAbstractSocket *victim)> makeRoom;   // close this one at once
+    std::function<void(const TotalCap::Decision &)> crowded; // the total cap was met and is to be told
+};
+
+// A listener (QTcpServer or QSslServer) that closes a connection past its peer's cap, or past
+// the total when no connection can make room, at once, before any socket or TLS state is made
+// for it.
 template <typename Listener>
 class CappedListener final : public Listener
 {
 public:
-    using Refused = std::function<void(const QHostAddress &peer)>;
-
-    CappedListener(AddressCap &cap, Refused refused, QObject *parent)
-        : Listener(parent), m_cap(cap), m_refused(std::move(refused))
-    {
-    }
+    CappedListener(Admission admission, QObject *parent) : Listener(parent), m_admission(std::move(admission)) {}
 
 protected:
     void incomingConnection(qintptr descriptor) override
     {
         const QHostAddress peer = peerOfDescriptor(descriptor);
-        const AddressCap::Verdict verdict = m_cap.consider(peer);
+        const AddressCap::Verdict verdict = m_admission.perAddress.consider(peer);
         if (verdict != AddressCap::Verdict::Admit) {
             closeAcceptedDescriptor(descriptor);
             if (verdict == AddressCap::Verdict::Refuse)
-                m_refused(peer);
+                m_admission.refused(peer);
             return;
         }
+        const TotalCap::Decision total = m_admission.total.consider();
+        if (total.tell)
+            m_admission.crowded(total);
+        if (total.verdict == TotalCap::Verdict::Refuse) {
+            closeAcceptedDescriptor(descriptor);
+            return;
+        }
+        if (total.victim)
+            m_admission.makeRoom(total.victim);
         if constexpr (std::is_same_v<Listener, QTcpServer>) {
             // What QTcpServer does, with the socket in hand to count it.
             auto *socket = new QTcpSocket(this);
@@ -46,7 +62,7 @@ protected:
                 delete socket;
                 return;
             }
-            m_cap.track(socket, peer);
+            track(socket, peer);
             this->addPendingConnection(socket);
         } else {
             Listener::incomingConnection(descriptor);
@@ -55,7 +71,7 @@ protected:
             for (auto child = children.crbegin(); child != children.crend(); ++child) {
                 auto *socket = qobject_cast<QAbstractSocket *>(*child);
                 if (socket && socket->socketDescriptor() == descriptor) {
-                    m_cap.track(socket, peer);
+                    track(socket, peer);
                     break;
                 }
             }
@@ -63,6 +79,11 @@ protected:
     }
 
 private:
-    AddressCap &m_cap;
-    Refused m_refused;
+    void track(QAbstractSocket *socket, const QHostAddress &peer)
+    {
+        m_admission.perAddress.track(socket, peer);
+        m_admission.total.track(socket);
+    }
+
+    Admission m_admission;
 };

@@ -29,6 +29,8 @@ public:
     bool failed() const { return m_failed; }
     // Bytes of a message that has begun and is not complete yet.
     bool inMessage() const { return m_offset < m_buffer.size() && !m_failed; }
+    // Bytes held: of messages not complete and of complete ones not taken yet.
+    qsizetype buffered() const { return m_buffer.size() - m_offset; }
 
 private:
     void compact();

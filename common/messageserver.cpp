@@ -5,6 +5,7 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <limits>
 
 MessageServer::MessageServer(QObject *parent) : QObject(parent), m_connections(new ServerConnections(*this))
@@ -111,6 +112,8 @@ bool MessageServer::sendToClient(quint64 client, const QByteArray &message)
         if (peer == m_peers.end())
             return false;
         peer->unsent += framed.size();
+        m_unsentOfAddress[peer->address] += framed.size();
+        m_unsentTotal += framed.size();
     }
     ServerConnections *connections = m_connections;
     QMetaObject::invokeMethod(
@@ -123,6 +126,23 @@ void MessageServer::messageDone(quint64 client)
 {
     ServerConnections *connections = m_connections;
     QMetaObject::invokeMethod(connections, [connections, client] { connections->release(client); },
+                              Qt::QueuedConnection);
+}
+
+bool MessageServer::mayStartReply(quint64 client) const
+{
+    QMutexLocker locker(&m_mutex);
+    const auto peer = m_peers.constFind(client);
+    if (peer == m_peers.cend())
+        return true; // its reply goes nowhere, and holds nothing
+    const qint64 computer = m_unsentOfAddress.value(peer->address);
+    return computer < m_limits.unsentBytesPerAddress && (computer == 0 || m_unsentTotal < m_limits.unsentBytesTotal);
+}
+
+void MessageServer::setLoggedIn(quint64 client)
+{
+    ServerConnections *connections = m_connections;
+    QMetaObject::invokeMethod(connections, [connections, client] { connections->trust(client); },
                               Qt::QueuedConnection);
 }
 
@@ -161,9 +181,18 @@ void MessageServer::addClient(quint64 client, const QString &address)
 
 void MessageServer::removeClient(quint64 client)
 {
-    QMutexLocker locker(&m_mutex);
-    m_clients.removeOne(client);
-    m_peers.remove(client);
+    Unsent left;
+    {
+        QMutexLocker locker(&m_mutex);
+        m_clients.removeOne(client);
+        const auto peer = m_peers.find(client);
+        if (peer == m_peers.end())
+            return;
+        left = lessUnsent(peer, peer->unsent);
+        m_peers.erase(peer);
+    }
+    if (left.anyFreed)
+        Q_EMIT repliesTaken();
 }
 
 qint64 MessageServer::unsentBytes(quint64 client) const
@@ -172,12 +201,38 @@ qint64 MessageServer::unsentBytes(quint64 client) const
     return m_peers.value(client).unsent;
 }
 
-qint64 MessageServer::takeWritten(quint64 client, qint64 bytes)
+bool MessageServer::addressAtBudget(quint64 client) const
+{
+    QMutexLocker locker(&m_mutex);
+    const auto peer = m_peers.constFind(client);
+    return peer != m_peers.cend() && m_unsentOfAddress.value(peer->address) >= m_limits.unsentBytesPerAddress;
+}
+
+MessageServer::Unsent MessageServer::takeWritten(quint64 client, qint64 bytes)
 {
     QMutexLocker locker(&m_mutex);
     const auto peer = m_peers.find(client);
-    if (peer == m_peers.end())
-        return 0;
-    peer->unsent = std::max<qint64>(0, peer->unsent - bytes);
-    return peer->unsent;
+    return peer == m_peers.end() ? Unsent{} : lessUnsent(peer, bytes);
+}
+
+MessageServer::Unsent MessageServer::lessUnsent(QHash<quint64, Peer>::iterator peer, qint64 bytes)
+{
+    bytes = std::clamp<qint64>(bytes, 0, peer->unsent);
+    peer->unsent -= bytes;
+    Unsent left{peer->unsent, false, false};
+    if (bytes == 0)
+        return left;
+    const auto computer = m_unsentOfAddress.find(peer->address);
+    const qint64 before = computer == m_unsentOfAddress.end() ? bytes : *computer;
+    const qint64 after = before - bytes;
+    if (after <= 0)
+        m_unsentOfAddress.remove(peer->address);
+    else
+        *computer = after;
+    const qint64 totalBefore = m_unsentTotal;
+    m_unsentTotal -= bytes;
+    left.addressFreed = before >= m_limits.unsentBytesPerAddress && after < m_limits.unsentBytesPerAddress;
+    left.anyFreed = left.addressFreed || after <= 0 ||
+                    (totalBefore >= m_limits.unsentBytesTotal && m_unsentTotal < m_limits.unsentBytesTotal);
+    return left;
 }

@@ -18,8 +18,9 @@ class ServerConnections;
 
 // Listens for clients and exchanges framed messages with them inside TLS; a plain listener is
 // opened only on request. The sockets live on a thread of
-// their own, so a long job in whoever handles the messages never stalls the network. No client
-// can make it hold more than its limits: past them that client is simply not read for a while.
+// their own, so a long job in whoever handles the messages never stalls the network. No client,
+// nor computer, can make it hold more than its limits: past them it is simply not read for a
+// while, and whoever builds replies asks mayStartReply() first.
 class MessageServer final : public QObject
 {
     Q_OBJECT
@@ -33,6 +34,15 @@ public:
         RepliesNotTaken    // replies left unread at the cap for too long
     };
     Q_ENUM(Expulsion)
+
+    // Why a connection was closed, or not taken, at ConnectionLimits::totalConnections.
+    enum class Crowding
+    {
+        RoomMade,    // the connection silent longest without a login was closed for the new one
+        AllLoggedIn, // every connection has a login: the new one was closed
+        NoDescriptor // the system had no descriptor left to accept one
+    };
+    Q_ENUM(Crowding)
 
     explicit MessageServer(QObject *parent = nullptr);
     ~MessageServer() override; // closes every connection, stops its thread
@@ -54,6 +64,12 @@ public:
     bool sendToClient(quint64 client, const QByteArray &message);
     // From any thread, once per received message when ConnectionLimits::heldMessages is set.
     void messageDone(quint64 client);
+    // From any thread: whether a reply for the client may be built now. No while its computer's
+    // unsent replies are at their budget, or while all of them are at theirs and its computer
+    // has some unsent; repliesTaken() tells when that may have changed.
+    bool mayStartReply(quint64 client) const;
+    // From any thread: the client has logged in, so it is never closed to make room for another.
+    void setLoggedIn(quint64 client);
     int clientCount() const;                     // -1 when not listening
     QList<quint64> clientList() const;           // in connection order
     QString clientAddress(quint64 client) const; // dotted IPv4, empty if unknown
@@ -68,6 +84,11 @@ Q_SIGNALS:
     // A peer holds as many connections as ConnectionLimits::connectionsPerAddress allows, and one
     // more was closed at once; said at most once a minute per peer.
     void connectionRefused(const QString &address, int limit);
+    // All connections together reached ConnectionLimits::totalConnections, or the system's
+    // descriptors ran out; said at most once a minute.
+    void connectionsFull(MessageServer::Crowding why, int limit);
+    // A computer's or all computers' unsent replies fell below their budget; from the network thread.
+    void repliesTaken();
 
 private:
     friend class ServerConnections;
@@ -78,11 +99,21 @@ private:
         qint64 unsent = 0; // reply bytes handed over and not yet written to the socket's peer
     };
 
+    // What is left unsent after bytes went out, and whether a budget freed up.
+    struct Unsent
+    {
+        qint64 connection = 0;
+        bool addressFreed = false; // its computer fell below its budget
+        bool anyFreed = false;     // that, or its computer emptied, or all fell below the total
+    };
+
     void runOnNetworkThread(const std::function<void()> &job) const;
     void addClient(quint64 client, const QString &address);
     void removeClient(quint64 client);
     qint64 unsentBytes(quint64 client) const;
-    qint64 takeWritten(quint64 client, qint64 bytes); // what is left unsent
+    bool addressAtBudget(quint64 client) const;
+    Unsent takeWritten(quint64 client, qint64 bytes);
+    Unsent lessUnsent(QHash<quint64, Peer>::iterator peer, qint64 bytes); // with m_mutex held
 
     QThread m_thread;
     ServerConnections *m_connections = nullptr;
@@ -95,4 +126,6 @@ private:
     quint16 m_plainPort = 0;
     QList<quint64> m_clients;
     QHash<quint64, Peer> m_peers;
+    QHash<QString, qint64> m_unsentOfAddress; // addresses with some unsent only
+    qint64 m_unsentTotal = 0;
 };

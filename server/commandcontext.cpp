@@ -27,6 +27,12 @@ QString CommandContext::serverSemester() const
 
 void CommandContext::reply(const Request &request, const QByteArray &text)
 {
+    // Told before the reply leaves, so a desk that has its login can count on being kept.
+    Connection &connection = request.connection;
+    if (!connection.keptByTransport && (!connection.user.isEmpty() || connection.setup)) {
+        connection.keptByTransport = true;
+        m_events.clientLoggedIn(request.client);
+    }
     m_events.sendReply(request.client, text);
 }
 

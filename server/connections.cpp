@@ -2,7 +2,7 @@
 
 void Connections::open(quint64 client, const QString &address)
 {
-    m_connections.insert(client, Connection{address, {}, false});
+    m_connections.insert(client, Connection{address, {}, false, false});
 }
 
 void Connections::close(quint64 client)

@@ -10,6 +10,7 @@ struct Connection
     QString address;
     QString user;       // empty until a login succeeds
     bool setup = false; // set by an accepted initialization
+    bool keptByTransport = false; // the transport was told of the login or initialization
 };
 
 class Connections final

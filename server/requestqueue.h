@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QMutex>
 #include <QString>
 #include <QWaitCondition>
@@ -25,36 +26,51 @@ struct QueueEntry
     Kind kind = Kind::Request;
     quint64 client = 0;
     QByteArray text; // requests only
-    QString address; // opened connections only
+    QString address; // opened connections only: the computer the connection comes from
 };
 
 // Filled by the transport's threads, emptied by the one worker. Each client's entries are taken
-// in their arrival order, the clients in turn: a client with many requests waiting delays another
-// client by one request at a time, not by all of them. The lock is held only while an entry is
-// appended or taken, never while it is worked on.
+// in their arrival order; the computers take turns, and within a computer its connections: a
+// computer with many connections and many requests waiting delays another by one request at a
+// time, not by all of them. A request of a computer that may not start one now (its replies are
+// not taken) waits, and the others go on. The lock is held only while an entry is appended or
+// taken, never while it is worked on.
 class RequestQueue final
 {
 public:
     // Told of every request the worker starts on (done): it no longer waits for its turn.
     using TakenHandler = std::function<void(quint64 client)>;
-    explicit RequestQueue(TakenHandler taken = {});
+    // Whether a request of the client's may be started now; asked under the queue's lock.
+    using StartCheck = std::function<bool(quint64 client)>;
+    explicit RequestQueue(TakenHandler taken = {}, StartCheck mayStart = {});
 
     void push(QueueEntry entry);
 
-    // Waits for the next entry; nothing once the queue has been stopped.
+    // Waits for the next entry that may be taken; nothing once the queue has been stopped.
     std::optional<QueueEntry> take();
     // A taken entry is being worked on. Not said on take: an entry held back for its client's
     // password check still waits, and still counts against what the client may have queued.
     void done(const QueueEntry &entry);
+    // What StartCheck says may have changed.
+    void wake();
 
     // Wakes the worker for good; entries still queued are dropped.
     void stop();
 
 private:
+    std::optional<QueueEntry> next();
+    QueueEntry takeFrom(std::deque<QString>::iterator computer, std::deque<quint64>::iterator connection);
+    QString computerOf(quint64 client) const;
+
     TakenHandler m_taken;
+    StartCheck m_mayStart;
     QMutex m_mutex;
     QWaitCondition m_ready;
     std::unordered_map<quint64, std::deque<QueueEntry>> m_waiting; // per client, oldest first
-    std::deque<quint64> m_turns; // clients with entries waiting, the next to be served first
+    std::unordered_map<quint64, QString> m_computers;               // of the clients seen opening
+    // Computers with entries waiting, the next to be served first; each with its connections
+    // that have entries waiting, in the same way.
+    std::deque<QString> m_turns;
+    QHash<QString, std::deque<quint64>> m_connectionTurns;
     bool m_stopped = false;
 };

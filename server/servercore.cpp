@@ -1,5 +1,6 @@
 #include "servercore.h"
 
+#include "descriptorlimit.h"
 #include "diskspace.h"
 #include "gbk.h"
 #include "messageserver.h"
@@ -51,6 +52,19 @@ QString expulsionLine(quint64 client, const QString &address, MessageServer::Exp
     return who;
 }
 
+QString crowdingLine(MessageServer::Crowding why, int limit)
+{
+    switch (why) {
+    case MessageServer::Crowding::RoomMade:
+        return u" ◆连接总数达到上限 %1：关闭最久没有动静且未登录的连接，让新连接进来（一分钟内不再记录）"_s.arg(limit);
+    case MessageServer::Crowding::AllLoggedIn:
+        return u" ◆连接总数达到上限 %1：所有连接均已登录，新连接被拒绝（一分钟内不再记录）"_s.arg(limit);
+    case MessageServer::Crowding::NoDescriptor:
+        return u" ◆系统没有可用的文件描述符，暂停接受新连接一秒（一分钟内不再记录）"_s;
+    }
+    return {};
+}
+
 // "@1/明文连接/端口": empty keeps plain connections off; a port number opens a plain listener
 // there for tools that cannot speak TLS. 0 is refused: whoever writes it means "off", not "any".
 const QString PlainPortSetting = u"@1/明文连接/端口"_s;
@@ -58,6 +72,10 @@ const QString PlainPortSetting = u"@1/明文连接/端口"_s;
 // of the desk limits, 0 lifts the cap (a test tool opening many connections from one machine).
 const QString PerComputerSetting = u"@1/连接/每台电脑上限"_s;
 constexpr uint MostPerComputer = 100000;
+// "@1/连接/连接总数上限": how many connections all computers together may hold; empty derives it
+// from the open-file limit, leaving room for the server's own files.
+const QString TotalSetting = u"@1/连接/连接总数上限"_s;
+constexpr uint MostTotal = 1000000;
 
 // A whole number from 0 to `most` in the settings file; nothing when the entry is empty. `valid`
 // turns false for anything else.
@@ -88,6 +106,11 @@ public:
     void lineLogged(const QString &line) override { Q_EMIT m_core.logLineAdded(line); }
     void showMessageLabel(const QString &text) override { Q_EMIT m_core.messageLabelChanged(text); }
     void changeWatchdogPeriod(int milliseconds) override { m_core.setWatchdogPeriod(milliseconds); }
+    void clientLoggedIn(quint64 client) override
+    {
+        if (m_core.m_transport)
+            m_core.m_transport->setLoggedIn(client);
+    }
 
 private:
     ServerCore &m_core;
@@ -96,11 +119,14 @@ private:
 ServerCore::ServerCore(const ServerOptions &options, QObject *parent)
     : QObject(parent), m_options(completed(options)), m_paths(options.runDirectory),
       m_log(m_paths.logDirectory, m_options.clock), m_settings(m_paths.settings),
-      // A request taken by the worker makes room for the next one of its desk.
-      m_queue([this](quint64 client) {
-          if (m_transport)
-              m_transport->messageDone(client);
-      }),
+      // A request taken by the worker makes room for the next one of its desk; a computer whose
+      // replies pile up gets none started until it takes them.
+      m_queue(
+          [this](quint64 client) {
+              if (m_transport)
+                  m_transport->messageDone(client);
+          },
+          [this](quint64 client) { return !m_transport || m_transport->mayStartReply(client); }),
       m_events(std::make_unique<CoreEvents>(*this))
 {
 }
@@ -188,6 +214,15 @@ bool ServerCore::listen(const QHostAddress &address)
     }
     if (perComputer)
         m_options.connections.connectionsPerAddress = int(*perComputer);
+    const int descriptorLimit = descriptors::raiseLimit();
+    bool totalValid = true;
+    const std::optional<uint> total = numberSetting(readSetting(m_paths.settings, TotalSetting), MostTotal, totalValid);
+    if (!totalValid || total == 0u) {
+        m_error = u"设置文件 %1 中的连接总数上限（%2）不是 1 到 %3 的数字"_s.arg(m_paths.settings, TotalSetting).arg(MostTotal);
+        return false;
+    }
+    // An idle computer's connections must not use up the descriptors the server needs itself.
+    m_options.connections.totalConnections = total ? int(*total) : descriptors::connectionCapFor(descriptorLimit);
     m_transport = std::make_unique<MessageServer>();
     m_transport->setLimits(m_options.connections);
     m_transport->setIdentity(certificate.identity);
@@ -239,6 +274,11 @@ void ServerCore::connectTransport()
                 m_log.append(u" ◆拒绝连接：%1 已有 %2 个连接，达到每台电脑的上限"_s.arg(address).arg(limit)));
         },
         Qt::DirectConnection);
+    connect(
+        transport, &MessageServer::connectionsFull, this,
+        [this](MessageServer::Crowding why, int limit) { Q_EMIT logLineAdded(m_log.append(crowdingLine(why, limit))); },
+        Qt::DirectConnection);
+    connect(transport, &MessageServer::repliesTaken, this, [this] { m_queue.wake(); }, Qt::DirectConnection);
     connect(
         transport, &MessageServer::messageReceived, this,
         [this, transport](quint64 client, const QByteArray &message) {

@@ -13,4 +13,6 @@ public:
     virtual void lineLogged(const QString &line) = 0;
     virtual void showMessageLabel(const QString &text) = 0;
     virtual void changeWatchdogPeriod(int milliseconds) = 0;
+    // The client logged in (or passed the initialization password): the transport keeps it.
+    virtual void clientLoggedIn(quint64 client) = 0;
 };

@@ -12,7 +12,9 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -98,6 +100,72 @@ private:
     QSslServer m_server;
 };
 
+const QHostAddress OtherComputer(u"127.0.0.2"_s);
+
+// Relays between a desk and the server on a thread of its own; once told to, it passes what the
+// desk sends one byte at a time, as a peer that dribbles its TLS records would.
+class DribbleProxy final : public QObject
+{
+public:
+    explicit DribbleProxy(quint16 target) : m_target(target)
+    {
+        connect(&m_listener, &QTcpServer::newConnection, this, &DribbleProxy::accept);
+        moveToThread(&m_thread);
+        m_listener.moveToThread(&m_thread);
+        m_thread.start();
+        QMetaObject::invokeMethod(
+            this, [this] { m_listener.listen(QHostAddress::LocalHost, 0); }, Qt::BlockingQueuedConnection);
+    }
+    ~DribbleProxy() override
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_listener.close();
+                qDeleteAll(m_listener.children());
+            },
+            Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    quint16 port() const { return m_listener.serverPort(); }
+    void dribble() { m_dribbling = true; }
+
+private:
+    void accept()
+    {
+        QTcpSocket *desk = m_listener.nextPendingConnection();
+        auto *server = new QTcpSocket(&m_listener);
+        auto *pending = new QByteArray;
+        auto *drip = new QTimer(server);
+        drip->setInterval(100);
+        connect(server, &QObject::destroyed, this, [pending] { delete pending; });
+        connect(drip, &QTimer::timeout, server, [server, pending] {
+            if (!pending->isEmpty() && server->state() == QAbstractSocket::ConnectedState) {
+                server->write(pending->left(1));
+                pending->remove(0, 1);
+            }
+        });
+        drip->start();
+        connect(desk, &QTcpSocket::readyRead, server, [this, desk, server, pending] {
+            pending->append(desk->readAll());
+            if (!m_dribbling && server->state() == QAbstractSocket::ConnectedState) {
+                server->write(*pending);
+                pending->clear();
+            }
+        });
+        connect(server, &QTcpSocket::connected, desk, [desk] { Q_EMIT desk->readyRead(); });
+        connect(server, &QTcpSocket::readyRead, desk, [desk, server] { desk->write(server->readAll()); });
+        connect(server, &QTcpSocket::disconnected, desk, &QTcpSocket::disconnectFromHost);
+        server->connectToHost(QHostAddress::LocalHost, m_target);
+    }
+
+    quint16 m_target;
+    QThread m_thread;
+    QTcpServer m_listener;
+    std::atomic<bool> m_dribbling = false;
+};
+
 } // namespace
 
 class TestTransport : public QObject
@@ -129,6 +197,11 @@ private Q_SLOTS:
     void handshakeEndsWithoutEventLoop();
     void connectionsPerAddressCapped_data();
     void connectionsPerAddressCapped();
+    void repliesHeldPerComputer();
+    void unfinishedMessagesShareTheirRoom();
+    void dribbledRecordTimedOut();
+    void totalCapMakesRoom_data();
+    void totalCapMakesRoom();
     void pinnedFingerprint_data();
     void pinnedFingerprint();
 
@@ -591,6 +664,162 @@ void TestTransport::connectionsPerAddressCapped()
     again.connectToHost(QHostAddress::LocalHost, port);
     QTRY_COMPARE(again.state(), QAbstractSocket::UnconnectedState);
     QCOMPARE(refused.size(), 1);
+}
+
+// Replies piled up on one connection hold back every connection of that computer, and no reply
+// is to be started for it, while another computer goes on; taking them frees both.
+void TestTransport::repliesHeldPerComputer()
+{
+    m_server->close();
+    m_server->setLimits(ConnectionLimits{.unsentBytes = 1 << 20, .unsentBytesPerAddress = 2 << 20});
+    QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
+    QSslSocket piling; // reads nothing for now
+    piling.setReadBufferSize(1);
+    QSslSocket sibling;
+    QSslSocket other;
+    QVERIFY(tlstesting::connect(piling, m_server->serverPort()));
+    QTRY_COMPARE(m_log->connected.size(), 1);
+    QVERIFY(tlstesting::connect(sibling, m_server->serverPort()));
+    QTRY_COMPARE(m_log->connected.size(), 2);
+    QVERIFY(tlstesting::connect(other, m_server->serverPort(), 5000, OtherComputer));
+    QTRY_COMPARE(m_log->connected.size(), 3);
+    const quint64 pilingNumber = m_log->connected.at(0);
+    const quint64 siblingNumber = m_log->connected.at(1);
+    const quint64 otherNumber = m_log->connected.at(2);
+    QCOMPARE(m_server->clientAddress(otherNumber), u"127.0.0.2"_s);
+
+    const QByteArray reply = pattern(24 << 20); // more than loopback's buffers take
+    QVERIFY(m_server->sendToClient(pilingNumber, reply));
+    QTRY_VERIFY(!m_server->mayStartReply(siblingNumber));
+    QVERIFY(!m_server->mayStartReply(pilingNumber));
+    QVERIFY(m_server->mayStartReply(otherNumber));
+    sibling.write(framing::frame("held"));
+    other.write(framing::frame("free"));
+    QTRY_COMPARE(m_log->from(otherNumber), QList<QByteArray>{"free"});
+    QTest::qWait(200);
+    QVERIFY(m_log->from(siblingNumber).isEmpty());
+
+    piling.setReadBufferSize(0);
+    qint64 taken = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((taken += piling.readAll().size()) >= 4 + reply.size(), LongWait);
+    QTRY_COMPARE(m_log->from(siblingNumber), QList<QByteArray>{"held"});
+    QVERIFY(m_server->mayStartReply(siblingNumber));
+}
+
+// Messages begun and not complete share one room: a connection already holding part of one is
+// not read further while the room is full, and is once it frees (here: the hoarder's time runs
+// out first, its message having begun first); a short message still goes.
+void TestTransport::unfinishedMessagesShareTheirRoom()
+{
+    m_server->close();
+    m_server->setLimits(ConnectionLimits{.unfinishedBytesTotal = 512 * 1024,
+                                         .messageTimeout = std::chrono::milliseconds(3000)});
+    QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
+    QSslSocket hoarder;
+    QSslSocket large;
+    QSslSocket small;
+    for (QSslSocket *socket : {&hoarder, &large, &small})
+        QVERIFY(tlstesting::connect(*socket, m_server->serverPort()));
+    QTRY_COMPARE(m_log->connected.size(), 3);
+    const quint64 largeNumber = m_log->connected.at(1);
+    const quint64 smallNumber = m_log->connected.at(2);
+
+    hoarder.write(header(framing::ServerRequestLimit) + pattern(700 * 1024));
+    QTRY_COMPARE(hoarder.bytesToWrite() + hoarder.encryptedBytesToWrite(), 0);
+    QTest::qWait(500); // the server takes what the room holds
+    const QByteArray largeMessage = pattern(300 * 1024);
+    large.write(framing::frame(largeMessage));
+    small.write(framing::frame("small"));
+    QTRY_COMPARE(m_log->from(smallNumber), QList<QByteArray>{"small"});
+    QTest::qWait(200);
+    QVERIFY(m_log->from(largeNumber).isEmpty());
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_log->disconnected, QList<quint64>{m_log->connected.at(0)}, 10000);
+    QTRY_COMPARE(m_log->from(largeNumber).size(), 1);
+    QVERIFY(m_log->from(largeNumber).first() == largeMessage);
+    QCOMPARE(m_log->disconnected.size(), 1);
+}
+
+// The message clock runs from the first encrypted byte: a record sent a byte at a time is closed
+// before any of it could be read.
+void TestTransport::dribbledRecordTimedOut()
+{
+    m_server->close();
+    m_server->setLimits(ConnectionLimits{.messageTimeout = std::chrono::milliseconds(1000)});
+    QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
+    QSignalSpy expelled(m_server.get(), &MessageServer::clientExpelled);
+    DribbleProxy proxy(m_server->serverPort());
+    QSslSocket desk;
+    QVERIFY(tlstesting::connect(desk, proxy.port()));
+    QTRY_COMPARE(m_log->connected.size(), 1);
+    proxy.dribble();
+    desk.write(framing::frame("a message that takes its time"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_log->disconnected.size(), 1, 10000);
+    QCOMPARE(expelled.size(), 1);
+    QCOMPARE(expelled.first().at(1).value<MessageServer::Expulsion>(), MessageServer::Expulsion::UnfinishedMessage);
+    QVERIFY(m_log->messages.isEmpty());
+}
+
+void TestTransport::totalCapMakesRoom_data()
+{
+    QTest::addColumn<QList<int>>("loggedIn"); // of the three connections already there
+    QTest::addColumn<int>("closed");         // the one closed for the new one; -1: the new one
+    QTest::addColumn<MessageServer::Crowding>("told");
+    QTest::newRow("silent longest without a login")
+        << QList<int>{} << 0 << MessageServer::Crowding::RoomMade;
+    QTest::newRow("a login keeps even the most silent")
+        << QList<int>{0} << 1 << MessageServer::Crowding::RoomMade;
+    QTest::newRow("everyone logged in: the new one goes")
+        << QList<int>{0, 1, 2} << -1 << MessageServer::Crowding::AllLoggedIn;
+}
+
+// At the total cap the connection silent longest that has no login makes room for a new one, so
+// a desk gets in; when all have a login the new one is closed. Said once, whatever follows.
+void TestTransport::totalCapMakesRoom()
+{
+    QFETCH(QList<int>, loggedIn);
+    QFETCH(int, closed);
+    QFETCH(MessageServer::Crowding, told);
+    m_server->close();
+    m_server->setLimits(ConnectionLimits{.totalConnections = 3});
+    QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
+    QSignalSpy crowded(m_server.get(), &MessageServer::connectionsFull);
+    std::vector<std::unique_ptr<QSslSocket>> there;
+    for (int i = 0; i < 3; ++i) {
+        there.push_back(std::make_unique<QSslSocket>());
+        QVERIFY(tlstesting::connect(*there.back(), m_server->serverPort(), 5000, i == 2 ? OtherComputer : QHostAddress()));
+        QTRY_COMPARE(m_log->connected.size(), i + 1);
+    }
+    // Heard from in this order, after all were there: the first is silent longest.
+    for (int i = 1; i < 3; ++i) {
+        QTest::qWait(20);
+        there[i]->write(framing::frame("here"));
+        QTRY_COMPARE(m_log->from(m_log->connected.at(i)).size(), 1);
+    }
+    for (int i : loggedIn)
+        m_server->setLoggedIn(m_log->connected.at(i));
+
+    MessageClient desk;
+    const bool admitted = desk.connectToServer(u"127.0.0.1"_s, m_server->serverPort());
+    QCOMPARE(admitted, closed >= 0);
+    if (admitted) {
+        QTRY_COMPARE(m_log->connected.size(), 4);
+        QTRY_COMPARE(m_log->disconnected, QList<quint64>{m_log->connected.at(closed)});
+        QTRY_COMPARE(there[closed]->state(), QAbstractSocket::UnconnectedState);
+    } else {
+        QTest::qWait(200);
+        QCOMPARE(m_log->connected.size(), 3);
+        QVERIFY(m_log->disconnected.isEmpty());
+    }
+    QCOMPARE(m_server->clientCount(), 3);
+    QTRY_COMPARE(crowded.size(), 1);
+    QCOMPARE(crowded.first().at(0).value<MessageServer::Crowding>(), told);
+    QCOMPARE(crowded.first().at(1).toInt(), 3);
+
+    MessageClient another; // at the cap again: not said again so soon
+    another.connectToServer(u"127.0.0.1"_s, m_server->serverPort());
+    QTest::qWait(100);
+    QCOMPARE(crowded.size(), 1);
 }
 
 void TestTransport::pinnedFingerprint_data()

@@ -1,15 +1,22 @@
 #include "requestqueue.h"
 
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
 using Pushes = QList<std::pair<quint64, QByteArray>>; // client, request text ("open"/"close" for the events)
 
+// "open" from 127.0.0.1, "open A" from computer A.
 QueueEntry entryFor(quint64 client, const QByteArray &text)
 {
     if (text == "open")
         return {QueueEntry::Kind::ConnectionOpened, client, {}, QStringLiteral("127.0.0.1")};
+    if (text.startsWith("open "))
+        return {QueueEntry::Kind::ConnectionOpened, client, {}, QString::fromLatin1(text.mid(5))};
     if (text == "close")
         return {QueueEntry::Kind::ConnectionClosed, client, {}, {}};
     return {QueueEntry::Kind::Request, client, text, {}};
@@ -41,6 +48,8 @@ class TestRequestQueue final : public QObject
 private Q_SLOTS:
     void takeOrder_data();
     void takeOrder();
+    void heldBackComputerWaits_data();
+    void heldBackComputerWaits();
     void stopDropsWhatWaits();
 };
 
@@ -64,6 +73,14 @@ void TestRequestQueue::takeOrder_data()
     QTest::newRow("close keeps its place after the desk's requests")
         << Pushes{{1, "a1"}, {1, "a2"}, {1, "close"}, {2, "b1"}} << QByteArrayList{"a1", "b1", "a2", "close"}
         << QList<quint64>{1, 2, 1};
+    QTest::newRow("a computer's connections share one turn")
+        << Pushes{{1, "open A"}, {2, "open A"}, {3, "open A"}, {4, "open B"}, {1, "a1"},
+                  {2, "a2"},     {3, "a3"},     {1, "a4"},     {4, "b1"},     {4, "b2"}}
+        << QByteArrayList{"open", "open", "open", "b1", "open", "b2", "a1", "a2", "a3", "a4"}
+        << QList<quint64>{4, 4, 1, 2, 3, 1};
+    QTest::newRow("within a computer its connections take turns")
+        << Pushes{{1, "open A"}, {2, "open A"}, {1, "a1"}, {1, "a2"}, {2, "c1"}, {2, "c2"}}
+        << QByteArrayList{"open", "open", "a1", "c1", "a2", "c2"} << QList<quint64>{1, 2, 1, 2};
 }
 
 void TestRequestQueue::takeOrder()
@@ -85,6 +102,61 @@ void TestRequestQueue::takeOrder()
     }
     QCOMPARE(order, taken);
     QCOMPARE(releases, released);
+}
+
+void TestRequestQueue::heldBackComputerWaits_data()
+{
+    QTest::addColumn<Pushes>("pushes");
+    QTest::addColumn<QList<quint64>>("held"); // clients whose requests may not start
+    QTest::addColumn<QByteArrayList>("meanwhile");
+    QTest::addColumn<QByteArrayList>("afterwards");
+
+    QTest::newRow("another computer goes on")
+        << Pushes{{1, "open A"}, {1, "a1"}, {2, "open B"}, {2, "b1"}, {1, "a2"}} << QList<quint64>{1}
+        << QByteArrayList{"open", "open", "b1"} << QByteArrayList{"a1", "a2"};
+    QTest::newRow("its connections still open and close")
+        << Pushes{{1, "open A"}, {1, "a1"}, {2, "open A"}, {2, "close"}} << QList<quint64>{1, 2}
+        << QByteArrayList{"open", "open", "close"} << QByteArrayList{"a1"};
+    QTest::newRow("every computer held")
+        << Pushes{{1, "open A"}, {1, "a1"}, {2, "open B"}, {2, "b1"}} << QList<quint64>{1, 2}
+        << QByteArrayList{"open", "open"} << QByteArrayList{"a1", "b1"};
+}
+
+// A computer whose replies pile up gets no request started; it waits, keeping its order, until
+// the queue is told that may have changed, and nobody else waits for it.
+void TestRequestQueue::heldBackComputerWaits()
+{
+    QFETCH(Pushes, pushes);
+    QFETCH(QList<quint64>, held);
+    QFETCH(QByteArrayList, meanwhile);
+    QFETCH(QByteArrayList, afterwards);
+
+    std::atomic<bool> freed = false;
+    RequestQueue queue({}, [&](quint64 client) { return freed || !held.contains(client); });
+    for (const auto &[client, text] : std::as_const(pushes))
+        queue.push(entryFor(client, text));
+    QByteArrayList order;
+    for (qsizetype i = 0; i < meanwhile.size(); ++i)
+        order.append(textOf(*queue.take()));
+    QCOMPARE(order, meanwhile);
+
+    std::optional<QueueEntry> next;
+    std::unique_ptr<QThread> worker(QThread::create([&] { next = queue.take(); }));
+    worker->start();
+    const bool waited = !worker->wait(200);
+    freed = true;
+    queue.wake();
+    const bool woken = worker->wait(10000);
+    if (!woken)
+        queue.stop();
+    worker->wait();
+    QVERIFY2(waited, "a held-back request was started");
+    QVERIFY2(woken, "the queue was not woken");
+    QVERIFY(next);
+    order = {textOf(*next)};
+    for (qsizetype i = 1; i < afterwards.size(); ++i)
+        order.append(textOf(*queue.take()));
+    QCOMPARE(order, afterwards);
 }
 
 void TestRequestQueue::stopDropsWhatWaits()

@@ -25,6 +25,7 @@ namespace {
 
 const QString PlainPortSetting = u"@1/明文连接/端口"_s;
 const QString PerComputerSetting = u"@1/连接/每台电脑上限"_s;
+const QString TotalSetting = u"@1/连接/连接总数上限"_s;
 const QString LongPassword = u"Kennwort-5521"_s;
 const QString FreePort = u"a free port"_s;
 
@@ -127,6 +128,10 @@ private Q_SLOTS:
     void connectionsPerComputer();
     void badPerComputerSettingStopsStart_data();
     void badPerComputerSettingStopsStart();
+    void totalCapKeepsLoggedIn_data();
+    void totalCapKeepsLoggedIn();
+    void badTotalSettingStopsStart_data();
+    void badTotalSettingStopsStart();
 };
 
 void TestWireSecurity::passwordsNotOnTheWire_data()
@@ -346,6 +351,67 @@ void TestWireSecurity::badPerComputerSettingStopsStart()
     QVERIFY(writeSetting(settingsFile(server), PerComputerSetting, setting));
     QVERIFY(!server.start());
     QVERIFY2(server.core().errorString().contains(u"每台电脑连接上限"_s), qPrintable(server.core().errorString()));
+}
+
+void TestWireSecurity::totalCapKeepsLoggedIn_data()
+{
+    QTest::addColumn<QList<int>>("loggedIn"); // of the two desks there first, the first silent longest
+    QTest::addColumn<int>("closed");          // the one closed for a third; -1: the third is refused
+    QTest::newRow("the silent one without a login") << QList<int>{1} << 0;
+    QTest::newRow("a login keeps the most silent") << QList<int>{0} << 1;
+    QTest::newRow("both logged in") << QList<int>{0, 1} << -1;
+}
+
+// With all the connections server_setup.ini allows, a new desk gets in in place of the one silent
+// the longest that has not logged in; a desk that logged in is never closed for it, and the log
+// says so once.
+void TestWireSecurity::totalCapKeepsLoggedIn()
+{
+    QFETCH(QList<int>, loggedIn);
+    QFETCH(int, closed);
+    TestServer server;
+    fixture::fillSchool(server);
+    server.setNow(fixture::startTime());
+    QVERIFY(writeSetting(settingsFile(server), TotalSetting, u"2"_s));
+    QVERIFY(server.start());
+    TestClient desks[2];
+    for (TestClient &desk : desks)
+        QVERIFY(desk.connectTo(server.port()));
+    for (int i = 0; i < 2; ++i) {
+        QTest::qWait(20); // heard from in order: the first is silent longest
+        if (loggedIn.contains(i))
+            QVERIFY(fixture::logIn(desks[i], u"张三"_s, u"zs"_s));
+        else
+            QVERIFY(desks[i].send(u"无此命令"_s)); // heard from, without a login
+    }
+    TestClient third;
+    QCOMPARE(third.connectTo(server.port()), closed >= 0);
+    for (int i = 0; i < 2; ++i) {
+        if (i == closed)
+            QTRY_VERIFY(!desks[i].send(fixture::rosterReadRequest()));
+        else
+            QVERIFY(fixture::logIn(desks[i], u"张三"_s, u"zs"_s));
+    }
+    const QStringList lines = fixture::logLines(server);
+    QCOMPARE(std::count_if(lines.begin(), lines.end(), [](const QString &line) { return line.contains(u"连接总数达到上限 2"_s); }),
+             1);
+}
+
+void TestWireSecurity::badTotalSettingStopsStart_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::newRow("zero") << u"0"_s;
+    QTest::newRow("not a number") << u"一千"_s;
+    QTest::newRow("too large") << u"1000001"_s;
+}
+
+void TestWireSecurity::badTotalSettingStopsStart()
+{
+    QFETCH(QString, setting);
+    TestServer server;
+    QVERIFY(writeSetting(settingsFile(server), TotalSetting, setting));
+    QVERIFY(!server.start());
+    QVERIFY2(server.core().errorString().contains(u"连接总数上限"_s), qPrintable(server.core().errorString()));
 }
 
 QTEST_GUILESS_MAIN(TestWireSecurity)

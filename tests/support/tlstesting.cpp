@@ -29,8 +29,10 @@ const tls::Identity &otherIdentity()
     return other;
 }
 
-bool connect(QSslSocket &socket, quint16 port, int timeoutMs)
+bool connect(QSslSocket &socket, quint16 port, int timeoutMs, const QHostAddress &from)
 {
+    if (!from.isNull() && !socket.bind(from))
+        return false;
     socket.setSslConfiguration(tls::clientConfiguration());
     socket.connectToHostEncrypted(u"127.0.0.1"_s, port);
     return socket.waitForEncrypted(timeoutMs);

@@ -13,6 +13,7 @@ const tls::Identity &identity();
 const tls::Identity &otherIdentity();
 
 // Connects the socket to 127.0.0.1 and completes the handshake; the certificate is not checked.
-bool connect(QSslSocket &socket, quint16 port, int timeoutMs = 5000);
+// `from`, when given, is the local address to connect from (another computer on loopback).
+bool connect(QSslSocket &socket, quint16 port, int timeoutMs = 5000, const QHostAddress &from = {});
 
 } // namespace tlstesting

@@ -28,9 +28,9 @@ HostileDesk::HostileDesk()
     m_sinceProgress.start();
 }
 
-bool HostileDesk::connectTo(quint16 port, const QString &login)
+bool HostileDesk::connectTo(quint16 port, const QString &login, const QHostAddress &from)
 {
-    if (!tlstesting::connect(m_socket, port) || !takeReply())
+    if (!tlstesting::connect(m_socket, port, ReplyWait, from) || !takeReply())
         return false;
     if (login.isEmpty())
         return true;

@@ -20,8 +20,9 @@ class HostileDesk final : public QObject
 public:
     HostileDesk();
 
-    // Connects and takes the greeting; then, when a login is given, sends it and takes its reply.
-    bool connectTo(quint16 port, const QString &login = {});
+    // Connects (from `from`, when given: another computer on loopback) and takes the greeting;
+    // then, when a login is given, sends it and takes its reply.
+    bool connectTo(quint16 port, const QString &login = {}, const QHostAddress &from = {});
     // Starts sending `request` again and again; it goes on in the event loop until the server closes.
     void flood(const QString &request);
     // Sends a raw piece of a frame and nothing else.

@@ -14,6 +14,8 @@
 
 #include <csignal>
 
+#include <sys/resource.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -154,10 +156,25 @@ void SystemRun::setServerEnvironment(const QString &name, const QString &value)
     m_serverEnvironment.insert(name, value);
 }
 
+void SystemRun::setServerFileLimit(int soft, int hard)
+{
+    m_fileLimitSoft = soft;
+    m_fileLimitHard = hard;
+}
+
+qint64 SystemRun::serverProcessId() const
+{
+    return m_server && m_server->state() == QProcess::Running ? m_server->processId() : -1;
+}
+
 quint16 SystemRun::startServer()
 {
     m_server = std::make_unique<QProcess>();
     m_server->setProcessEnvironment(m_serverEnvironment);
+    if (m_fileLimitSoft > 0) {
+        const rlimit limit{rlim_t(m_fileLimitSoft), rlim_t(m_fileLimitHard)};
+        m_server->setChildProcessModifier([limit] { setrlimit(RLIMIT_NOFILE, &limit); });
+    }
     m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server->start(programPath(u"server"_s), {u"--headless"_s, u"--port"_s, u"0"_s, u"--listen"_s, u"127.0.0.1"_s});
     QByteArray output;

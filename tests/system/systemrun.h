@@ -44,6 +44,8 @@ public:
 
     // Set in the server program's environment from the next startServer() on.
     void setServerEnvironment(const QString &name, const QString &value);
+    // The open-file limits the server program starts with, from the next startServer() on.
+    void setServerFileLimit(int soft, int hard);
     // The server program, headless, on a port it chooses; the port from its first line, or 0.
     quint16 startServer();
     // Its resident memory now and at its peak, in KiB; -1 when it does not run.
@@ -54,6 +56,7 @@ public:
     static bool measuresMemory();
     qint64 serverPeakResidentKib() const;
     bool serverRuns() const;
+    qint64 serverProcessId() const;
     // Asks the server started above to stop (SIGTERM); true when it ended by itself, in order.
     bool stopServer();
 
@@ -72,6 +75,8 @@ private:
     QTemporaryDir m_directory;
     std::unique_ptr<QProcess> m_server;
     QProcessEnvironment m_serverEnvironment = QProcessEnvironment::systemEnvironment();
+    int m_fileLimitSoft = 0; // 0: inherited
+    int m_fileLimitHard = 0;
     std::unique_ptr<QProcess> m_watchdog;
     QString m_error;
 };
