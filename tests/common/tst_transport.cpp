@@ -800,7 +800,7 @@ void TestTransport::totalCapMakesRoom()
         m_server->setLoggedIn(m_log->connected.at(i));
 
     MessageClient desk;
-    const bool admitted = desk.connectToServer(u"127.0.0.1"_s, m_server->serverPort());
+    const bool admitted = connectAndWait(desk, u"127.0.0.1"_s, m_server->serverPort());
     QCOMPARE(admitted, closed >= 0);
     if (admitted) {
         QTRY_COMPARE(m_log->connected.size(), 4);
@@ -817,7 +817,7 @@ void TestTransport::totalCapMakesRoom()
     QCOMPARE(crowded.first().at(1).toInt(), 3);
 
     MessageClient another; // at the cap again: not said again so soon
-    another.connectToServer(u"127.0.0.1"_s, m_server->serverPort());
+    connectAndWait(another, u"127.0.0.1"_s, m_server->serverPort());
     QTest::qWait(100);
     QCOMPARE(crowded.size(), 1);
 }

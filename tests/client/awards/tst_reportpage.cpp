@@ -309,11 +309,11 @@ void TestReportPage::connectWhileConnectedKeepsTheRead()
     QVERIFY(f.ok);
     QVERIFY(f.openReport());
     QSignalSpy shown(&f.context().router(), &ReplyRouter::awardsArrived);
-    QSignalSpy status(&f.context(), &ClientContext::connectionStatusChanged);
+    QSignalSpy status(&f.context().session(), &ClientSession::connectionStatusChanged);
     QSignalSpy arrived(&f.page().read(), &ReportRead::arrived);
     f.page().按钮_生成汇总->click();
-    f.context().connectToServer(u"127.0.0.1"_s, f.server().port());
-    QCOMPARE(status.size(), 1);
+    f.context().session().connectToServer(u"127.0.0.1"_s, f.server().port());
+    QTRY_COMPARE(status.size(), 1);
     QCOMPARE(status[0][0].toString(), u"已经连接！"_s);
     QVERIFY(arrived.wait(10000));
     QCOMPARE(f.page().透明标签_汇总提示->text(), u"2017A　2017学年第一学期：2 位教师，3 个奖项，共计 450.50 元"_s);
