@@ -1,6 +1,7 @@
 #include "awardsearch.h"
 #include "clientsession.h"
 #include "gbk.h"
+#include "noticetext.h"
 #include "protocol.h"
 #include "replyrouter.h"
 
@@ -109,16 +110,18 @@ void TestReplyRouter::loginAnswers_data()
     QTest::addColumn<QString>("reply");
     QTest::addColumn<int>("loggedIn");
     QTest::addColumn<int>("accepted");
-    QTest::newRow("success") << u"教导处主任用户登录_成功"_s << 1 << 1;
-    QTest::newRow("failure") << u"教导处主任用户登录_失败"_s << 0 << 0;
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("success") << u"教导处主任用户登录_成功"_s << 1 << 1 << u"教导处主任用户登录_成功"_s;
+    QTest::newRow("failure") << u"教导处主任用户登录_失败"_s << 0 << 0 << loginFailureNotice();
 }
 
-// The answer the user waits for is shown as a notice; a success opens the award page.
+// The answer the user waits for is shown as a notice a teacher understands; a success opens the award page.
 void TestReplyRouter::loginAnswers()
 {
     QFETCH(QString, reply);
     QFETCH(int, loggedIn);
     QFETCH(int, accepted);
+    QFETCH(QString, notice);
     QSignalSpy notices(m_session.get(), &ClientSession::noticeWanted);
     QSignalSpy accept(&m_session->router(), &ReplyRouter::loginAccepted);
     m_session->state().loggedIn = 1 - loggedIn;
@@ -127,7 +130,7 @@ void TestReplyRouter::loginAnswers()
     QCOMPARE(m_session->state().loggedIn, loggedIn);
     QCOMPARE(accept.count(), accepted);
     QCOMPARE(notices.count(), 1);
-    QCOMPARE(notices.first().first().toString(), reply);
+    QCOMPARE(notices.first().first().toString(), notice);
 }
 
 QTEST_GUILESS_MAIN(TestReplyRouter)
