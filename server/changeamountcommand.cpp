@@ -8,11 +8,7 @@ std::unique_ptr<CommandHandler> makeChangeAmountCommand()
 {
     using Fields = layout::ChangeAmount;
     return std::make_unique<StatementCommand>(
-        CommandNeeds{.fieldCount = Fields::Count,
-                     .right = Right::Setup,
-                     .counted = false,
-                     .watchdogPeriod = std::nullopt,
-                     .writes = true},
-        Fields::Statement, std::nullopt,
+        CommandNeeds{.fieldCount = Fields::Count, .right = Right::Setup, .writes = true}, Fields::Statement,
+        std::nullopt,
         [](CommandContext &context, const Request &, Statement statement) { runWrite(context, std::move(statement)); });
 }

@@ -27,11 +27,7 @@ class ChangeLoginPasswordCommand final : public CommandHandler
 public:
     CommandNeeds needs() const override
     {
-        return {.fieldCount = Fields::Count,
-                .right = Right::User,
-                .counted = true,
-                .watchdogPeriod = std::nullopt,
-                .writes = true};
+        return {.fieldCount = Fields::Count, .right = Right::User, .counted = true, .writes = true};
     }
 
     std::optional<Admitted> admit(CommandContext &context, const Request &request) const override

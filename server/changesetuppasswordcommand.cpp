@@ -11,12 +11,8 @@ std::unique_ptr<CommandHandler> makeChangeSetupPasswordCommand()
 {
     using Fields = layout::ChangeSetupPassword;
     return std::make_unique<StatementCommand>(
-        CommandNeeds{.fieldCount = Fields::Count,
-                     .right = Right::Setup,
-                     .counted = false,
-                     .watchdogPeriod = std::nullopt,
-                     .writes = true},
-        Fields::Statement, std::nullopt, [](CommandContext &context, const Request &, Statement statement) {
+        CommandNeeds{.fieldCount = Fields::Count, .right = Right::Setup, .writes = true}, Fields::Statement,
+        std::nullopt, [](CommandContext &context, const Request &, Statement statement) {
             context.logLine(runWrite(context, std::move(statement)) ? u"修改了初始化的密码"_s
                                                                     : u"修改初始化的密码失败"_s);
         });

@@ -16,9 +16,9 @@ struct CommandNeeds
 {
     qsizetype fieldCount = 0; // the command included; shorter requests are dropped unanswered
     Right right = Right::Anyone;
-    bool counted = false;              // counted for the database's reopen cycle, after admit()
-    std::optional<int> watchdogPeriod; // set after run(), in milliseconds
-    bool writes = false;               // refused while the disk runs short, after admit()
+    bool counted = false;                // counted for the database's reopen cycle, after admit()
+    std::optional<int> watchdogPeriod{}; // set after run(), in milliseconds
+    bool writes = false;                 // refused while the disk runs short, after admit()
 };
 
 // What a request's checks let through to its run.

@@ -7,11 +7,7 @@
 std::unique_ptr<CommandHandler> makeDeleteAwardCommand()
 {
     using Fields = layout::DeleteAward;
-    return std::make_unique<StatementCommand>(CommandNeeds{.fieldCount = Fields::Count,
-                                                           .right = Right::User,
-                                                           .counted = true,
-                                                           .watchdogPeriod = std::nullopt,
-                                                           .writes = true},
-                                              Fields::Statement, Fields::User,
-                                              ownAwardWrite(Fields::User, MessageLabel::Unchanged));
+    return std::make_unique<StatementCommand>(
+        CommandNeeds{.fieldCount = Fields::Count, .right = Right::User, .counted = true, .writes = true},
+        Fields::Statement, Fields::User, ownAwardWrite(Fields::User, MessageLabel::Unchanged));
 }

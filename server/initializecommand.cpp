@@ -41,7 +41,7 @@ class InitializeCommand final : public CommandHandler
 public:
     CommandNeeds needs() const override
     {
-        return {.fieldCount = Fields::Count, .right = Right::Anyone, .counted = true, .watchdogPeriod = std::nullopt};
+        return {.fieldCount = Fields::Count, .right = Right::Anyone, .counted = true};
     }
 
     std::optional<Admitted> admit(CommandContext &context, const Request &request) const override

@@ -30,10 +30,7 @@ std::optional<Admitted> admitOwnAward(CommandContext &context, const Request &re
 // 插入绩效奖励: one award row entered by the logged-in user; not counted.
 std::unique_ptr<CommandHandler> makeInsertAwardCommand()
 {
-    return std::make_unique<StatementCommand>(CommandNeeds{.fieldCount = Fields::Count,
-                                                           .right = Right::User,
-                                                           .counted = false,
-                                                           .watchdogPeriod = std::nullopt,
-                                                           .writes = true},
-                                              admitOwnAward, loggedWrite(Fields::User, MessageLabel::Show));
+    return std::make_unique<StatementCommand>(
+        CommandNeeds{.fieldCount = Fields::Count, .right = Right::User, .writes = true}, admitOwnAward,
+        loggedWrite(Fields::User, MessageLabel::Show));
 }

@@ -82,7 +82,7 @@ class LoginCommand final : public CommandHandler
 public:
     CommandNeeds needs() const override
     {
-        return {.fieldCount = Fields::Count, .right = Right::Anyone, .counted = true, .watchdogPeriod = std::nullopt};
+        return {.fieldCount = Fields::Count, .right = Right::Anyone, .counted = true};
     }
 
     std::optional<Admitted> admit(CommandContext &context, const Request &request) const override

@@ -7,11 +7,7 @@
 std::unique_ptr<CommandHandler> makeModifyAwardCommand()
 {
     using Fields = layout::ModifyAward;
-    return std::make_unique<StatementCommand>(CommandNeeds{.fieldCount = Fields::Count,
-                                                           .right = Right::User,
-                                                           .counted = false,
-                                                           .watchdogPeriod = std::nullopt,
-                                                           .writes = true},
-                                              Fields::Statement, Fields::User,
-                                              ownAwardWrite(Fields::User, MessageLabel::Show));
+    return std::make_unique<StatementCommand>(
+        CommandNeeds{.fieldCount = Fields::Count, .right = Right::User, .writes = true}, Fields::Statement,
+        Fields::User, ownAwardWrite(Fields::User, MessageLabel::Show));
 }

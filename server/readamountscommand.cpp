@@ -9,7 +9,6 @@ std::unique_ptr<CommandHandler> makeReadAmountsCommand()
 {
     using Fields = layout::ReadAmounts;
     return std::make_unique<StatementCommand>(
-        CommandNeeds{
-            .fieldCount = Fields::Count, .right = Right::Setup, .counted = true, .watchdogPeriod = std::nullopt},
-        Fields::Statement, std::nullopt, statementRows(proto::sep::Amounts, idAndTextColumns(2)));
+        CommandNeeds{.fieldCount = Fields::Count, .right = Right::Setup, .counted = true}, Fields::Statement,
+        std::nullopt, statementRows(proto::sep::Amounts, idAndTextColumns(2)));
 }

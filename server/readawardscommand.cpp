@@ -9,7 +9,6 @@ std::unique_ptr<CommandHandler> makeReadAwardsCommand()
 {
     using Fields = layout::ReadAwards;
     return std::make_unique<StatementCommand>(
-        CommandNeeds{
-            .fieldCount = Fields::Count, .right = Right::User, .counted = true, .watchdogPeriod = std::nullopt},
-        Fields::Statement, std::nullopt, statementRows(proto::sep::Awards, idAndTextColumns(7)));
+        CommandNeeds{.fieldCount = Fields::Count, .right = Right::User, .counted = true}, Fields::Statement,
+        std::nullopt, statementRows(proto::sep::Awards, idAndTextColumns(7)));
 }

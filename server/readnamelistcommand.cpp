@@ -10,8 +10,6 @@ std::unique_ptr<CommandHandler> makeReadNameListCommand()
 {
     using Fields = layout::ReadNameList;
     return std::make_unique<StatementCommand>(
-        CommandNeeds{
-            .fieldCount = Fields::Count, .right = Right::Anyone, .counted = true, .watchdogPeriod = std::nullopt},
-        Fields::Statement, std::nullopt,
-        statementRows(proto::sep::NameList, {{-1, schema::col::Name, ReplyColumn::Read::Converted}}));
+        CommandNeeds{.fieldCount = Fields::Count, .right = Right::Anyone, .counted = true}, Fields::Statement,
+        std::nullopt, statementRows(proto::sep::NameList, {{-1, schema::col::Name, ReplyColumn::Read::Converted}}));
 }

@@ -10,7 +10,6 @@ std::unique_ptr<CommandHandler> makeReadRosterCommand()
 {
     using Fields = layout::ReadRoster;
     return std::make_unique<StatementCommand>(
-        CommandNeeds{
-            .fieldCount = Fields::Count, .right = Right::SetupOrUser, .counted = true, .watchdogPeriod = std::nullopt},
-        Fields::Statement, std::nullopt, statementRows(proto::sep::Roster, idAndTextColumns(8)));
+        CommandNeeds{.fieldCount = Fields::Count, .right = Right::SetupOrUser, .counted = true}, Fields::Statement,
+        std::nullopt, statementRows(proto::sep::Roster, idAndTextColumns(8)));
 }

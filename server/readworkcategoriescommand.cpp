@@ -14,8 +14,7 @@ std::unique_ptr<CommandHandler> makeReadWorkCategoriesCommand()
 {
     using Fields = layout::ReadWorkCategories;
     return std::make_unique<StatementCommand>(
-        CommandNeeds{
-            .fieldCount = Fields::Count, .right = Right::Anyone, .counted = true, .watchdogPeriod = std::nullopt},
+        CommandNeeds{.fieldCount = Fields::Count, .right = Right::Anyone, .counted = true},
         [](CommandContext &context, const Request &request) {
             return admitTable(context, request, Fields::Table, proto::table::WorkCategories);
         },

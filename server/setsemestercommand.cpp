@@ -26,12 +26,8 @@ std::optional<Admitted> admitSemesterCode(CommandContext &context, const Request
 std::unique_ptr<CommandHandler> makeSetSemesterCommand()
 {
     return std::make_unique<StatementCommand>(
-        CommandNeeds{.fieldCount = Fields::Count,
-                     .right = Right::Setup,
-                     .counted = false,
-                     .watchdogPeriod = std::nullopt,
-                     .writes = true},
-        admitSemesterCode, [](CommandContext &context, const Request &request, Statement) {
+        CommandNeeds{.fieldCount = Fields::Count, .right = Right::Setup, .writes = true}, admitSemesterCode,
+        [](CommandContext &context, const Request &request, Statement) {
             context.settings().setManualSemester(request.fields[Fields::Semester]);
         });
 }
