@@ -34,3 +34,5 @@ foreach(component server client)
     install(FILES packaging/copyright "${PROJECT_BINARY_DIR}/packaging/changelog.Debian.gz"
             DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tavrelo-${component} COMPONENT ${component})
 endforeach()
+# The administrator's guide; the service's unit names it as its documentation.
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tavrelo-server COMPONENT server)

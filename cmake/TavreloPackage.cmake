@@ -39,9 +39,11 @@ roster. Each user's settings live in ~/.config/tavrelo/.")
 
 set(TAVRELO_SERVER_PROGRAM "${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/server")
 set(TAVRELO_TEMPLATE_DIRECTORY "${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/tavrelo")
-configure_file(packaging/postinst.in "${PROJECT_BINARY_DIR}/packaging/postinst" @ONLY)
+foreach(script postinst postrm)
+    configure_file(packaging/${script}.in "${PROJECT_BINARY_DIR}/packaging/${script}" @ONLY)
+endforeach()
 set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
     "${PROJECT_BINARY_DIR}/packaging/postinst" "${PROJECT_SOURCE_DIR}/packaging/prerm"
-    "${PROJECT_SOURCE_DIR}/packaging/postrm")
+    "${PROJECT_BINARY_DIR}/packaging/postrm")
 
 include(CPack)

@@ -164,9 +164,11 @@ void TestSchoolTerm::connectTo(quint16 port)
 
 void TestSchoolTerm::wholeTerm()
 {
-    // Set-up with the installed initialization password, then a new semester for the server.
+    // Set-up with the server's initialization password (the desk suggests none), then a new
+    // semester for the server.
     navigate(u"初始化名单"_s);
-    QCOMPARE(find<QLineEdit>(u"编辑框_初始化密码"_s)->text(), u"pelox"_s);
+    QCOMPARE(find<QLineEdit>(u"编辑框_初始化密码"_s)->text(), QString());
+    find<QLineEdit>(u"编辑框_初始化密码"_s)->setText(u"pelox"_s);
     click(u"按钮_初始化"_s);
     QTRY_VERIFY(find<QGroupBox>(u"分组框_修改初化密码"_s)->isVisible());
     chooseInCombo(u"组合框_服务器学期"_s, find<QComboBox>(u"组合框_服务器学期"_s)->itemText(1));

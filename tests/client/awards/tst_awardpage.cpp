@@ -566,7 +566,7 @@ void TestAwardPage::exportWritesShownRows()
     f.awardPage().按钮_导出表格->click();
     QCOMPARE(f.dialogs.saveSuggestions().last(), folder.filePath(u"奖励列表.xlsx"_s));
     QCOMPARE(QDir(readSetting(f.context().settingsPath(), u"@1/@6/@1"_s)), QDir(folder.path()));
-    QCOMPARE(readSetting(f.context().settingsPath(), u"@1/@5/@1"_s), u"pelox"_s);
+    QCOMPARE(readSetting(f.context().settingsPath(), u"@1/@2/@1"_s), u"127.0.0.1"_s);
 
     const XlsxSheet sheet = readXlsxSheet(path);
     QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));

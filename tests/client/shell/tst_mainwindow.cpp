@@ -545,7 +545,7 @@ void TestMainWindow::initializationPasswordFromSettings()
 {
     ClientFixture fixture;
     InitializationPage *page = &fixture.start().initializationPage();
-    QCOMPARE(page->编辑框_初始化密码->text(), u"pelox"_s);
+    QCOMPARE(page->编辑框_初始化密码->text(), QString());
     QCOMPARE(page->透明标签16->text(), u"初始化密码(默认为pelox)"_s);
     QCOMPARE(page->编辑框_初始化密码->echoMode(), QLineEdit::Password);
 
