@@ -6,7 +6,7 @@ set(TAVRELO_DEBIAN_VERSION "${PROJECT_VERSION}-${TAVRELO_PACKAGE_RELEASE}")
 set(TAVRELO_SYSTEMD_UNIT_DIR "lib/systemd/system" CACHE STRING "systemd unit folder, below the install prefix")
 set(tavrelo_templates "${CMAKE_INSTALL_DATADIR}/tavrelo")
 
-install(TARGETS server start RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)
+install(TARGETS server server-headless start RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)
 install(TARGETS client RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT client)
 
 install(FILES resources/server_setup.ini DESTINATION ${tavrelo_templates} COMPONENT server)
@@ -14,11 +14,11 @@ install(FILES resources/sys_setup.dgg resources/打开的模板文件.xls DESTIN
 install(FILES packaging/tavrelo-client.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT client)
 install(FILES resources/tavrelo.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT client)
 
-# The unit names the installed server program, so it is written when the prefix is known: /usr
-# for a package, another for `cmake --install --prefix`. One file per destination, as several
-# installs of one build may run at once.
+# The unit runs the headless program (it needs no window system) and names it as installed, so it
+# is written when the prefix is known: /usr for a package, another for `cmake --install --prefix`.
+# One file per destination, as several installs of one build may run at once.
 install(CODE "
-    set(TAVRELO_SERVER_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/server\")
+    set(TAVRELO_SERVER_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/server-headless\")
     set(TAVRELO_STATE_DIRECTORY \"${TAVRELO_STATE_DIRECTORY}\")
     string(MD5 destination \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
     set(unit \"${PROJECT_BINARY_DIR}/packaging/\${destination}/tavrelo-server.service\")

@@ -37,7 +37,7 @@ staff, semester by semester. This package holds the client, the window in
 which staff record awards and the person who sets the system up keeps the
 roster. Each user's settings live in ~/.config/tavrelo/.")
 
-set(TAVRELO_SERVER_PROGRAM "${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/server")
+set(TAVRELO_SERVER_PROGRAM "${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/server-headless")
 set(TAVRELO_TEMPLATE_DIRECTORY "${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/tavrelo")
 foreach(script postinst postrm)
     configure_file(packaging/${script}.in "${PROJECT_BINARY_DIR}/packaging/${script}" @ONLY)

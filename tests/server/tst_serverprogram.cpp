@@ -19,22 +19,25 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A run directory as it is installed: bin/server, and server/ with log/, DB_BAK/ and the settings
-// file. There is no start program beside the server, so the server's watch on it starts nothing.
+// A run directory as it is installed: bin/server (or bin/server-headless), and server/ with log/,
+// DB_BAK/ and the settings file. There is no start program beside the server, so the server's
+// watch on it starts nothing.
 struct RunDirectory
 {
     QTemporaryDir directory;
+    QString programName;
 
-    RunDirectory()
+    explicit RunDirectory(const QString &programPath = QStringLiteral(TAVRELO_SERVER_PROGRAM))
+        : programName(QFileInfo(programPath).fileName())
     {
         QDir(directory.path()).mkpath(u"bin"_s);
         QDir(directory.path()).mkpath(u"server/log"_s);
         QDir(directory.path()).mkpath(u"server/DB_BAK"_s);
-        QFile::copy(QStringLiteral(TAVRELO_SERVER_PROGRAM), program());
+        QFile::copy(programPath, program());
         QFile::copy(QStringLiteral(TAVRELO_RESOURCES "/server_setup.ini"),
                     directory.filePath(u"server/server_setup.ini"_s));
     }
-    QString program() const { return directory.filePath(u"bin/server"_s); }
+    QString program() const { return directory.filePath(u"bin/"_s + programName); }
     QString database() const { return directory.filePath(u"server/school.mdb"_s); }
 };
 
@@ -93,6 +96,7 @@ private Q_SLOTS:
     void createsDatabaseOnce();
     void newDatabaseContents();
     void waitsForItsDatabase();
+    void stopsInOrderOnTerminate_data();
     void stopsInOrderOnTerminate();
     void printsAndKeepsFingerprint();
     void fingerprintOnlyReads_data();
@@ -231,15 +235,33 @@ void TestServerProgram::waitsForItsDatabase()
     QCOMPARE(server.exitCode(), 0);
 }
 
+void TestServerProgram::stopsInOrderOnTerminate_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("server --headless") << QStringLiteral(TAVRELO_SERVER_PROGRAM) << QStringList{u"--headless"_s};
+    QTest::newRow("server-headless") << QStringLiteral(TAVRELO_HEADLESS_SERVER_PROGRAM) << QStringList();
+    // The service's command line, which names the windowed program's options.
+    QTest::newRow("server-headless, unit's options")
+        << QStringLiteral(TAVRELO_HEADLESS_SERVER_PROGRAM) << QStringList{u"--headless"_s, u"--no-watchdog"_s};
+}
+
+// Either program serves and, on SIGTERM, writes its last line and exits cleanly.
 void TestServerProgram::stopsInOrderOnTerminate()
 {
-    RunDirectory run;
+    QFETCH(QString, program);
+    QFETCH(QStringList, options);
+    RunDirectory run(program);
     QCOMPARE(runServer(run, {u"--create-database"_s}).exitCode, 0);
     QProcess server;
-    server.start(run.program(), {u"--headless"_s, u"--port"_s, u"0"_s, u"--listen"_s, u"127.0.0.1"_s});
+    server.start(run.program(), options + QStringList{u"--port"_s, u"0"_s, u"--listen"_s, u"127.0.0.1"_s});
     QVERIFY(server.waitForStarted());
     QByteArray output;
     QTRY_VERIFY_WITH_TIMEOUT((output += server.readAllStandardOutput()).contains("服务器已启动"), 10000);
+    const quint16 port = QString::fromUtf8(output).section(u"端口 "_s, 1).section(u'，', 0, 0).toUShort();
+    TestClient client;
+    QVERIFY(client.connectTo(port));
+    QVERIFY(client.greeting().startsWith(u"服务器端的年度"_s));
     server.terminate(); // SIGTERM
     QVERIFY(server.waitForFinished(10000));
     QCOMPARE(server.exitStatus(), QProcess::NormalExit);

@@ -108,7 +108,7 @@ void TestInstalled::installedFiles_data()
 {
     QTest::addColumn<QString>("path");
     for (const QString &path :
-         {u"bin/server"_s, u"bin/start"_s, u"bin/client"_s, u"share/tavrelo/server_setup.ini"_s,
+         {u"bin/server"_s, u"bin/server-headless"_s, u"bin/start"_s, u"bin/client"_s, u"share/tavrelo/server_setup.ini"_s,
           u"share/tavrelo/sys_setup.dgg"_s, u"share/tavrelo/打开的模板文件.xls"_s,
           u"share/applications/tavrelo-client.desktop"_s, u"share/icons/hicolor/scalable/apps/tavrelo.svg"_s,
           u"lib/systemd/system/tavrelo-server.service"_s})
@@ -125,7 +125,7 @@ void TestInstalled::unitRunsTheInstalledServer()
 {
     const QString unit = readText(installed(u"lib/systemd/system/tavrelo-server.service"_s));
     const QString execStart = u"ExecStart=%1 --headless --no-watchdog --root %2\n"_s.arg(
-        installed(u"bin/server"_s), QStringLiteral(TAVRELO_STATE_DIRECTORY));
+        installed(u"bin/server-headless"_s), QStringLiteral(TAVRELO_STATE_DIRECTORY));
     QVERIFY2(unit.contains(execStart), qPrintable(unit));
 }
 
@@ -169,13 +169,13 @@ void TestInstalled::clientMakesItsSettingsAndConnects()
     QVERIFY(root.mkpath(u"server/log"_s) && root.mkpath(u"server/DB_BAK"_s));
     QVERIFY(QFile::copy(installed(u"share/tavrelo/server_setup.ini"_s), root.filePath(u"server/server_setup.ini"_s)));
     const Run create =
-        runProgram(installed(u"bin/server"_s), {u"--headless"_s, u"--create-database"_s, u"--root"_s, root.path()});
+        runProgram(installed(u"bin/server-headless"_s), {u"--headless"_s, u"--create-database"_s, u"--root"_s, root.path()});
     QVERIFY2(create.exitCode == 0, qPrintable(create.output));
 
     m_server = std::make_unique<QProcess>();
     m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_server->start(installed(u"bin/server"_s), {u"--headless"_s, u"--no-watchdog"_s, u"--root"_s, root.path(),
-                                                 u"--port"_s, u"0"_s, u"--listen"_s, u"127.0.0.1"_s});
+    m_server->start(installed(u"bin/server-headless"_s), {u"--headless"_s, u"--no-watchdog"_s, u"--root"_s, root.path(),
+                                                          u"--port"_s, u"0"_s, u"--listen"_s, u"127.0.0.1"_s});
     QByteArray output;
     const quint16 port = reportedServerPort(*m_server, output);
     QVERIFY2(port != 0, output.constData());
