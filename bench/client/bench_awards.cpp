@@ -56,7 +56,7 @@ int main(int argc, char **argv)
 
     const double shown = medianMilliseconds([&] {
         page.clearTable();
-        context.router().messageReceived(reply);
+        context.session().router().messageReceived(reply);
         page.超级列表框_奖励全表->viewport()->repaint();
     });
     if (page.超级列表框_奖励全表->model()->rowCount() != AwardRows) {

@@ -82,7 +82,7 @@ void showRosterReply(benchmark::State &state)
     page.show();
     for (auto _ : state) {
         page.clearTable();
-        context.router().messageReceived(reply);
+        context.session().router().messageReceived(reply);
         page.超级列表框_名单全表->viewport()->repaint();
     }
     if (page.超级列表框_名单全表->model()->rowCount() != RosterRows)

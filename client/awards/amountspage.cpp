@@ -53,9 +53,9 @@ AmountsPage::AmountsPage(ClientContext &context, QWidget *parent)
     layout->addWidget(高级表格_修改奖励金额, 1);
     layout->addWidget(按钮_奖励金额确定修改, 0, Qt::AlignTop);
 
-    connect(&m_context.router(), &ReplyRouter::amountsArrived, this, &AmountsPage::showAmountsReply);
+    connect(&m_context.session().router(), &ReplyRouter::amountsArrived, this, &AmountsPage::showAmountsReply);
     connect(按钮_奖励金额确定修改, &QPushButton::clicked, this, &AmountsPage::saveAmounts);
-    connect(&m_context.router(), &ReplyRouter::refusalArrived, this, [this] {
+    connect(&m_context.session().router(), &ReplyRouter::refusalArrived, this, [this] {
         if (m_rows->isRunning())
             ++m_saved.refusedByServer;
     });
@@ -63,7 +63,7 @@ AmountsPage::AmountsPage(ClientContext &context, QWidget *parent)
 
 void AmountsPage::readAmounts()
 {
-    m_context.send(awards::amountsReadRequest());
+    m_context.session().send(awards::amountsReadRequest());
 }
 
 void AmountsPage::showAmountsReply(const QByteArray &reply)
@@ -111,7 +111,7 @@ void AmountsPage::saveRow(int row)
     const QString id = cellText(高级表格_修改奖励金额, row, IdColumn);
     const QString amount = cellText(高级表格_修改奖励金额, row, AmountColumn);
     if (const std::optional<QString> request = awards::amountUpdateRequest(id, amount)) {
-        m_context.send(*request);
+        m_context.session().send(*request);
         ++m_saved.sent;
         return;
     }

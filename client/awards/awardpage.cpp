@@ -100,11 +100,11 @@ QWidget *AwardPage::buildButtons()
 
 void AwardPage::connectRouter()
 {
-    const ReplyRouter &router = m_context.router();
+    const ReplyRouter &router = m_context.session().router();
     connect(&router, &ReplyRouter::awardsArrived, this, &AwardPage::showAwardReply);
     connect(&router, &ReplyRouter::workCategoriesArrived, this, &AwardPage::fillWorkCategories);
     connect(&router, &ReplyRouter::semesterArrived, 分组框_添加修改_名单1->编辑框_年度固定_奖励, &QLineEdit::setText);
-    connect(&m_context.search(), &AwardSearch::semestersRefilled, 分组框_添加修改_名单1,
+    connect(&m_context.session().search(), &AwardSearch::semestersRefilled, 分组框_添加修改_名单1,
             &AwardEditGroup::selectFirstEntries);
 }
 
@@ -158,7 +158,7 @@ void AwardPage::readAwards()
 void AwardPage::requestAwards()
 {
     clearTable();
-    m_context.send(awards::awardSelectRequest(m_context.search().filters()));
+    m_context.session().send(awards::awardSelectRequest(m_context.session().search().filters()));
 }
 
 void AwardPage::showAwardReply(const QByteArray &reply)
@@ -166,9 +166,9 @@ void AwardPage::showAwardReply(const QByteArray &reply)
     m_model->showReply(reply);
     超级列表框_奖励全表->scrollToBottom();
     超级列表框_奖励全表->horizontalScrollBar()->setValue(0);
-    const SearchFilters &filters = m_context.search().filters();
+    const SearchFilters &filters = m_context.session().search().filters();
     分组框4->updateStatistics(awards::totalsOf(m_model->fields(), filters.selectedTeacher), filters,
-                              m_context.state().currentSemester);
+                              m_context.session().state().currentSemester);
 }
 
 void AwardPage::fillWorkCategories(const QByteArray &reply)
@@ -237,7 +237,7 @@ void AwardPage::sendWrite(const std::optional<QString> &request, QPushButton *bu
         m_context.showNotice(u"所选条目的ID无效"_s);
         return;
     }
-    m_context.send(*request);
+    m_context.session().send(*request);
     requestAwards();
     m_context.showNotice(action + u"已发送，奖励表已重新读取"_s);
     pauseButton(button, m_context.timings().buttonPause, [this] { Q_EMIT nameBoxesToClear(); });
@@ -256,7 +256,7 @@ void AwardPage::addAward()
     }
     if (!awardNameAcceptable() || !amountAcceptable())
         return;
-    sendWrite(awards::addAwardRequest(m_context.state(), 分组框_添加修改_名单1->input()), 按钮_添加奖励_异步,
+    sendWrite(awards::addAwardRequest(m_context.session().state(), 分组框_添加修改_名单1->input()), 按钮_添加奖励_异步,
               u"添加"_s);
 }
 
@@ -274,7 +274,7 @@ void AwardPage::changeAward()
         return;
     awards::AwardInput input = 分组框_添加修改_名单1->input();
     input.name = removeNameCharacters(input.name, NameCharacters::Full);
-    sendWrite(awards::changeAwardRequest(m_context.state(), m_model->cell(row, awards::IdColumn), input),
+    sendWrite(awards::changeAwardRequest(m_context.session().state(), m_model->cell(row, awards::IdColumn), input),
               按钮_修改奖励_异步, u"修改"_s);
 }
 
@@ -289,7 +289,7 @@ void AwardPage::deleteAward()
         return;
     }
     const std::optional<QString> request =
-        awards::deleteAwardRequest(m_context.state(), m_model->cell(row, awards::IdColumn));
+        awards::deleteAwardRequest(m_context.session().state(), m_model->cell(row, awards::IdColumn));
     // A row whose id cannot be sent is refused before anyone is asked.
     if (request && !m_context.dialogs().confirm(window(), u"确定删除 %1 的奖励“%2”（%3，ID %4）吗？"_s.arg(
                                                               shownCell(row, awards::NameColumn),
@@ -302,7 +302,7 @@ void AwardPage::deleteAward()
 
 void AwardPage::exportTable()
 {
-    const QString settings = m_context.settingsPath();
+    const QString settings = m_context.session().settingsPath();
     QString path = m_context.dialogs().saveFileName(
         this, u"导出表格"_s, QDir(clientsettings::exportFolder(settings)).filePath(u"奖励列表.xlsx"_s),
         u"Excel 工作簿 (*.xlsx)"_s);

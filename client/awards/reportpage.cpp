@@ -43,7 +43,7 @@ ReportPage::ReportPage(ClientContext &context, QWidget *parent)
       按钮_汇总导出PDF(named<QPushButton>(this, u"按钮_汇总导出PDF"_s, u"导出PDF"_s)),
       按钮_返回奖励列表(named<QPushButton>(this, u"按钮_返回奖励列表"_s, u"返回奖励列表"_s)), m_context(context),
       m_read(new ReportRead(
-          [this](const QString &request) { return m_context.state().connected != 0 && m_context.send(request); },
+          [this](const QString &request) { return m_context.session().state().connected != 0 && m_context.session().send(request); },
           this)), m_model(new ReportTableModel(this)), m_proxy(new ReportSortProxy(this))
 {
     图表区_奖励汇总->setObjectName(u"图表区_奖励汇总"_s);
@@ -79,11 +79,11 @@ ReportPage::ReportPage(ClientContext &context, QWidget *parent)
     connect(按钮_返回奖励列表, &QPushButton::clicked, this, &ReportPage::awardsWanted);
     connect(m_read, &ReportRead::arrived, this, &ReportPage::showReport);
     connect(m_read, &ReportRead::failed, this, &ReportPage::showFailure);
-    ReplyRouter &router = context.router();
+    ReplyRouter &router = context.session().router();
     router.setReplyTaker([read = m_read](const QByteArray &reply) { return read->take(reply); });
     // Only a connection that really changed answers nothing more; "已经连接！" changes nothing.
     connect(&context.session(), &ClientSession::connectionStatusChanged, this, [this] {
-        const int connected = m_context.state().connected;
+        const int connected = m_context.session().state().connected;
         if (connected == m_seenConnected)
             return;
         m_seenConnected = connected;
@@ -102,7 +102,7 @@ ReportPage::ReportPage(ClientContext &context, QWidget *parent)
 
 ReportPage::~ReportPage()
 {
-    m_context.router().setReplyTaker({});
+    m_context.session().router().setReplyTaker({});
 }
 
 QWidget *ReportPage::buildBar()
@@ -123,7 +123,7 @@ QWidget *ReportPage::buildBar()
 
 void ReportPage::open()
 {
-    if (m_context.state().loggedIn == 0) {
+    if (m_context.session().state().loggedIn == 0) {
         m_context.dialogs().inform(window(), u"请先登录"_s);
         return;
     }
@@ -137,7 +137,7 @@ void ReportPage::open()
 // The list follows the server's semester; the choice is kept while it stays in the list.
 void ReportPage::fillPeriods()
 {
-    const QString current = m_context.state().currentSemester;
+    const QString current = m_context.session().state().currentSemester;
     if (current == m_periodsFor)
         return;
     m_periodsFor = current;
@@ -166,7 +166,7 @@ void ReportPage::showReport(const QList<QByteArray> &fields, const QStringList &
 {
     按钮_生成汇总->setEnabled(true);
     m_shownPeriod = m_readPeriod;
-    const bool thisYear = awards::schoolYearOf(m_shownPeriod) == m_context.state().currentSemester.left(4);
+    const bool thisYear = awards::schoolYearOf(m_shownPeriod) == m_context.session().state().currentSemester.left(4);
     m_model->setSums(awards::sumAwards(fields, levels, thisYear ? m_staff : QStringList(), posts));
     超级列表框_奖励汇总->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_proxy->sort(-1);
@@ -196,7 +196,7 @@ void ReportPage::setExportsEnabled(bool enabled)
 
 QString ReportPage::chooseFile(const QString &caption, const QString &extension, const QString &filter)
 {
-    const QString settings = m_context.settingsPath();
+    const QString settings = m_context.session().settingsPath();
     const QString suggested =
         QDir(clientsettings::exportFolder(settings)).filePath(u"奖励汇总_"_s + m_shownPeriod.code + extension);
     QString path = m_context.dialogs().saveFileName(this, caption, suggested, filter);

@@ -117,26 +117,26 @@ void SearchPanel::connectControls()
 
 void SearchPanel::connectSearch()
 {
-    connect(&m_context.search(), &AwardSearch::semestersRefilled, this, &SearchPanel::fillSearchSemesters);
-    connect(&m_context.router(), &ReplyRouter::nameListArrived, this, &SearchPanel::fillTeacherList);
+    connect(&m_context.session().search(), &AwardSearch::semestersRefilled, this, &SearchPanel::fillSearchSemesters);
+    connect(&m_context.session().router(), &ReplyRouter::nameListArrived, this, &SearchPanel::fillTeacherList);
 }
 
 void SearchPanel::showOwnRecords()
 {
     单选框_负责录入者->setChecked(true);
-    m_context.search().showOwnRecords(m_context.state().全_当前用户);
+    m_context.session().search().showOwnRecords(m_context.session().state().全_当前用户);
 }
 
 void SearchPanel::chooseSemester(int index)
 {
-    m_context.search().chooseSemester(组合框_年度学期选择_搜索->itemText(index));
+    m_context.session().search().chooseSemester(组合框_年度学期选择_搜索->itemText(index));
     组合框_年度一年选择_搜索->setCurrentIndex(-1);
     单选框_全部学年->setChecked(false);
 }
 
 void SearchPanel::chooseYear(int index)
 {
-    m_context.search().chooseYear(组合框_年度一年选择_搜索->itemText(index));
+    m_context.session().search().chooseYear(组合框_年度一年选择_搜索->itemText(index));
     组合框_年度学期选择_搜索->setCurrentIndex(-1);
     单选框_全部学年->setChecked(false);
 }
@@ -144,7 +144,7 @@ void SearchPanel::chooseYear(int index)
 void SearchPanel::allSemesters()
 {
     单选框_全部学年->setChecked(true); // a click never switches it off
-    m_context.search().chooseAllSemesters();
+    m_context.session().search().chooseAllSemesters();
     组合框_年度学期选择_搜索->setCurrentIndex(-1);
     组合框_年度一年选择_搜索->setCurrentIndex(-1);
 }
@@ -154,7 +154,7 @@ void SearchPanel::pickTeacher(int row)
     if (row < 0)
         return;
     const QString name = 列表框_教师姓名选择->item(row)->text();
-    m_context.search().pickTeacher(name);
+    m_context.session().search().pickTeacher(name);
     单选框_全部教师->setChecked(false);
     Q_EMIT teacherPicked(name);
 }
@@ -162,7 +162,7 @@ void SearchPanel::pickTeacher(int row)
 void SearchPanel::resetTeacherChoice()
 {
     单选框_全部教师->setChecked(true); // a click never switches it off
-    m_context.search().chooseAllTeachers();
+    m_context.session().search().chooseAllTeachers();
     {
         const QSignalBlocker quiet(列表框_教师姓名选择);
         列表框_教师姓名选择->setCurrentRow(-1);
@@ -174,20 +174,20 @@ void SearchPanel::resetTeacherChoice()
 void SearchPanel::chooseAuthors(bool own)
 {
     if (own)
-        m_context.search().showOwnRecords(m_context.state().全_当前用户);
+        m_context.session().search().showOwnRecords(m_context.session().state().全_当前用户);
     else
-        m_context.search().showAllAuthors();
+        m_context.session().search().showAllAuthors();
     Q_EMIT authorsChosen(own);
 }
 
 void SearchPanel::chooseSort(awards::SortKey key)
 {
-    m_context.search().sortBy(key);
+    m_context.session().search().sortBy(key);
 }
 
 void SearchPanel::fillSearchSemesters()
 {
-    const QString current = m_context.state().currentSemester;
+    const QString current = m_context.session().state().currentSemester;
     组合框_年度学期选择_搜索->clear();
     组合框_年度学期选择_搜索->addItems(searchSemesterCodes(current));
     组合框_年度一年选择_搜索->clear();

@@ -67,7 +67,7 @@ ImportPage::ImportPage(ClientContext &context, QWidget *parent)
 
 QString ImportPage::templatePath() const
 {
-    return clientpaths::rosterTemplateFile(m_context.runDirectory());
+    return clientpaths::rosterTemplateFile(m_context.session().runDirectory());
 }
 
 void ImportPage::openRosterTemplate()
@@ -94,9 +94,9 @@ void ImportPage::importRoster()
     // The requests are made now, from the state the user pressed the button in.
     QList<PacedSequence::Step> steps;
     for (qsizetype at = 0; at < rows.size(); ++at) {
-        steps.append([this, request = roster::importRosterRequest(rows[at], m_context.state()), sent = at + 1,
+        steps.append([this, request = roster::importRosterRequest(rows[at], m_context.session().state()), sent = at + 1,
                       found = rows.size()] {
-            m_context.send(request);
+            m_context.session().send(request);
             showProgress(sent, found);
         });
     }

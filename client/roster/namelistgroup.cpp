@@ -24,7 +24,7 @@ NameListGroup::NameListGroup(ClientContext &context, QWidget *parent)
     layout->addWidget(超级列表框_名单列表);
 
     connect(按钮_读取名单, &QPushButton::clicked, this, &NameListGroup::requestNameList);
-    const ReplyRouter &router = context.router();
+    const ReplyRouter &router = context.session().router();
     connect(&router, &ReplyRouter::workCategoriesWanted, this, &NameListGroup::requestWorkCategories);
     connect(&router, &ReplyRouter::nameListWanted, this, &NameListGroup::requestNameList);
     connect(&router, &ReplyRouter::nameListArrived, this, &NameListGroup::appendNames);
@@ -32,12 +32,12 @@ NameListGroup::NameListGroup(ClientContext &context, QWidget *parent)
 
 void NameListGroup::requestWorkCategories()
 {
-    m_context.send(roster::workCategoriesRequest());
+    m_context.session().send(roster::workCategoriesRequest());
 }
 
 void NameListGroup::requestNameList()
 {
-    m_context.send(roster::nameListRequest(m_context.state()));
+    m_context.session().send(roster::nameListRequest(m_context.session().state()));
 }
 
 void NameListGroup::appendNames(const QByteArray &reply)

@@ -81,13 +81,13 @@ void RosterPage::layOut()
 
 void RosterPage::connectRouter()
 {
-    const ReplyRouter &router = m_context.router();
+    const ReplyRouter &router = m_context.session().router();
     connect(&router, &ReplyRouter::rosterArrived, this, &RosterPage::showRosterReply);
     connect(&router, &ReplyRouter::workCategoriesArrived, this, &RosterPage::fillWorkCategories);
     connect(&router, &ReplyRouter::semesterArrived, 分组框_添加修改_名单->编辑框_年度固定, &QLineEdit::setText);
     connect(&router, &ReplyRouter::duplicateNameArrived, this,
             [this] { m_context.showNotice(proto::reply::Duplicate); });
-    connect(&m_context.search(), &AwardSearch::semestersRefilled, 分组框_添加修改_名单,
+    connect(&m_context.session().search(), &AwardSearch::semestersRefilled, 分组框_添加修改_名单,
             &RosterEditGroup::selectFirstEntries);
 }
 
@@ -101,9 +101,9 @@ void RosterPage::readRoster()
 void RosterPage::requestRoster()
 {
     // A teacher picked in the award search no longer narrows the roster.
-    m_context.search().clearNameFilter();
+    m_context.session().search().clearNameFilter();
     clearTable();
-    m_context.send(roster::readRosterRequest(m_context.search().filters()));
+    m_context.session().send(roster::readRosterRequest(m_context.session().search().filters()));
     Q_EMIT rosterReadSent();
 }
 
@@ -128,16 +128,16 @@ void RosterPage::addRosterEntry()
     const QString name = removeNameCharacters(edit.编辑框_姓名->text(), NameCharacters::Full);
     edit.编辑框_姓名->setText(name);
     const QString password = edit.编辑框_密码->text();
-    const ClientState &state = m_context.state();
+    const ClientState &state = m_context.session().state();
     const roster::RosterEntry entry{name,
                                     edit.组合框_职务->currentText(),
                                     edit.组合框_学科组->currentText(),
                                     edit.组合框_兼任->currentText(),
                                     state.currentSemester,
-                                    m_context.initializerName(),
+                                    m_context.session().initializerName(),
                                     edit.组合框_权限->currentText(),
                                     password.isEmpty() ? roster::defaultPassword(name) : password};
-    m_context.send(roster::addRosterRequest(entry, state));
+    m_context.session().send(roster::addRosterRequest(entry, state));
     finishSend(按钮_添加信息_异步, sentNotice(u"添加"_s));
 }
 
@@ -150,7 +150,7 @@ void RosterPage::modifyRosterEntry()
     const std::optional<QString> key = currentKey(u"先选中要修改的条目"_s);
     if (!key)
         return;
-    const ClientState &state = m_context.state();
+    const ClientState &state = m_context.session().state();
     // 权限 is not part of a change, and an empty password box keeps the stored password. The
     // line keeps the 录入者 it was entered with; one stored without any gets the initializer's.
     const QString storedAuthor = m_model->line(超级列表框_名单全表->currentIndex().row())[roster::field::Author];
@@ -159,10 +159,10 @@ void RosterPage::modifyRosterEntry()
                                     edit.组合框_学科组->currentText(),
                                     edit.组合框_兼任->currentText(),
                                     state.currentSemester,
-                                    storedAuthor.isEmpty() ? m_context.initializerName() : storedAuthor,
+                                    storedAuthor.isEmpty() ? m_context.session().initializerName() : storedAuthor,
                                     {},
                                     edit.编辑框_密码->text()};
-    m_context.send(roster::modifyRosterRequest(*key, entry, state));
+    m_context.session().send(roster::modifyRosterRequest(*key, entry, state));
     // 权限 is set when an entry is added; a change keeps the stored one, so say so when it differs.
     const QString storedRight = m_model->line(超级列表框_名单全表->currentIndex().row())[roster::field::Right];
     QString notice = sentNotice(u"修改"_s);
@@ -185,7 +185,7 @@ void RosterPage::deleteRosterEntry()
                                                    shown(roster::field::Name), shown(roster::field::Post),
                                                    shown(roster::field::Id))))
         return;
-    m_context.send(roster::deleteRosterRequest(*key, m_context.state()));
+    m_context.session().send(roster::deleteRosterRequest(*key, m_context.session().state()));
     finishSend(按钮_删除信息_异步, sentNotice(u"删除"_s));
 }
 

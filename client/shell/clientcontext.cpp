@@ -26,13 +26,13 @@ void ClientContext::showNotice(const QString &text)
 
 void ClientContext::warnIfDisconnected()
 {
-    if (state().connected == 0)
+    if (m_session->state().connected == 0)
         showNotice(u"服务器断开，请按“重新连接”按钮"_s);
 }
 
 bool ClientContext::warnIfOtherSemester(QWidget *parent, const QString &semesterBoxText)
 {
-    if (semesterBoxText == state().currentSemester)
+    if (semesterBoxText == m_session->state().currentSemester)
         return false;
     m_dialogs.inform(parent, u"非本学期的不能被修改"_s);
     return true;

@@ -8,18 +8,16 @@
 
 #include <memory>
 
-class AwardSearch;
 class Dialogs;
-class ReplyRouter;
 class QWidget;
 
 // The pages of 选择夹1, in their order.
 enum class Page { Login, Initialization, Roster, RosterImport, Awards, About, Amounts, Report };
 
 // What the pages of the window share beside the session: the message boxes, the notices and the
-// timings. The session (connection, state, sending, router) is the core's ClientSession; the
-// short accessors below reach into it. It holds no widget, and pages are wired to each other in
-// the client's assembly, not through it.
+// timings. The session (connection, state, sending, router) is the core's ClientSession, which
+// pages reach through session(). It holds no widget, and pages are wired to each other in the
+// client's assembly, not through it.
 class ClientContext final : public QObject
 {
     Q_OBJECT
@@ -30,6 +28,7 @@ public:
     ~ClientContext() override;
 
     ClientSession &session() { return *m_session; }
+    const ClientSession &session() const { return *m_session; }
     Dialogs &dialogs() { return m_dialogs; }
     ShellTimings &timings() { return m_timings; }
 
@@ -43,17 +42,6 @@ public:
     // After a refused certificate: asks with a warning that shows both fingerprints and, on Yes,
     // pins the one the server showed. True when it was pinned; the caller then connects again.
     bool trustPresentedCertificate(QWidget *parent);
-
-    ClientState &state() { return m_session->state(); }
-    const ClientState &state() const { return m_session->state(); }
-    AwardSearch &search() { return m_session->search(); }
-    const AwardSearch &search() const { return m_session->search(); }
-    ReplyRouter &router() { return m_session->router(); }
-    bool send(const QString &request) { return m_session->send(request); }
-    QString settingsPath() const { return m_session->settingsPath(); }
-    QString runDirectory() const { return m_session->runDirectory(); }
-    QString initializerName() const { return m_session->initializerName(); }
-    void setInitializerName(const QString &name) { m_session->setInitializerName(name); }
 
 Q_SIGNALS:
     void noticeShown(const QString &text);

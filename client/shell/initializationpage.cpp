@@ -65,7 +65,7 @@ InitializationPage::InitializationPage(ClientContext &context, QWidget *parent)
     编辑框_修改初始化密码->setEchoMode(QLineEdit::Password);
     // The box takes the password the settings file holds; the label names only the password a
     // new database starts with, so a configured one is never on screen.
-    编辑框_初始化密码->setText(clientsettings::readInitializationPassword(m_context.settingsPath()));
+    编辑框_初始化密码->setText(clientsettings::readInitializationPassword(m_context.session().settingsPath()));
     编辑框_初始化密码->setMaximumWidth(240);
     透明标签16->setText(u"初始化密码(默认为pelox)"_s);
 
@@ -84,12 +84,12 @@ InitializationPage::InitializationPage(ClientContext &context, QWidget *parent)
     connect(按钮_逐条输入名单, &QPushButton::clicked, this, &InitializationPage::rosterEntryWanted);
     connect(按钮_批量导入名单, &QPushButton::clicked, this, &InitializationPage::rosterImportWanted);
     connect(按钮_修改奖励金额, &QPushButton::clicked, this, &InitializationPage::amountsWanted);
-    connect(编辑框_修改录入者姓名, &QLineEdit::textChanged, &m_context, &ClientContext::setInitializerName);
-    connect(&m_context.router(), &ReplyRouter::setupValuesArrived, this, [this](const QString &password, const QString &name) {
+    connect(编辑框_修改录入者姓名, &QLineEdit::textChanged, &m_context.session(), &ClientSession::setInitializerName);
+    connect(&m_context.session().router(), &ReplyRouter::setupValuesArrived, this, [this](const QString &password, const QString &name) {
         编辑框_修改初始化密码->setText(password);
         编辑框_修改录入者姓名->setText(name);
     });
-    connect(&m_context.router(), &ReplyRouter::setupAccepted, this, [this] {
+    connect(&m_context.session().router(), &ReplyRouter::setupAccepted, this, [this] {
         分组框_修改初化密码->show();
         分组框_修改奖励金额->show();
     });
@@ -153,7 +153,7 @@ clientsettings::ServerAddress InitializationPage::serverAddress() const
 
 void InitializationPage::saveServerAddress()
 {
-    clientsettings::writeServerAddress(m_context.settingsPath(), IP编辑框_服务器ip->text(), 编辑框_端口->text());
+    clientsettings::writeServerAddress(m_context.session().settingsPath(), IP编辑框_服务器ip->text(), 编辑框_端口->text());
 }
 
 void InitializationPage::hideSetupGroups()
@@ -180,15 +180,15 @@ void InitializationPage::changeSetup()
         m_context.dialogs().inform(window(), u"请输入修改的初始化密码"_s);
         return;
     }
-    m_context.send(setupChangeRequest(password, 编辑框_修改录入者姓名->text()));
+    m_context.session().send(setupChangeRequest(password, 编辑框_修改录入者姓名->text()));
     m_context.session().setupPasswordChanged(password);
 }
 
 void InitializationPage::chooseServerSemester(int index)
 {
     const QString semester = 组合框_服务器学期->itemText(index);
-    clientsettings::writeChosenSemester(m_context.settingsPath(), semester);
-    m_context.send(semesterChoiceRequest(semester));
+    clientsettings::writeChosenSemester(m_context.session().settingsPath(), semester);
+    m_context.session().send(semesterChoiceRequest(semester));
     Q_EMIT serverSemesterChosen();
 }
 

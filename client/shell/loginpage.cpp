@@ -31,7 +31,7 @@ LoginPage::LoginPage(ClientContext &context, QWidget *parent)
       按钮_登录(named<QPushButton>(this, u"按钮_登录"_s, u"登录"_s)),
       列表框_教师姓名选择_登录(named<QListWidget>(this, u"列表框_教师姓名选择_登录"_s)),
       按钮_修改登录密码(named<QPushButton>(this, u"按钮_修改登录密码"_s, u"修改登录密码"_s)), m_context(context),
-      m_memory(new LoginMemory(context.settingsPath(), this))
+      m_memory(new LoginMemory(context.session().settingsPath(), this))
 {
     编辑框_登录用户名->setReadOnly(true);
     编辑框_登录密码->setEchoMode(QLineEdit::Password);
@@ -74,7 +74,7 @@ LoginPage::LoginPage(ClientContext &context, QWidget *parent)
     });
     connect(按钮_登录, &QPushButton::clicked, this, &LoginPage::login);
     connect(按钮_修改登录密码, &QPushButton::clicked, this, &LoginPage::changePassword);
-    connect(&m_context.router(), &ReplyRouter::nameListArrived, this, &LoginPage::fillNames);
+    connect(&m_context.session().router(), &ReplyRouter::nameListArrived, this, &LoginPage::fillNames);
     connect(m_memory, &LoginMemory::passwordRestored, this, &LoginPage::showStoredPassword);
     connect(m_memory, &LoginMemory::cannotRemember, this, [this](const QString &text) {
         选择框_记住密码->setChecked(false);
@@ -104,19 +104,19 @@ void LoginPage::login()
 {
     m_memory->remember(编辑框_登录用户名->text(), 选择框_记住用户名->isChecked(), 编辑框_登录密码->text(),
                        选择框_记住密码->isChecked());
-    ClientState &state = m_context.state();
+    ClientState &state = m_context.session().state();
     state.全_当前用户 = removeNameCharacters(编辑框_登录用户名->text(), NameCharacters::Symbols);
     state.loginPassword = 编辑框_登录密码->text();
-    m_context.search().showSemester(state.currentSemester);
-    m_context.search().showOwnRecords(state.全_当前用户);
+    m_context.session().search().showSemester(state.currentSemester);
+    m_context.session().search().showOwnRecords(state.全_当前用户);
     m_context.session().sendLogin();
     pauseButton(按钮_登录, m_context.timings().buttonPause);
 }
 
 void LoginPage::changePassword()
 {
-    m_context.send(loginPasswordChangeRequest(编辑框_登录密码->text(), 编辑框_登录用户名->text(),
-                                              m_context.state().currentSemester));
+    m_context.session().send(loginPasswordChangeRequest(编辑框_登录密码->text(), 编辑框_登录用户名->text(),
+                                              m_context.session().state().currentSemester));
     按钮_修改登录密码->hide();
 }
 

@@ -88,7 +88,7 @@ MainWindow::MainWindow(ClientContext &context, QWidget *parent)
     connect(m_initializationPage, &InitializationPage::rosterImportWanted, this,
             [this] { showPage(Page::RosterImport); });
     connect(m_initializationPage, &InitializationPage::amountsWanted, this, [this] { showPage(Page::Amounts); });
-    connect(&m_context.router(), &ReplyRouter::loginAccepted, this, [this] {
+    connect(&m_context.session().router(), &ReplyRouter::loginAccepted, this, [this] {
         Q_EMIT searchGroupsShown(true);
         showPage(Page::Awards);
     });
@@ -103,7 +103,7 @@ MainWindow::MainWindow(ClientContext &context, QWidget *parent)
     connect(&session, &ClientSession::pinStatusChanged, 透明标签_服务器关闭提示,
             [this] { 透明标签_服务器关闭提示->setToolTip(serverpin::describe(m_context.session().pinStatus())); });
     透明标签_服务器关闭提示->setToolTip(serverpin::describe(session.pinStatus()));
-    connect(&m_context.router(), &ReplyRouter::semesterArrived, 透明标签_学年提示,
+    connect(&m_context.session().router(), &ReplyRouter::semesterArrived, 透明标签_学年提示,
             [this](const QString &code) { 透明标签_学年提示->setText(u"本学年\n"_s + code); });
 }
 
@@ -198,10 +198,10 @@ void MainWindow::startUp()
     m_initializationPage->fillServerSemesters(QDate::currentDate().year());
     m_loginPage->restoreRememberedLogin();
     restoreGeometry();
-    const clientsettings::ServerAddress address = clientsettings::readServerAddress(m_context.settingsPath());
+    const clientsettings::ServerAddress address = clientsettings::readServerAddress(m_context.session().settingsPath());
     m_initializationPage->setServerAddress(address);
     m_context.session().connectAtStartup(address.address, address.port);
-    m_context.search().reset();
+    m_context.session().search().reset();
     showPage(Page::Login);
     时钟_启动等待->start();
 }
@@ -209,7 +209,7 @@ void MainWindow::startUp()
 // Missing or zero values keep the design size and position; a window off every screen comes back.
 void MainWindow::restoreGeometry()
 {
-    const clientsettings::WindowGeometry geometry = clientsettings::readGeometry(m_context.settingsPath());
+    const clientsettings::WindowGeometry geometry = clientsettings::readGeometry(m_context.session().settingsPath());
     resize(geometry.width > 0 && geometry.height > 0 ? QSize(geometry.width, geometry.height) : DefaultSize);
     const QPoint position(geometry.left, geometry.top);
     const bool onScreen = QGuiApplication::screenAt(position + QPoint(20, 20)) != nullptr;
@@ -248,7 +248,7 @@ void MainWindow::navigate(NavigationItem item)
     switch (item) {
     case NavigationItem::Login:
         showPage(Page::Login);
-        if (m_context.state().loggedIn == 1)
+        if (m_context.session().state().loggedIn == 1)
             Q_EMIT loginPageShownWhileLoggedIn();
         hidePageGroups();
         break;
@@ -277,7 +277,7 @@ void MainWindow::navigate(NavigationItem item)
 
 void MainWindow::showEditRecords()
 {
-    const ClientState &state = m_context.state();
+    const ClientState &state = m_context.session().state();
     if (state.loggedIn == 0) {
         m_context.dialogs().inform(this, u"请先登录"_s);
         return;
@@ -285,7 +285,7 @@ void MainWindow::showEditRecords()
     showPage(Page::Awards);
     Q_EMIT teacherChoiceReset();
     Q_EMIT searchGroupsShown(true);
-    AwardSearch &search = m_context.search();
+    AwardSearch &search = m_context.session().search();
     search.refillSemesters(state.currentSemester);
     search.showSemester(state.currentSemester);
     search.showOwnRecords(state.全_当前用户);
@@ -308,7 +308,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::saveAndDisconnect()
 {
-    const QString file = m_context.settingsPath();
+    const QString file = m_context.session().settingsPath();
     clientsettings::writeGeometry(file, {height(), width(), y(), x(), true});
     m_initializationPage->saveServerAddress();
     m_context.session().disconnectFromServer();

@@ -155,7 +155,7 @@ void TestSchoolTerm::addAward(const QString &awardName, const QString &amount)
 void TestSchoolTerm::connectTo(quint16 port)
 {
     find<QLineEdit>(u"编辑框_端口"_s)->setText(QString::number(port));
-    QSignalSpy greeted(&m_client->context().search(), &AwardSearch::semestersRefilled);
+    QSignalSpy greeted(&m_client->context().session().search(), &AwardSearch::semestersRefilled);
     navigate(u"重新连接"_s);
     QTRY_COMPARE(find<QLabel>(u"透明标签_服务器关闭提示"_s)->text(), u"连接服务器成功！"_s);
     // The greeting renews the login; a user's next click comes after it, and so does the test's.

@@ -37,7 +37,7 @@ bool AwardFixture::connect()
 {
     if (!startServer())
         return false;
-    QSignalSpy filled(&context().search(), &AwardSearch::semestersRefilled);
+    QSignalSpy filled(&context().session().search(), &AwardSearch::semestersRefilled);
     context().session().connectToServer(u"127.0.0.1"_s, server().port());
     // The replies to the greeting's requests are handled after the search lists are rebuilt.
     return filled.wait(10000) && QTest::qWaitFor([this] {
@@ -51,13 +51,13 @@ bool AwardFixture::logIn(const QString &name)
     find<QLineEdit>(u"编辑框_登录用户名"_s)->setText(name);
     find<QLineEdit>(u"编辑框_登录密码"_s)->setText(name == u"张三" ? u"zs"_s : u"ls"_s);
     find<QPushButton>(u"按钮_登录"_s)->click();
-    QSignalSpy accepted(&context().router(), &ReplyRouter::loginAccepted);
-    return accepted.wait(10000) && context().state().loggedIn == 1;
+    QSignalSpy accepted(&context().session().router(), &ReplyRouter::loginAccepted);
+    return accepted.wait(10000) && context().session().state().loggedIn == 1;
 }
 
 bool AwardFixture::initialize()
 {
-    QSignalSpy accepted(&context().router(), &ReplyRouter::setupAccepted);
+    QSignalSpy accepted(&context().session().router(), &ReplyRouter::setupAccepted);
     context().session().sendInitialization(u"pelox"_s);
     return accepted.wait(10000);
 }
@@ -74,14 +74,14 @@ bool AwardFixture::openAmounts()
 {
     if (!connect() || !initialize())
         return false;
-    QSignalSpy arrived(&context().router(), &ReplyRouter::amountsArrived);
+    QSignalSpy arrived(&context().session().router(), &ReplyRouter::amountsArrived);
     amountsPage().readAmounts();
     return arrived.wait(10000);
 }
 
 bool AwardFixture::readAwards()
 {
-    QSignalSpy arrived(&context().router(), &ReplyRouter::awardsArrived);
+    QSignalSpy arrived(&context().session().router(), &ReplyRouter::awardsArrived);
     awardPage().按钮_读取奖励全表->click();
     return arrived.wait(10000);
 }

@@ -55,7 +55,7 @@ void TestAmountsPage::gridForThreeLevelsThenTwo()
 {
     AwardFixture f;
     QTableWidget *grid = f.amountsPage().高级表格_修改奖励金额;
-    f.context().router().messageReceived(amountsReply(
+    f.context().session().router().messageReceived(amountsReply(
         {{u"1"_s, u"一等奖"_s, u"300"_s}, {u"2"_s, u"二等奖"_s, u"200"_s}, {u"3"_s, u"三等奖"_s, u"100"_s}}));
     QCOMPARE(grid->rowCount(), 4);
     QCOMPARE(gridRow(grid, 0), (QStringList{u"ID"_s, u"奖励等级"_s, u"奖励金额"_s}));
@@ -69,7 +69,7 @@ void TestAmountsPage::gridForThreeLevelsThenTwo()
         QCOMPARE(bool(grid->item(row, 2)->flags() & Qt::ItemIsEditable), row > 0);
     }
 
-    f.context().router().messageReceived(amountsReply({{u"7"_s, u"甲"_s, u"9"_s}, {u"8"_s, u"乙"_s, u"8"_s}}));
+    f.context().session().router().messageReceived(amountsReply({{u"7"_s, u"甲"_s, u"9"_s}, {u"8"_s, u"乙"_s, u"8"_s}}));
     QCOMPARE(grid->rowCount(), 3);
     QCOMPARE(gridRow(grid, 1), (QStringList{u"7"_s, u"甲"_s, u"9"_s}));
 }
@@ -79,7 +79,7 @@ void TestAmountsPage::readShowsThePage()
     AwardFixture f;
     QVERIFY(f.connect());
     QVERIFY(f.initialize());
-    QSignalSpy arrived(&f.context().router(), &ReplyRouter::amountsArrived);
+    QSignalSpy arrived(&f.context().session().router(), &ReplyRouter::amountsArrived);
     f.find<QPushButton>(u"按钮_修改奖励金额"_s)->click();
     QCOMPARE(f.find<QTabWidget>(u"选择夹1"_s)->currentIndex(), int(Page::Amounts));
     QVERIFY(arrived.wait(10000));
@@ -124,7 +124,7 @@ void TestAmountsPage::gridTakesWholeNumbersOnly()
 {
     AwardFixture f;
     QTableWidget *grid = f.amountsPage().高级表格_修改奖励金额;
-    f.context().router().messageReceived(amountsReply({{u"1"_s, u"一等奖"_s, u"300"_s}}));
+    f.context().session().router().messageReceived(amountsReply({{u"1"_s, u"一等奖"_s, u"300"_s}}));
     f.app->window().show();
     grid->setCurrentCell(1, 2);
     grid->editItem(grid->item(1, 2));

@@ -141,7 +141,7 @@ void TestAwardPage::workCategoriesFillChoices()
 
     f.addAwardRow(u"张三"_s, u"100"_s);
     QVERIFY(f.readAwards());
-    f.context().router().messageReceived(gbk::encode(u"主任AAAAAA特等奖AA999AA"_s));
+    f.context().session().router().messageReceived(gbk::encode(u"主任AAAAAA特等奖AA999AA"_s));
     QCOMPARE(f.model().rowCount(), 0);
     QCOMPARE(levels->count(), 1);
     QCOMPARE(f.edit().编辑框_奖励金额->text(), u"999"_s);
@@ -320,7 +320,7 @@ void TestAwardPage::changeWithoutLevelSendsEmptyLevel()
 void TestAwardPage::readWhileDisconnected()
 {
     AwardFixture f;
-    f.context().router().messageReceived(gbk::encode(u"1$$张三$$教师$$奖$$一等奖$$100$$2017A$$张三$$"_s));
+    f.context().session().router().messageReceived(gbk::encode(u"1$$张三$$教师$$奖$$一等奖$$100$$2017A$$张三$$"_s));
     f.awardPage().分组框_添加修改_名单1->编辑框_姓名_奖励->setText(u"张三"_s);
     QSignalSpy notices(&f.context(), &ClientContext::noticeShown);
     f.awardPage().按钮_读取奖励全表->click();
@@ -408,7 +408,7 @@ void TestAwardPage::malformedIdIsNotSent()
     LoggedIn f;
     QVERIFY(f.ok);
     f.addAwardRow(u"张三"_s, u"100"_s);
-    f.context().router().messageReceived(gbk::encode(u"1 or 1=1$$张三$$教师$$奖$$一等奖$$100$$2017A$$张三$$"_s));
+    f.context().session().router().messageReceived(gbk::encode(u"1 or 1=1$$张三$$教师$$奖$$一等奖$$100$$2017A$$张三$$"_s));
     f.selectRow(0);
     QSignalSpy notices(&f.context(), &ClientContext::noticeShown);
     f.awardPage().按钮_删除奖励_异步->click();
@@ -444,7 +444,7 @@ void TestAwardPage::editButtonsOnlyWithOwnRecords()
     QLabel *notice = f.app->window().透明标签_异步发送提示;
     QCOMPARE(notice->textFormat(), Qt::PlainText);
     QSignalSpy notices(&f.context(), &ClientContext::noticeShown);
-    f.context().router().messageReceived(gbk::encode(u"操作被拒绝：只能修改或删除自己录入的奖励"_s));
+    f.context().session().router().messageReceived(gbk::encode(u"操作被拒绝：只能修改或删除自己录入的奖励"_s));
     QCOMPARE(notices.size(), 1);
     QCOMPARE(notice->text(), u"操作被拒绝：只能修改或删除自己录入的奖励"_s);
 }
@@ -534,8 +534,8 @@ void TestAwardPage::statisticsHiddenOutsideTheSemester()
         QCOMPARE(f.statistics()->text(), QString());
         QVERIFY(copy->isHidden());
         QCOMPARE(QGuiApplication::clipboard()->text(), QString());
-        f.context().search().refillSemesters(u"2017A"_s); // back to the current semester
-        f.context().search().showSemester(u"2017A"_s);
+        f.context().session().search().refillSemesters(u"2017A"_s); // back to the current semester
+        f.context().session().search().showSemester(u"2017A"_s);
     }
 }
 
@@ -565,8 +565,8 @@ void TestAwardPage::exportWritesShownRows()
     // From then on it opens in the folder last used, in this run and the next.
     f.awardPage().按钮_导出表格->click();
     QCOMPARE(f.dialogs.saveSuggestions().last(), folder.filePath(u"奖励列表.xlsx"_s));
-    QCOMPARE(QDir(readSetting(f.context().settingsPath(), u"@1/@6/@1"_s)), QDir(folder.path()));
-    QCOMPARE(readSetting(f.context().settingsPath(), u"@1/@2/@1"_s), u"127.0.0.1"_s);
+    QCOMPARE(QDir(readSetting(f.context().session().settingsPath(), u"@1/@6/@1"_s)), QDir(folder.path()));
+    QCOMPARE(readSetting(f.context().session().settingsPath(), u"@1/@2/@1"_s), u"127.0.0.1"_s);
 
     const XlsxSheet sheet = readXlsxSheet(path);
     QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));

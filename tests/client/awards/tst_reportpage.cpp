@@ -67,7 +67,7 @@ struct Report : AwardFixture
     // 重新连接, as the menu does; true once the new connection's greeting is in.
     bool reconnect()
     {
-        QSignalSpy greeted(&context().router(), &ReplyRouter::semesterArrived);
+        QSignalSpy greeted(&context().session().router(), &ReplyRouter::semesterArrived);
         context().session().disconnectForReconnect();
         context().session().connectToServer(u"127.0.0.1"_s, server().port());
         return greeted.wait(10000);
@@ -132,7 +132,7 @@ void TestReportPage::awardPageKeepsItsRows()
 {
     Report f;
     QVERIFY(f.ok);
-    QSignalSpy shown(&f.context().router(), &ReplyRouter::awardsArrived);
+    QSignalSpy shown(&f.context().session().router(), &ReplyRouter::awardsArrived);
     f.awardPage().按钮_读取奖励全表->click();
     QVERIFY(f.openReport());
     QTRY_COMPARE(shown.size(), 1);
@@ -170,7 +170,7 @@ void TestReportPage::generatedRightAfterReconnecting()
     Report f;
     QVERIFY(f.ok);
     QVERIFY(f.openReport());
-    QSignalSpy shown(&f.context().router(), &ReplyRouter::awardsArrived);
+    QSignalSpy shown(&f.context().session().router(), &ReplyRouter::awardsArrived);
     QVERIFY(f.reconnect());
     QSignalSpy arrived(&f.page().read(), &ReportRead::arrived);
     f.page().按钮_生成汇总->click();
@@ -220,7 +220,7 @@ void TestReportPage::answerAfterGivingUpReachesNoPage()
     QVERIFY(f.openReport());
     QComboBox *periods = f.page().组合框_汇总时段;
     periods->setCurrentIndex(periods->findText(u"2016学年　全年"_s));
-    QSignalSpy shown(&f.context().router(), &ReplyRouter::awardsArrived);
+    QSignalSpy shown(&f.context().session().router(), &ReplyRouter::awardsArrived);
     QSignalSpy failed(&f.page().read(), &ReportRead::failed);
     f.page().read().setTimeout(0);
     f.page().按钮_生成汇总->click();
@@ -308,7 +308,7 @@ void TestReportPage::connectWhileConnectedKeepsTheRead()
     Report f;
     QVERIFY(f.ok);
     QVERIFY(f.openReport());
-    QSignalSpy shown(&f.context().router(), &ReplyRouter::awardsArrived);
+    QSignalSpy shown(&f.context().session().router(), &ReplyRouter::awardsArrived);
     QSignalSpy status(&f.context().session(), &ClientSession::connectionStatusChanged);
     QSignalSpy arrived(&f.page().read(), &ReportRead::arrived);
     f.page().按钮_生成汇总->click();

@@ -36,21 +36,21 @@ struct SearchFixture
         : app(base.runDirectory(), base.dialogs), context(app.context()), window(app.window()),
           page(*window.findChild<AwardPage *>()), panel(*window.findChild<SearchPanel *>())
     {
-        ClientState &state = context.state();
+        ClientState &state = context.session().state();
         state.currentSemester = semester;
         state.全_当前用户 = u"张三"_s;
         state.loggedIn = 1;
-        AwardSearch &search = context.search();
+        AwardSearch &search = context.session().search();
         search.reset();
         search.showSemester(semester);
         search.showOwnRecords(state.全_当前用户);
-        context.router().messageReceived(
+        context.session().router().messageReceived(
             gbk::encode(u"教师AA语文组AA班主任AA一等奖AA300AA主任AAAAAA二等奖AA200AA"_s));
         search.refillSemesters(semester);
-        context.router().messageReceived(gbk::encode(u"张三##李四##O'Neil王##"_s));
+        context.session().router().messageReceived(gbk::encode(u"张三##李四##O'Neil王##"_s));
     }
 
-    const SearchFilters &filters() const { return context.search().filters(); }
+    const SearchFilters &filters() const { return context.session().search().filters(); }
 
     // One user action, written as "kind:value".
     void act(const QString &action)
@@ -264,7 +264,7 @@ void TestSearchPanel::authorsEmptyTableAndToggleEditButtons()
     const QList<QPushButton *> editButtons{fixture.page.按钮_添加奖励_异步, fixture.page.按钮_修改奖励_异步,
                                            fixture.page.按钮_删除奖励_异步};
     for (const bool own : {false, true}) {
-        fixture.context.router().messageReceived(TwoRows);
+        fixture.context.session().router().messageReceived(TwoRows);
         QCOMPARE(fixture.page.model().rowCount(), 2);
         fixture.page.分组框4->透明标签_个人获奖统计->setText(u"旧的统计"_s);
         fixture.act(own ? u"单选框_负责录入者"_s : u"单选框_所有录入者"_s);
@@ -279,7 +279,7 @@ void TestSearchPanel::authorsEmptyTableAndToggleEditButtons()
 void TestSearchPanel::sortLeavesTable()
 {
     SearchFixture fixture;
-    fixture.context.router().messageReceived(TwoRows);
+    fixture.context.session().router().messageReceived(TwoRows);
     fixture.act(u"单选框_排序姓名"_s);
     fixture.act(u"semester:2016A"_s);
     QCOMPARE(fixture.page.model().rowCount(), 2);
@@ -294,7 +294,7 @@ void TestSearchPanel::fillResetsControlsOnly()
         fixture.act(action);
     const SearchFilters before = fixture.filters();
 
-    fixture.context.search().refillSemesters(u"2017A"_s);
+    fixture.context.session().search().refillSemesters(u"2017A"_s);
     for (QRadioButton *on : {panel.单选框_全部教师, panel.单选框_负责录入者, panel.单选框_排序id})
         QVERIFY(on->isChecked());
     for (QRadioButton *off : {panel.单选框_全部学年, panel.单选框_所有录入者, panel.单选框_排序姓名,
@@ -319,12 +319,12 @@ void TestSearchPanel::visibilityAndLoginPage()
     QVERIFY(fixture.panel.isHidden());
 
     fixture.act(u"单选框_所有录入者"_s);
-    fixture.context.router().messageReceived(TwoRows);
+    fixture.context.session().router().messageReceived(TwoRows);
     fixture.window.navigate(NavigationItem::Login);
     QVERIFY(fixture.panel.单选框_负责录入者->isChecked());
     QVERIFY(!fixture.panel.单选框_所有录入者->isChecked());
     QVERIFY(!fixture.page.按钮_删除奖励_异步->isHidden());
-    QCOMPARE(fixture.filters().authorFilter, authorFilterFor(fixture.context.state().全_当前用户));
+    QCOMPARE(fixture.filters().authorFilter, authorFilterFor(fixture.context.session().state().全_当前用户));
     QCOMPARE(fixture.page.model().rowCount(), 0);
 }
 
@@ -332,7 +332,7 @@ void TestSearchPanel::nameListsReplaced()
 {
     SearchFixture fixture;
     QCOMPARE(fixture.panel.列表框_教师姓名选择->count(), 3);
-    fixture.context.router().messageReceived(gbk::encode(u"赵六##"_s));
+    fixture.context.session().router().messageReceived(gbk::encode(u"赵六##"_s));
     QCOMPARE(fixture.panel.列表框_教师姓名选择->count(), 1);
     QCOMPARE(fixture.panel.列表框_教师姓名选择->item(0)->text(), u"赵六"_s);
     QCOMPARE(fixture.filters().selectedTeacher, QString());

@@ -63,10 +63,10 @@ void TestRosterApp::cleanup()
 void TestRosterApp::startInitialized()
 {
     ClientContext &context = m_app->context();
-    QSignalSpy filled(&context.search(), &AwardSearch::semestersRefilled);
+    QSignalSpy filled(&context.session().search(), &AwardSearch::semestersRefilled);
     context.session().connectToServer(u"127.0.0.1"_s, m_fixture->server().port());
     QVERIFY(filled.wait());
-    QSignalSpy accepted(&context.router(), &ReplyRouter::setupAccepted);
+    QSignalSpy accepted(&context.session().router(), &ReplyRouter::setupAccepted);
     context.session().sendInitialization(u"pelox"_s);
     QVERIFY(accepted.wait());
 }

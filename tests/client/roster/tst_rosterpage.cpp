@@ -81,10 +81,10 @@ void TestRosterPage::init()
 {
     m_fixture = std::make_unique<ClientFixture>();
     m_context = std::make_unique<ClientContext>(m_fixture->runDirectory(), m_fixture->dialogs);
-    m_context->state().currentSemester = u"2017A"_s;
+    m_context->session().state().currentSemester = u"2017A"_s;
     m_page = std::make_unique<RosterPage>(*m_context);
     edit().编辑框_年度固定->setText(u"2017A"_s);
-    m_context->router().messageReceived(workCategories());
+    m_context->session().router().messageReceived(workCategories());
     m_notices = std::make_unique<QSignalSpy>(m_context.get(), &ClientContext::noticeShown);
 }
 
@@ -270,7 +270,7 @@ void TestRosterPage::workCategoriesFillTheCombos()
 
     // Rows (a, -, c, -, -) and (-, g, -, 一等奖, 300) replace the earlier choices.
     const QStringList values{u"a"_s, {}, u"c"_s, {}, {}, {}, u"g"_s, {}, u"一等奖"_s, u"300"_s};
-    m_context->router().messageReceived(gbk::encode(values.join(u"AA"_s) + u"AA"_s));
+    m_context->session().router().messageReceived(gbk::encode(values.join(u"AA"_s) + u"AA"_s));
     const auto entries = [](QComboBox *combo) {
         QStringList texts;
         for (int index = 0; index < combo->count(); ++index)
@@ -283,7 +283,7 @@ void TestRosterPage::workCategoriesFillTheCombos()
     QCOMPARE(edit().组合框_职务->currentIndex(), 0);
 
     // A reply without a complete row leaves the choices alone.
-    m_context->router().messageReceived(gbk::encode(u"bAAAA"_s));
+    m_context->session().router().messageReceived(gbk::encode(u"bAAAA"_s));
     QCOMPARE(entries(edit().组合框_职务), QStringList{u"a"_s});
 }
 
@@ -291,8 +291,8 @@ void TestRosterPage::nameRepliesAppendToTheHiddenList()
 {
     QTreeWidget *list = m_page->分组框_人员名单->超级列表框_名单列表;
     QVERIFY(m_page->分组框_人员名单->isHidden());
-    m_context->router().messageReceived(gbk::encode(u"张三##李四##"));
-    m_context->router().messageReceived(gbk::encode(u"王五##"));
+    m_context->session().router().messageReceived(gbk::encode(u"张三##李四##"));
+    m_context->session().router().messageReceived(gbk::encode(u"王五##"));
     QCOMPARE(list->topLevelItemCount(), 3);
     QCOMPARE(list->topLevelItem(1)->text(0), u"2"_s);
     QCOMPARE(list->topLevelItem(2)->text(0), u"1"_s);
@@ -301,7 +301,7 @@ void TestRosterPage::nameRepliesAppendToTheHiddenList()
 
 void TestRosterPage::duplicateReplyIsShown()
 {
-    m_context->router().messageReceived(proto::bytes(proto::reply::Duplicate));
+    m_context->session().router().messageReceived(proto::bytes(proto::reply::Duplicate));
     QCOMPARE(m_notices->count(), 1);
     QCOMPARE(m_notices->at(0).at(0).toString(), u"本学期姓名重复了！"_s);
 }
@@ -321,7 +321,7 @@ void TestRosterPage::tableEmptiedOnRequest()
     page.showRosterReply(twoLines());
     window.navigate(NavigationItem::Login);
     QCOMPARE(table.rowCount(), 2); // not logged in
-    app.context().state().loggedIn = 1;
+    app.context().session().state().loggedIn = 1;
     window.navigate(NavigationItem::Login);
     QCOMPARE(table.rowCount(), 0);
 

@@ -63,7 +63,7 @@ void TestRosterServer::init()
 
     m_context = std::make_unique<ClientContext>(m_fixture->runDirectory(), m_fixture->dialogs);
     ClientFixture::shorten(m_context->timings());
-    m_context->setInitializerName(u"王五"_s);
+    m_context->session().setInitializerName(u"王五"_s);
     m_page = std::make_unique<RosterPage>(*m_context);
     m_import = std::make_unique<ImportPage>(*m_context);
     m_import->timings().betweenRows = 20;
@@ -75,7 +75,7 @@ void TestRosterServer::init()
     // The greeting's work-category request fills the choices.
     QTRY_VERIFY(edit().组合框_职务->count() > 1);
     QCOMPARE(edit().编辑框_年度固定->text(), u"2017A"_s);
-    QSignalSpy accepted(&m_context->router(), &ReplyRouter::setupAccepted);
+    QSignalSpy accepted(&m_context->session().router(), &ReplyRouter::setupAccepted);
     m_context->session().sendInitialization(u"setup-word"_s);
     QVERIFY(accepted.wait());
 }
@@ -134,7 +134,7 @@ void TestRosterServer::handEnteredEntry()
 
     // Read back, whatever teacher the award search picked: one line, no password shown; selecting
     // it leaves the password box empty.
-    m_context->search().pickTeacher(u"别人"_s);
+    m_context->session().search().pickTeacher(u"别人"_s);
     QTest::mouseClick(m_page->按钮_读取名单全表, Qt::LeftButton);
     QAbstractItemModel *table = m_page->超级列表框_名单全表->model();
     QTRY_COMPARE(table->rowCount(), 1);
@@ -145,7 +145,7 @@ void TestRosterServer::handEnteredEntry()
 
     // Changed with an empty password box: the stored password, 权限 and 录入者 stay, although
     // nobody is logged in and the initializer's name box now holds another name.
-    m_context->setInitializerName(u"赵六"_s);
+    m_context->session().setInitializerName(u"赵六"_s);
     edit().组合框_职务->setCurrentIndex(2);
     edit().组合框_权限->setCurrentIndex(1);
     QTest::mouseClick(m_page->按钮_修改信息_异步, Qt::LeftButton);

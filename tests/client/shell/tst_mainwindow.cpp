@@ -188,9 +188,9 @@ void TestMainWindow::startUpWithoutServer()
     ClientFixture fixture;
     MainWindow &window = fixture.start();
     QCOMPARE(window.透明标签_服务器关闭提示->text(), u"连接失败"_s);
-    QCOMPARE(fixture.context->state().connected, 0);
-    QCOMPARE(fixture.context->search().filters().sortOrder, u" order by id asc"_s);
-    QCOMPARE(fixture.context->search().filters().nameFilter, u" and 姓名<>'非全部教师'"_s);
+    QCOMPARE(fixture.context->session().state().connected, 0);
+    QCOMPARE(fixture.context->session().search().filters().sortOrder, u" order by id asc"_s);
+    QCOMPARE(fixture.context->session().search().filters().nameFilter, u" and 姓名<>'非全部教师'"_s);
     QCOMPARE(window.选择夹1->currentIndex(), int(Page::Login));
     QCOMPARE(window.initializationPage().IP编辑框_服务器ip->text(), u"127.0.0.1"_s);
     QCOMPARE(window.initializationPage().编辑框_端口->text(), u"1"_s);
@@ -247,9 +247,9 @@ void TestMainWindow::rememberBoxes()
     page->选择框_记住密码->setChecked(rememberPassword);
     QTest::mouseClick(page->按钮_登录, Qt::LeftButton);
 
-    QCOMPARE(fixture.context->state().全_当前用户, u"张三"_s);
-    QCOMPARE(fixture.context->state().loginPassword, u"secret"_s);
-    QCOMPARE(fixture.context->search().filters().authorFilter, u" and 录入者='张三'"_s);
+    QCOMPARE(fixture.context->session().state().全_当前用户, u"张三"_s);
+    QCOMPARE(fixture.context->session().state().loginPassword, u"secret"_s);
+    QCOMPARE(fixture.context->session().search().filters().authorFilter, u" and 录入者='张三'"_s);
     QVERIFY(!page->按钮_登录->isEnabled()); // paused after the click
     QTRY_VERIFY(page->按钮_登录->isEnabled());
     QCOMPARE(fixture.setting(u"@1/登录/@1"_s), rememberName ? u"张 三!"_s : QString());
@@ -308,11 +308,11 @@ void TestMainWindow::loginByKeyboard()
 
     QTest::keyClicks(password, u"ls"_s);
     QTest::keyClick(password, Qt::Key_Return); // still counting down: nothing is sent
-    QVERIFY(fixture.context->state().全_当前用户.isEmpty());
+    QVERIFY(fixture.context->session().state().全_当前用户.isEmpty());
     QTRY_VERIFY(button->isEnabled());
     QTest::keyClick(password, Qt::Key_Return);
-    QCOMPARE(fixture.context->state().全_当前用户, u"李四"_s);
-    QCOMPARE(fixture.context->state().loginPassword, u"ls"_s);
+    QCOMPARE(fixture.context->session().state().全_当前用户, u"李四"_s);
+    QCOMPARE(fixture.context->session().state().loginPassword, u"ls"_s);
     QVERIFY(!button->isEnabled()); // paused as after a click
 }
 
@@ -427,13 +427,13 @@ void TestMainWindow::editRecordsNeedsLogin()
              u"小学教职工获奖情况及奖励金额简单统计。"_s);
     QCOMPARE(fixture.find<QLabel>(u"标签4"_s)->text().count(u"\n\n"_s), 4);
 
-    QSignalSpy filled(&fixture.context->search(), &AwardSearch::semestersRefilled);
+    QSignalSpy filled(&fixture.context->session().search(), &AwardSearch::semestersRefilled);
     window.navigate(NavigationItem::EditRecords);
     QCOMPARE(fixture.dialogs.shown(), QStringList{u"请先登录"_s});
     QCOMPARE(window.选择夹1->currentIndex(), int(Page::About));
     QCOMPARE(filled.count(), 0);
 
-    ClientState &state = fixture.context->state();
+    ClientState &state = fixture.context->session().state();
     state.loggedIn = 1;
     state.currentSemester = u"2018B"_s;
     state.全_当前用户 = u"张三"_s;
@@ -445,7 +445,7 @@ void TestMainWindow::editRecordsNeedsLogin()
     QCOMPARE(groups.count(), 1);
     QCOMPARE(groups.at(0).at(0).toBool(), true);
     QCOMPARE(filled.count(), 1);
-    const SearchFilters &filters = fixture.context->search().filters();
+    const SearchFilters &filters = fixture.context->session().search().filters();
     QCOMPARE(filters.searchSemester, u"2018B"_s);
     QCOMPARE(filters.semesterFilter, u" where 年度='2018B'"_s);
     QCOMPARE(filters.authorFilter, u" and 录入者='张三'"_s);
@@ -459,7 +459,7 @@ void TestMainWindow::navigationHidesSetupGroups()
     QSignalSpy loggedInShown(&window, &MainWindow::loginPageShownWhileLoggedIn);
     QSignalSpy groups(&window, &MainWindow::searchGroupsShown);
     for (NavigationItem item : {NavigationItem::Login, NavigationItem::InitializeRoster, NavigationItem::About}) {
-        fixture.context->router().messageReceived(proto::setupConnectedReply(u"赵六"));
+        fixture.context->session().router().messageReceived(proto::setupConnectedReply(u"赵六"));
         QVERIFY(!page.分组框_修改初化密码->isHidden());
         QVERIFY(!page.分组框_修改奖励金额->isHidden());
         window.navigate(item);
@@ -469,7 +469,7 @@ void TestMainWindow::navigationHidesSetupGroups()
     QCOMPARE(groups.count(), 3);
     QCOMPARE(groups.at(0).at(0).toBool(), false);
     QCOMPARE(loggedInShown.count(), 0);
-    fixture.context->state().loggedIn = 1;
+    fixture.context->session().state().loggedIn = 1;
     window.navigate(NavigationItem::Login);
     QCOMPARE(loggedInShown.count(), 1);
     QCOMPARE(window.选择夹1->currentIndex(), int(Page::Login));
@@ -535,10 +535,10 @@ void TestMainWindow::initializationChecks()
     QCOMPARE(fixture.dialogs.shown().last(), u"请输入修改的初始化密码"_s);
 
     page.编辑框_修改录入者姓名->setText(u"王老师"_s);
-    QCOMPARE(fixture.context->initializerName(), u"王老师"_s);
-    fixture.context->router().messageReceived(proto::setupReply(u"abc", u"赵六"));
+    QCOMPARE(fixture.context->session().initializerName(), u"王老师"_s);
+    fixture.context->session().router().messageReceived(proto::setupReply(u"abc", u"赵六"));
     QCOMPARE(page.编辑框_修改初始化密码->text(), u"abc"_s);
-    QCOMPARE(fixture.context->initializerName(), u"赵六"_s);
+    QCOMPARE(fixture.context->session().initializerName(), u"赵六"_s);
 }
 
 void TestMainWindow::initializationPasswordFromSettings()
@@ -585,7 +585,7 @@ void TestMainWindow::checksBeforeWrites()
     ClientFixture fixture;
     fixture.start();
     ClientContext &context = *fixture.context;
-    context.state().currentSemester = u"2017A"_s;
+    context.session().state().currentSemester = u"2017A"_s;
     QVERIFY(!context.warnIfOtherSemester(fixture.window.get(), u"2017A"_s));
     QVERIFY(fixture.dialogs.shown().isEmpty());
     QVERIFY(context.warnIfOtherSemester(fixture.window.get(), u"2016B"_s));
@@ -594,7 +594,7 @@ void TestMainWindow::checksBeforeWrites()
     QSignalSpy notices(&context, &ClientContext::noticeShown);
     context.warnIfDisconnected();
     QCOMPARE(notices.count(), 1);
-    context.state().connected = 1;
+    context.session().state().connected = 1;
     context.warnIfDisconnected();
     QCOMPARE(notices.count(), 1);
 }

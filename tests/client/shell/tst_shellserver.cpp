@@ -96,7 +96,7 @@ MainWindow &TestShellServer::startConnected()
     m_fixture->useServer();
     MainWindow &window = m_fixture->start();
     ClientContext *context = m_fixture->context.get();
-    m_filled = std::make_unique<QSignalSpy>(&context->search(), &AwardSearch::semestersRefilled);
+    m_filled = std::make_unique<QSignalSpy>(&context->session().search(), &AwardSearch::semestersRefilled);
     m_notices = std::make_unique<QSignalSpy>(context, &ClientContext::noticeShown);
     return window;
 }
@@ -125,7 +125,7 @@ void TestShellServer::initialize(const QString &password)
 
 QString TestShellServer::awardsRequest() const
 {
-    const SearchFilters &filters = m_fixture->context->search().filters();
+    const SearchFilters &filters = m_fixture->context->session().search().filters();
     return buildSelectRequest(u"查询奖励全表"_s, u"绩效考核表"_s, {}, {},
                               {filters.semesterFilter, filters.authorFilter, filters.nameFilter, filters.sortOrder});
 }
@@ -156,11 +156,11 @@ void TestShellServer::connectStatus()
         window.initializationPage().编辑框_端口->setText(QString::number(m_fixture->server().port()));
     if (alreadyOpen)
         QVERIFY(connectAndWait(m_fixture->context->session().transport(), u"127.0.0.1"_s, m_fixture->server().port()));
-    m_fixture->context->state().connected = connectedBefore;
+    m_fixture->context->session().state().connected = connectedBefore;
     window.透明标签_服务器关闭提示->setText(u"旧"_s);
     window.connection().connectToServer();
     QTRY_VERIFY(!m_fixture->context->session().isConnecting());
-    QCOMPARE(m_fixture->context->state().connected, connectedAfter);
+    QCOMPARE(m_fixture->context->session().state().connected, connectedAfter);
     QCOMPARE(window.透明标签_服务器关闭提示->text(), status);
 }
 
@@ -179,7 +179,7 @@ void TestShellServer::connectingKeepsWindowLive()
     QTRY_VERIFY(!statusWhenFired.isEmpty());
     QCOMPARE(statusWhenFired, u"正在连接…"_s);
     QTRY_COMPARE_WITH_TIMEOUT(window.透明标签_服务器关闭提示->text(), u"连接失败"_s, 15000);
-    QCOMPARE(m_fixture->context->state().connected, 0);
+    QCOMPARE(m_fixture->context->session().state().connected, 0);
 }
 
 // The replies to the requests the greeting asks for are handled after the search semesters.
@@ -189,22 +189,22 @@ void TestShellServer::greetingHoldsLaterReplies()
     MainWindow &window = startConnected();
     ClientContext &context = *m_fixture->context;
     QCOMPARE(window.透明标签_服务器关闭提示->text(), u"连接成功"_s);
-    QCOMPARE(context.state().connected, 1);
-    connect(&context.router(), &ReplyRouter::semesterArrived, this, [&](const QString &code) { order << code; });
-    connect(&context.router(), &ReplyRouter::workCategoriesWanted, this, [&] {
+    QCOMPARE(context.session().state().connected, 1);
+    connect(&context.session().router(), &ReplyRouter::semesterArrived, this, [&](const QString &code) { order << code; });
+    connect(&context.session().router(), &ReplyRouter::workCategoriesWanted, this, [&] {
         order << u"wanted"_s;
-        context.send(buildSelectRequest(u"读工作类别"_s, u"工作类别表"_s));
+        context.session().send(buildSelectRequest(u"读工作类别"_s, u"工作类别表"_s));
     });
-    connect(&context.router(), &ReplyRouter::nameListWanted, this, [&] { order << u"names"_s; });
-    connect(&context.search(), &AwardSearch::semestersRefilled, this, [&] { order << u"filled"_s; });
-    connect(&context.router(), &ReplyRouter::workCategoriesArrived, this, [&] { order << u"categories"_s; });
+    connect(&context.session().router(), &ReplyRouter::nameListWanted, this, [&] { order << u"names"_s; });
+    connect(&context.session().search(), &AwardSearch::semestersRefilled, this, [&] { order << u"filled"_s; });
+    connect(&context.session().router(), &ReplyRouter::workCategoriesArrived, this, [&] { order << u"categories"_s; });
     waitForGreeting();
     QTRY_COMPARE(order.size(), 5);
     QCOMPARE(order, QStringList({u"2018B"_s, u"wanted"_s, u"names"_s, u"filled"_s, u"categories"_s}));
     QCOMPARE(window.透明标签_学年提示->text(), u"本学年\n2018B"_s);
-    QCOMPARE(context.state().currentSemester, u"2018B"_s);
-    QCOMPARE(context.search().filters().semesterFilter, u" where 年度='2018B'"_s);
-    QCOMPARE(context.search().filters().searchSemester, u"2018B"_s);
+    QCOMPARE(context.session().state().currentSemester, u"2018B"_s);
+    QCOMPARE(context.session().search().filters().semesterFilter, u" where 年度='2018B'"_s);
+    QCOMPARE(context.session().search().filters().searchSemester, u"2018B"_s);
 }
 
 void TestShellServer::reconnectReloads()
@@ -212,14 +212,14 @@ void TestShellServer::reconnectReloads()
     MainWindow &window = startConnected();
     ClientContext &context = *m_fixture->context;
     waitForGreeting();
-    QSignalSpy names(&context.router(), &ReplyRouter::nameListArrived);
-    connect(&context.router(), &ReplyRouter::nameListWanted, this, [&] {
-        context.send(u"查询名单列表@@教师名单表@@@@select distinct 姓名 from 教师名单表 where 年度 like '%2018%' "
+    QSignalSpy names(&context.session().router(), &ReplyRouter::nameListArrived);
+    connect(&context.session().router(), &ReplyRouter::nameListWanted, this, [&] {
+        context.session().send(u"查询名单列表@@教师名单表@@@@select distinct 姓名 from 教师名单表 where 年度 like '%2018%' "
                      "order by 姓名 asc"_s);
     });
     window.navigate(NavigationItem::Reconnect);
     QCOMPARE(window.透明标签_服务器关闭提示->text(), u"已主动断开服务器！"_s);
-    QCOMPARE(context.state().connected, 0);
+    QCOMPARE(context.session().state().connected, 0);
     QVERIFY(!window.按钮_连接->isEnabled());
     QTRY_COMPARE(window.透明标签_服务器关闭提示->text(), u"连接服务器成功！"_s);
     QVERIFY(window.按钮_连接->isEnabled());
@@ -239,7 +239,7 @@ void TestShellServer::loginSuccessAndFailure()
     QTRY_COMPARE(m_notices->count(), 1);
     const QString refused = u"登录失败：姓名或密码不对，或此人不能登录（非职务教师、不在本学期名单中）"_s;
     QCOMPARE(m_notices->at(0).at(0).toString(), refused);
-    QCOMPARE(context.state().loggedIn, 0);
+    QCOMPARE(context.session().state().loggedIn, 0);
     QCOMPARE(window.选择夹1->currentIndex(), int(Page::About));
     // A name the roster lacks gets the same answer instead of silence.
     logIn(u"abc"_s, u"赵六"_s);
@@ -251,18 +251,18 @@ void TestShellServer::loginSuccessAndFailure()
     logIn(u"abc"_s);
     QTRY_COMPARE(m_notices->count(), 1);
     QCOMPARE(m_notices->at(0).at(0).toString(), u"教导处主任用户登录_成功"_s);
-    QCOMPARE(context.state().loggedIn, 1);
+    QCOMPARE(context.session().state().loggedIn, 1);
     QCOMPARE(window.选择夹1->currentIndex(), int(Page::Awards));
     QCOMPARE(groups.count(), 1);
     QCOMPARE(groups.at(0).at(0).toBool(), true);
-    QCOMPARE(context.state().全_当前用户, u"张三"_s);
+    QCOMPARE(context.session().state().全_当前用户, u"张三"_s);
 }
 
 void TestShellServer::refusalIsShown()
 {
     startConnected();
     waitForGreeting();
-    m_fixture->context->send(awardsRequest()); // nobody logged in on this connection
+    m_fixture->context->session().send(awardsRequest()); // nobody logged in on this connection
     QTRY_COMPARE(m_notices->count(), 1);
     QVERIFY(m_notices->at(0).at(0).toString().startsWith(u"操作被拒绝："_s));
 }
@@ -273,7 +273,7 @@ void TestShellServer::initializationOpensSetup()
     InitializationPage &page = window.initializationPage();
     waitForGreeting();
     initialize(u"wrong"_s); // answered before the next one, and shows nothing
-    QSignalSpy accepted(&m_fixture->context->router(), &ReplyRouter::setupAccepted);
+    QSignalSpy accepted(&m_fixture->context->session().router(), &ReplyRouter::setupAccepted);
     initialize(u"pelox"_s);
     QTRY_COMPARE(accepted.count(), 1);
     QVERIFY(!page.分组框_修改初化密码->isHidden());
@@ -281,7 +281,7 @@ void TestShellServer::initializationOpensSetup()
     const QString initializer = m_fixture->server().rows(u"select 录入者姓名 from 系统设置表"_s).value(0).value(0);
     QCOMPARE(page.编辑框_修改初始化密码->text(), u"pelox"_s);
     QCOMPARE(page.编辑框_修改录入者姓名->text(), initializer);
-    QCOMPARE(m_fixture->context->initializerName(), initializer);
+    QCOMPARE(m_fixture->context->session().initializerName(), initializer);
     QCOMPARE(m_notices->count(), 0);
 }
 
@@ -291,19 +291,19 @@ void TestShellServer::reconnectKeepsLoginRights()
     ClientContext &context = *m_fixture->context;
     waitForGreeting();
     logIn(u"abc"_s);
-    QTRY_COMPARE(context.state().loggedIn, 1);
+    QTRY_COMPARE(context.session().state().loggedIn, 1);
     window.navigate(NavigationItem::About);
     const int notices = m_notices->count();
 
     window.navigate(NavigationItem::Reconnect);
     waitForGreeting(2);
-    QSignalSpy awards(&context.router(), &ReplyRouter::awardsArrived);
-    context.send(awardsRequest());
+    QSignalSpy awards(&context.session().router(), &ReplyRouter::awardsArrived);
+    context.session().send(awardsRequest());
     QVERIFY(awards.wait(10000));
     QVERIFY(gbk::decodeLenient(awards.at(0).at(0).toByteArray()).contains(u"AA级优课"_s));
     QCOMPARE(m_notices->count(), notices); // renewed silently
     QCOMPARE(window.选择夹1->currentIndex(), int(Page::About));
-    QCOMPARE(context.state().loggedIn, 1);
+    QCOMPARE(context.session().state().loggedIn, 1);
 }
 
 void TestShellServer::reconnectKeepsSetupRights()
@@ -312,7 +312,7 @@ void TestShellServer::reconnectKeepsSetupRights()
     ClientContext &context = *m_fixture->context;
     InitializationPage &page = window.initializationPage();
     waitForGreeting();
-    QSignalSpy accepted(&context.router(), &ReplyRouter::setupAccepted);
+    QSignalSpy accepted(&context.session().router(), &ReplyRouter::setupAccepted);
     initialize(u"pelox"_s);
     QTRY_COMPARE(accepted.count(), 1);
     window.navigate(NavigationItem::InitializeRoster);
@@ -320,8 +320,8 @@ void TestShellServer::reconnectKeepsSetupRights()
 
     window.navigate(NavigationItem::Reconnect);
     waitForGreeting(2);
-    QSignalSpy amounts(&context.router(), &ReplyRouter::amountsArrived);
-    context.send(u"读取奖励金额@@工作类别表@@id,奖励等级,对应奖金@@select id,奖励等级,对应奖金 from 工作类别表"_s);
+    QSignalSpy amounts(&context.session().router(), &ReplyRouter::amountsArrived);
+    context.session().send(u"读取奖励金额@@工作类别表@@id,奖励等级,对应奖金@@select id,奖励等级,对应奖金 from 工作类别表"_s);
     QVERIFY(amounts.wait(10000));
     QCOMPARE(accepted.count(), 1);
     QVERIFY(page.分组框_修改初化密码->isHidden());
@@ -335,7 +335,7 @@ void TestShellServer::semesterChoiceReconnects()
     ClientContext &context = *m_fixture->context;
     InitializationPage &page = window.initializationPage();
     waitForGreeting();
-    QSignalSpy accepted(&context.router(), &ReplyRouter::setupAccepted);
+    QSignalSpy accepted(&context.session().router(), &ReplyRouter::setupAccepted);
     initialize(u"pelox"_s);
     QTRY_COMPARE(accepted.count(), 1);
 
@@ -347,7 +347,7 @@ void TestShellServer::semesterChoiceReconnects()
     QCOMPARE(m_fixture->setting(u"@1/年度信息/@1"_s), chosen);
     QTRY_COMPARE(window.透明标签_服务器关闭提示->text(), u"已主动断开服务器！"_s);
     waitForGreeting(2);
-    QCOMPARE(context.state().currentSemester, chosen);
+    QCOMPARE(context.session().state().currentSemester, chosen);
     QCOMPARE(window.透明标签_学年提示->text(), u"本学年\n"_s + chosen);
     QTRY_COMPARE(window.透明标签_服务器关闭提示->text(), u"已经连接！"_s);
 }
@@ -368,8 +368,8 @@ void TestShellServer::renewalFollowsTheSemester()
     InitializationPage &page = window.initializationPage();
     waitForGreeting();
     logIn(u"abc"_s);
-    QTRY_COMPARE(context.state().loggedIn, 1);
-    QSignalSpy accepted(&context.router(), &ReplyRouter::setupAccepted);
+    QTRY_COMPARE(context.session().state().loggedIn, 1);
+    QSignalSpy accepted(&context.session().router(), &ReplyRouter::setupAccepted);
     initialize(u"pelox"_s);
     QTRY_COMPARE(accepted.count(), 1);
 
@@ -383,14 +383,14 @@ void TestShellServer::renewalFollowsTheSemester()
     page.组合框_服务器学期->setCurrentIndex(0);
     Q_EMIT page.组合框_服务器学期->activated(0);
     waitForGreeting(2);
-    QCOMPARE(context.state().currentSemester, chosen);
-    QTRY_COMPARE(context.state().loggedIn, onNewRoster ? 1 : 0);
+    QCOMPARE(context.session().state().currentSemester, chosen);
+    QTRY_COMPARE(context.session().state().loggedIn, onNewRoster ? 1 : 0);
 
     const QString insert = buildInsertRequest(
         u"插入绩效奖励"_s, u"绩效考核表"_s, u"张三"_s, {}, u"姓名,职务,奖励名称,奖励等级,对应奖金,年度,录入者"_s,
         u"'张三','教师','说课','一等奖','10','"_s + chosen + u"','张三'"_s, chosen, u"张三"_s);
     const int notices = m_notices->count();
-    context.send(insert);
+    context.session().send(insert);
     const auto stored = [&] {
         return m_fixture->server().rows(u"select count(*) from 绩效考核表 where 年度=?"_s, {chosen}).value(0).value(0);
     };
@@ -477,9 +477,9 @@ void TestShellServer::unkeepablePinRefuses()
         m_fixture->replaceInSettings(pattern, replacement);
     }
     MainWindow &window = m_fixture->start();
-    m_filled = std::make_unique<QSignalSpy>(&m_fixture->context->search(), &AwardSearch::semestersRefilled);
+    m_filled = std::make_unique<QSignalSpy>(&m_fixture->context->session().search(), &AwardSearch::semestersRefilled);
     QCOMPARE(window.透明标签_服务器关闭提示->text(), u"无法记录服务器证书，未连接！"_s);
-    QCOMPARE(m_fixture->context->state().connected, 0);
+    QCOMPARE(m_fixture->context->session().state().connected, 0);
     QVERIFY(!m_fixture->context->session().transport().isConnected());
     QCOMPARE(m_fixture->dialogs.shown().size(), 1);
     QVERIFY2(m_fixture->dialogs.shown().first().contains(QDir::toNativeSeparators(m_fixture->settingsFile())),
@@ -513,7 +513,7 @@ void TestShellServer::trustNewCertificate()
     QVERIFY2(warning.contains(old) && warning.contains(presented) && warning.contains(u"server --fingerprint"_s),
              qPrintable(warning));
     QCOMPARE(m_fixture->setting(u"@1/服务器证书/指纹"_s), old);
-    QCOMPARE(m_fixture->context->state().connected, 0);
+    QCOMPARE(m_fixture->context->session().state().connected, 0);
 
     m_fixture->dialogs.answerConfirm(true);
     QTest::mouseClick(trust, Qt::LeftButton);
@@ -539,7 +539,7 @@ void TestShellServer::otherServerRefused()
     m_fixture->setSetting(u"@1/服务器证书/指纹"_s, pinned);
     MainWindow &window = startConnected();
     QCOMPARE(window.透明标签_服务器关闭提示->text(), u"服务器证书不符，已停止连接！"_s);
-    QCOMPARE(m_fixture->context->state().connected, 0);
+    QCOMPARE(m_fixture->context->session().state().connected, 0);
     QVERIFY(!m_fixture->context->session().transport().isConnected());
     QCOMPARE(m_fixture->dialogs.shown().size(), 1);
     const QString message = m_fixture->dialogs.shown().first();
