@@ -65,8 +65,9 @@ void ClientApp::wire(RosterPage &rosterPage, ImportPage &importPage, AwardPage &
 
     QObject::connect(&searchPanel, &SearchPanel::teacherPicked, &awardPage, &AwardPage::showPickedTeacher);
     // A picked teacher's post comes from this semester's roster, read behind the report's fences.
-    QObject::connect(&searchPanel, &SearchPanel::teacherPicked, &reportPage,
-                     [this, &reportPage] { reportPage.read().lookUpPosts(m_context->session().state().currentSemester); });
+    QObject::connect(&searchPanel, &SearchPanel::teacherPicked, &reportPage, [this, &reportPage] {
+        reportPage.read().lookUpPosts(m_context->session().state().currentSemester);
+    });
     QObject::connect(&reportPage.read(), &ReportRead::postsArrived, &awardPage, &AwardPage::showRosterPost);
     QObject::connect(&searchPanel, &SearchPanel::teacherChoiceReset, &awardPage, &AwardPage::clearStatisticsText);
     QObject::connect(&searchPanel, &SearchPanel::allTeachersChosen, &awardPage, &AwardPage::clearAwardFields);

@@ -43,8 +43,11 @@ ReportPage::ReportPage(ClientContext &context, QWidget *parent)
       按钮_汇总导出PDF(named<QPushButton>(this, u"按钮_汇总导出PDF"_s, u"导出PDF"_s)),
       按钮_返回奖励列表(named<QPushButton>(this, u"按钮_返回奖励列表"_s, u"返回奖励列表"_s)), m_context(context),
       m_read(new ReportRead(
-          [this](const QString &request) { return m_context.session().state().connected != 0 && m_context.session().send(request); },
-          this)), m_model(new ReportTableModel(this)), m_proxy(new ReportSortProxy(this))
+          [this](const QString &request) {
+              return m_context.session().state().connected != 0 && m_context.session().send(request);
+          },
+          this)),
+      m_model(new ReportTableModel(this)), m_proxy(new ReportSortProxy(this))
 {
     图表区_奖励汇总->setObjectName(u"图表区_奖励汇总"_s);
     fitToEntries(组合框_汇总时段);

@@ -85,10 +85,11 @@ InitializationPage::InitializationPage(ClientContext &context, QWidget *parent)
     connect(按钮_批量导入名单, &QPushButton::clicked, this, &InitializationPage::rosterImportWanted);
     connect(按钮_修改奖励金额, &QPushButton::clicked, this, &InitializationPage::amountsWanted);
     connect(编辑框_修改录入者姓名, &QLineEdit::textChanged, &m_context.session(), &ClientSession::setInitializerName);
-    connect(&m_context.session().router(), &ReplyRouter::setupValuesArrived, this, [this](const QString &password, const QString &name) {
-        编辑框_修改初始化密码->setText(password);
-        编辑框_修改录入者姓名->setText(name);
-    });
+    connect(&m_context.session().router(), &ReplyRouter::setupValuesArrived, this,
+            [this](const QString &password, const QString &name) {
+                编辑框_修改初始化密码->setText(password);
+                编辑框_修改录入者姓名->setText(name);
+            });
     connect(&m_context.session().router(), &ReplyRouter::setupAccepted, this, [this] {
         分组框_修改初化密码->show();
         分组框_修改奖励金额->show();
@@ -153,7 +154,8 @@ clientsettings::ServerAddress InitializationPage::serverAddress() const
 
 void InitializationPage::saveServerAddress()
 {
-    clientsettings::writeServerAddress(m_context.session().settingsPath(), IP编辑框_服务器ip->text(), 编辑框_端口->text());
+    clientsettings::writeServerAddress(m_context.session().settingsPath(), IP编辑框_服务器ip->text(),
+                                       编辑框_端口->text());
 }
 
 void InitializationPage::hideSetupGroups()

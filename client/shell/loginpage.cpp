@@ -116,7 +116,7 @@ void LoginPage::login()
 void LoginPage::changePassword()
 {
     m_context.session().send(loginPasswordChangeRequest(编辑框_登录密码->text(), 编辑框_登录用户名->text(),
-                                              m_context.session().state().currentSemester));
+                                                        m_context.session().state().currentSemester));
     按钮_修改登录密码->hide();
 }
 

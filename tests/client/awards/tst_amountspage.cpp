@@ -69,7 +69,8 @@ void TestAmountsPage::gridForThreeLevelsThenTwo()
         QCOMPARE(bool(grid->item(row, 2)->flags() & Qt::ItemIsEditable), row > 0);
     }
 
-    f.context().session().router().messageReceived(amountsReply({{u"7"_s, u"甲"_s, u"9"_s}, {u"8"_s, u"乙"_s, u"8"_s}}));
+    f.context().session().router().messageReceived(
+        amountsReply({{u"7"_s, u"甲"_s, u"9"_s}, {u"8"_s, u"乙"_s, u"8"_s}}));
     QCOMPARE(grid->rowCount(), 3);
     QCOMPARE(gridRow(grid, 1), (QStringList{u"7"_s, u"甲"_s, u"9"_s}));
 }

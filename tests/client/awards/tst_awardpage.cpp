@@ -408,7 +408,8 @@ void TestAwardPage::malformedIdIsNotSent()
     LoggedIn f;
     QVERIFY(f.ok);
     f.addAwardRow(u"张三"_s, u"100"_s);
-    f.context().session().router().messageReceived(gbk::encode(u"1 or 1=1$$张三$$教师$$奖$$一等奖$$100$$2017A$$张三$$"_s));
+    f.context().session().router().messageReceived(
+        gbk::encode(u"1 or 1=1$$张三$$教师$$奖$$一等奖$$100$$2017A$$张三$$"_s));
     f.selectRow(0);
     QSignalSpy notices(&f.context(), &ClientContext::noticeShown);
     f.awardPage().按钮_删除奖励_异步->click();

@@ -190,7 +190,8 @@ void TestShellServer::greetingHoldsLaterReplies()
     ClientContext &context = *m_fixture->context;
     QCOMPARE(window.透明标签_服务器关闭提示->text(), u"连接成功"_s);
     QCOMPARE(context.session().state().connected, 1);
-    connect(&context.session().router(), &ReplyRouter::semesterArrived, this, [&](const QString &code) { order << code; });
+    connect(&context.session().router(), &ReplyRouter::semesterArrived, this,
+            [&](const QString &code) { order << code; });
     connect(&context.session().router(), &ReplyRouter::workCategoriesWanted, this, [&] {
         order << u"wanted"_s;
         context.session().send(buildSelectRequest(u"读工作类别"_s, u"工作类别表"_s));
@@ -214,8 +215,9 @@ void TestShellServer::reconnectReloads()
     waitForGreeting();
     QSignalSpy names(&context.session().router(), &ReplyRouter::nameListArrived);
     connect(&context.session().router(), &ReplyRouter::nameListWanted, this, [&] {
-        context.session().send(u"查询名单列表@@教师名单表@@@@select distinct 姓名 from 教师名单表 where 年度 like '%2018%' "
-                     "order by 姓名 asc"_s);
+        context.session().send(
+            u"查询名单列表@@教师名单表@@@@select distinct 姓名 from 教师名单表 where 年度 like '%2018%' "
+            "order by 姓名 asc"_s);
     });
     window.navigate(NavigationItem::Reconnect);
     QCOMPARE(window.透明标签_服务器关闭提示->text(), u"已主动断开服务器！"_s);
@@ -321,7 +323,8 @@ void TestShellServer::reconnectKeepsSetupRights()
     window.navigate(NavigationItem::Reconnect);
     waitForGreeting(2);
     QSignalSpy amounts(&context.session().router(), &ReplyRouter::amountsArrived);
-    context.session().send(u"读取奖励金额@@工作类别表@@id,奖励等级,对应奖金@@select id,奖励等级,对应奖金 from 工作类别表"_s);
+    context.session().send(
+        u"读取奖励金额@@工作类别表@@id,奖励等级,对应奖金@@select id,奖励等级,对应奖金 from 工作类别表"_s);
     QVERIFY(amounts.wait(10000));
     QCOMPARE(accepted.count(), 1);
     QVERIFY(page.分组框_修改初化密码->isHidden());
