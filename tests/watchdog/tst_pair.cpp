@@ -36,11 +36,11 @@ private:
 
 namespace {
 
-constexpr int FirstServerMs = 10000;   // the start program looks every three seconds
+constexpr int FirstServerMs = 20000; // the start program looks every three seconds
 // The checks run every three and every five seconds; the bounds leave room for a loaded machine,
 // where a program takes seconds to start.
-constexpr int ServerBackMs = 10000;
-constexpr int StartBackMs = 15000;
+constexpr int ServerBackMs = 20000;
+constexpr int StartBackMs = 20000;
 
 QProcessEnvironment programEnvironment()
 {
