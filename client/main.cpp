@@ -1,6 +1,7 @@
 #include "clientapp.h"
 #include "firststart.h"
 #include "messageboxdialogs.h"
+#include "programinfo.h"
 #include "qttranslation.h"
 #include "rundirectory.h"
 
@@ -9,31 +10,40 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(u"Tavrelo"_s);
-    if (!installQtChinese(application))
+    setProgramVersion();
+    // --help and --version are answered without a window, so they work where no display is.
+    const std::unique_ptr<QCoreApplication> application = asksOnlyForText(argc, argv)
+                                                              ? std::make_unique<QCoreApplication>(argc, argv)
+                                                              : std::make_unique<QApplication>(argc, argv);
+    QCoreApplication::setApplicationName(u"Tavrelo"_s);
+    if (!installQtChinese(*application))
         qWarning("Qt's Chinese texts (qtbase_zh_CN) are not installed; standard dialogs stay in English");
 
     QCommandLineParser parser;
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption root(u"root"_s, u"运行目录，其中有 user/sys_setup.dgg"_s, u"DIR"_s);
     parser.addOption(root);
     // --help names the folder that will be used, so the run directory is chosen before it is shown.
-    parser.parse(QApplication::arguments());
+    parser.parse(QCoreApplication::arguments());
     const RunDirectoryChoice choice =
-        chooseClientDirectory(parser.value(root), QApplication::applicationDirPath(),
+        chooseClientDirectory(parser.value(root), QCoreApplication::applicationDirPath(),
                               QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     parser.setApplicationDescription(u"Tavrelo 客户端\n运行目录：%1\n原因：%2"_s.arg(choice.directory, choice.reason));
-    parser.process(application);
+    parser.process(*application); // ends the program after --help or --version
+    if (!qobject_cast<QApplication *>(application.get()))
+        parser.showHelp(2); // "--help" was the value of another option: there is no window to open
 
     MessageBoxDialogs dialogs;
     if (choice.installed) {
         const FirstStartResult settings =
-            prepareUserSettings(choice.directory, installedTemplateDirectory(QApplication::applicationDirPath()));
+            prepareUserSettings(choice.directory, installedTemplateDirectory(QCoreApplication::applicationDirPath()));
         if (!settings.ready) {
             QTextStream(stderr) << settings.message << Qt::endl;
             dialogs.inform(nullptr, settings.message);
@@ -41,5 +51,5 @@ int main(int argc, char *argv[])
     }
     ClientApp client(choice.directory, dialogs);
     client.start();
-    return application.exec();
+    return QCoreApplication::exec();
 }

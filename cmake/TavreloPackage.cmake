@@ -1,10 +1,12 @@
 # Debian packages tavrelo-server and tavrelo-client (scripts/package), versioned by project().
+# tavrelo-server holds the headless server only: the service needs no window system. The windowed
+# server and the start program (the console component) are in no package.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavrelo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${TAVRELO_PACKAGE_MAINTAINER}")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX ${TAVRELO_PACKAGE_PREFIX})
 set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL server client)
@@ -19,13 +21,13 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # for the server, the platform plugins for the client's window.
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME tavrelo-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser, libqt6sql6-sqlite")
-set(CPACK_DEBIAN_SERVER_PACKAGE_RECOMMENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_SERVER_DESCRIPTION "school staff roster and awards - server
 Tavrelo keeps a school's staff roster and the performance awards of its
 staff, semester by semester. This package holds the server, which owns the
 database and serves every desk over TCP port 7777, runs as the systemd
-service tavrelo-server, and keeps its database, monthly log and daily copies
-in ${TAVRELO_STATE_DIRECTORY}.")
+service tavrelo-server without a window system, and keeps its database,
+monthly log and daily copies in ${TAVRELO_STATE_DIRECTORY}. The command
+tavrelo-server restores a daily copy and prints the certificate's fingerprint.")
 
 set(CPACK_DEBIAN_CLIENT_PACKAGE_NAME tavrelo-client)
 # QtKeychain opens libsecret at run time to reach the Secret Service that keeps the remembered password.
@@ -37,7 +39,7 @@ staff, semester by semester. This package holds the client, the window in
 which staff record awards and the person who sets the system up keeps the
 roster. Each user's settings live in ~/.config/tavrelo/.")
 
-set(TAVRELO_SERVER_PROGRAM "${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/server-headless")
+set(TAVRELO_SERVER_PROGRAM "${CPACK_PACKAGING_INSTALL_PREFIX}/${TAVRELO_PROGRAM_DIR}/server-headless")
 set(TAVRELO_TEMPLATE_DIRECTORY "${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/tavrelo")
 foreach(script postinst postrm)
     configure_file(packaging/${script}.in "${PROJECT_BINARY_DIR}/packaging/${script}" @ONLY)

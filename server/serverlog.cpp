@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -16,7 +18,10 @@ constexpr qsizetype MaxLineLength = 20000;
 
 } // namespace
 
-ServerLog::ServerLog(const QString &logDirectory, Clock clock) : m_directory(logDirectory), m_clock(std::move(clock)) {}
+ServerLog::ServerLog(const QString &logDirectory, Clock clock)
+    : m_directory(logDirectory), m_clock(std::move(clock)), m_toJournal(!qEnvironmentVariableIsEmpty("JOURNAL_STREAM"))
+{
+}
 
 QString ServerLog::currentPath() const
 {
@@ -50,6 +55,11 @@ QString ServerLog::append(const QString &text, Folder folder)
 bool ServerLog::appendLine(const QString &path, const QString &line, Folder folder)
 {
     QMutexLocker lock(&m_mutex);
+    if (m_toJournal) {
+        const QByteArray text = line.toUtf8() + '\n';
+        std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
+        std::fflush(stdout);
+    }
     if (folder == Folder::Create && !QDir().mkpath(m_directory))
         return false;
     QFile file(path);

@@ -7,7 +7,9 @@
 
 // The monthly log file: GBK lines ended by CR LF, the file opened and closed for every line. A
 // line goes to the file of the month it is written in; that file, and the log folder, are made
-// when missing, so a server running across a month's end keeps logging.
+// when missing, so a server running across a month's end keeps logging. Under systemd (the
+// environment names JOURNAL_STREAM) every line also goes to standard output in UTF-8, so the
+// journal holds the log beside the files.
 class ServerLog final
 {
 public:
@@ -33,5 +35,6 @@ private:
 
     QString m_directory;
     Clock m_clock;
+    bool m_toJournal;
     QMutex m_mutex;
 };

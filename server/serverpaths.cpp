@@ -7,6 +7,7 @@ using namespace Qt::StringLiterals;
 ServerPaths::ServerPaths(const QString &runDirectory)
     : serverDirectory(QDir(runDirectory).absoluteFilePath(u"server"_s)), database(serverDirectory + u"/school.mdb"_s),
       settings(serverDirectory + u"/server_setup.ini"_s), logDirectory(serverDirectory + u"/log"_s),
-      backupDirectory(serverDirectory + u"/DB_BAK"_s)
+      backupDirectory(serverDirectory + u"/DB_BAK"_s), lock(serverDirectory + u"/server.lock"_s),
+      replacedDirectory(serverDirectory + u"/恢复前"_s)
 {
 }

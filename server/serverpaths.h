@@ -12,4 +12,6 @@ struct ServerPaths
     QString settings;        // server_setup.ini
     QString logDirectory;    // log/
     QString backupDirectory; // DB_BAK/
+    QString lock;            // server.lock: held by the one program using the folder, a server or a restore
+    QString replacedDirectory; // 恢复前/: databases a restore put aside, one dated folder each
 };

@@ -3,6 +3,8 @@
 #include "databasewait.h"
 #include "display.h"
 #include "newdatabase.h"
+#include "programinfo.h"
+#include "restore.h"
 #include "rundirectory.h"
 #include "servercertificate.h"
 #include "servercore.h"
@@ -12,6 +14,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QTextStream>
 
@@ -27,15 +31,18 @@ struct ProgramOptions
     QHostAddress listenAddress = QHostAddress::Any;
     bool createDatabase = false;
     bool printFingerprint = false;
+    QString restoreFrom; // --restore: the copy that replaces the database
     bool watchdog = true;       // a service manager restarts the server itself
     QStringList startArguments; // handed to the start program the server keeps running
 };
 
 std::optional<ProgramOptions> parseOptions(const QCoreApplication &app, ServerProgramKind kind, QString &error)
 {
+    setProgramVersion();
     const bool headlessProgram = kind == ServerProgramKind::Headless;
     QCommandLineParser parser;
     parser.addHelpOption();
+    parser.addVersionOption();
     // The headless program takes the windowed program's command line, so a unit or script can
     // switch between them; the start program brings back only `server`, so it never starts it.
     const QCommandLineOption headless(u"headless"_s, headlessProgram ? u"不显示窗口运行（本程序总是如此）"_s
@@ -49,7 +56,12 @@ std::optional<ProgramOptions> parseOptions(const QCoreApplication &app, ServerPr
                                                               : u"不启动 start 程序（由服务管理器重启服务器时）"_s);
     const QCommandLineOption fingerprint(u"fingerprint"_s,
                                          u"显示服务器证书的 SHA-256 指纹后退出（只读取，不生成证书）"_s);
-    parser.addOptions({headless, port, root, listen, create, noWatchdog, fingerprint});
+    const QCommandLineOption restore(
+        u"restore"_s,
+        u"用备份文件替换数据库后退出（服务器须已停止）。先检查备份； 原来的数据库及其 -wal、-shm 文件"_s
+        u" 移到 server/恢复前/ 中以时间命名的文件夹"_s,
+        u"FILE"_s);
+    parser.addOptions({headless, port, root, listen, create, noWatchdog, fingerprint, restore});
     // --help names the folder that will be used, so the run directory is chosen before it is shown.
     parser.parse(QCoreApplication::arguments());
     const RunDirectoryChoice choice = chooseServerDirectory(parser.value(root), QCoreApplication::applicationDirPath());
@@ -73,6 +85,13 @@ std::optional<ProgramOptions> parseOptions(const QCoreApplication &app, ServerPr
     options.server.runDirectory = choice.directory;
     options.createDatabase = parser.isSet(create);
     options.printFingerprint = parser.isSet(fingerprint);
+    // A relative file is meant from the shell's working directory.
+    if (parser.isSet(restore))
+        options.restoreFrom = QDir(parser.value(restore)).absolutePath();
+    if (!options.restoreFrom.isEmpty() && (options.createDatabase || options.printFingerprint)) {
+        error = u"--restore 不能与 --create-database 或 --fingerprint 一起使用"_s;
+        return std::nullopt;
+    }
     options.watchdog = !headlessProgram && !parser.isSet(noWatchdog);
     options.startArguments =
         startProgramArguments(parser.value(root), parser.isSet(port) ? parser.value(port) : QString(),
@@ -80,9 +99,27 @@ std::optional<ProgramOptions> parseOptions(const QCoreApplication &app, ServerPr
     return options;
 }
 
-// --create-database and --fingerprint: the exit status once done.
+// A folder that does not show (to this user) may hide behind a folder above it that this user
+// cannot enter: that one, or empty.
+QString closedFolderAbove(const QString &path)
+{
+    QFileInfo folder(path);
+    while (!folder.exists() && !folder.isRoot())
+        folder = QFileInfo(folder.absolutePath());
+    if (folder.filePath() == path || !folder.isDir())
+        return {};
+    return folder.isReadable() && folder.isExecutable() ? QString() : folder.absoluteFilePath();
+}
+
+// --create-database, --fingerprint and --restore: the exit status once done.
 int runOnce(const ProgramOptions &options, QTextStream &out, QTextStream &err)
 {
+    if (!options.restoreFrom.isEmpty()) {
+        const RestoreResult result =
+            restoreDatabase(options.server.runDirectory, options.restoreFrom, options.server.clock());
+        (result.restored ? out : err) << result.message << Qt::endl;
+        return result.restored ? 0 : 1;
+    }
     const QString serverDirectory = ServerPaths(options.server.runDirectory).serverDirectory;
     if (options.createDatabase) {
         const NewDatabaseResult result = createDatabase(options.server.runDirectory);
@@ -98,6 +135,10 @@ int runOnce(const ProgramOptions &options, QTextStream &out, QTextStream &err)
             out << u"已生成服务器证书，指纹 %1"_s.arg(certificate.fingerprint()) << Qt::endl;
     }
     if (options.printFingerprint) {
+        if (const QString closed = closedFolderAbove(serverDirectory); !closed.isEmpty()) {
+            err << u"无法读取文件夹 %1：没有权限（请以服务器运行时的用户执行）"_s.arg(closed) << Qt::endl;
+            return 1;
+        }
         // Only reads: run by another user it must not leave a key the service cannot read.
         const KeptFingerprint kept = keptFingerprint(serverDirectory);
         (kept.error.isEmpty() ? out : err) << (kept.error.isEmpty() ? kept.fingerprint : kept.error) << Qt::endl;
@@ -119,7 +160,7 @@ int runServerProgram(QCoreApplication &app, ServerProgramKind kind, const Server
         err << error << Qt::endl;
         return 2;
     }
-    if (options->createDatabase || options->printFingerprint)
+    if (options->createDatabase || options->printFingerprint || !options->restoreFrom.isEmpty())
         return runOnce(*options, out, err);
 
     ServerCore core(options->server);

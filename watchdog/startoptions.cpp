@@ -1,6 +1,7 @@
 #include "startoptions.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QHostAddress>
 
@@ -9,15 +10,24 @@ using namespace Qt::StringLiterals;
 StartOptions parseStartOptions(const QStringList &arguments, bool displayAvailable)
 {
     QCommandLineParser parser;
-    const QCommandLineOption root(u"root"_s, u"Run directory handed to the server."_s, u"dir"_s);
-    const QCommandLineOption port(u"port"_s, u"TCP port handed to the server."_s, u"port"_s);
-    const QCommandLineOption listen(u"listen"_s, u"Address the server listens on."_s, u"address"_s);
-    const QCommandLineOption headless(u"headless"_s, u"No window; the server is started headless."_s);
+    parser.setApplicationDescription(u"Tavrelo 监视程序：服务器 server 的进程不在时，从本程序所在的文件夹启动它"_s);
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption root(u"root"_s, u"交给服务器的运行目录"_s, u"DIR"_s);
+    const QCommandLineOption port(u"port"_s, u"交给服务器的端口"_s, u"N"_s);
+    const QCommandLineOption listen(u"listen"_s, u"交给服务器的监听地址"_s, u"ADDRESS"_s);
+    const QCommandLineOption headless(u"headless"_s, u"不显示窗口，服务器也不显示窗口"_s);
     parser.addOptions({root, port, listen, headless});
 
     StartOptions options;
     if (!parser.parse(arguments)) {
         options.error = parser.errorText();
+        return options;
+    }
+    if (parser.isSet(help) || parser.isSet(version)) {
+        options.answer = parser.isSet(help) ? parser.helpText()
+                                            : QCoreApplication::applicationName() + u' ' +
+                                                  QCoreApplication::applicationVersion() + u'\n';
         return options;
     }
     if (!parser.positionalArguments().isEmpty()) {

@@ -10,6 +10,7 @@ struct StartOptions
 {
     bool headless = false;
     QStringList serverArguments;
+    QString answer; // not empty: --help or --version asked for this text instead of a run
     QString error; // not empty: the command line was refused, with this reason
 };
 

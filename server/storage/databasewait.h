@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHostAddress>
+#include <QLockFile>
 #include <QObject>
 #include <QTimer>
 
@@ -8,7 +9,9 @@ class ServerCore;
 
 // Starts the core and, while its database does not open, tries again every few seconds: a server
 // started before server/school.mdb exists (or while it is being restored) waits for it and starts
-// serving as soon as it opens, instead of exiting and being started again and again.
+// serving as soon as it opens, instead of exiting and being started again and again. A server
+// holds the folder's lock (server/server.lock) from its start on, so a restore never replaces the
+// database under it; while another server or a restore holds it, this one waits too.
 class DatabaseWait final : public QObject
 {
     Q_OBJECT
@@ -28,15 +31,18 @@ public:
     Outcome start();
 
 Q_SIGNALS:
-    void waiting(const QString &message); // once, at the first failure to open the database
+    void waiting(const QString &message); // once for each new reason the database cannot be opened yet
     void started();
     void failed(const QString &reason);
 
 private:
     Outcome attempt();
+    bool holdFolder();
+    Outcome retryLater(const QString &message);
 
     ServerCore &m_core;
     QHostAddress m_address;
+    QLockFile m_lock;
     QTimer m_retry;
-    bool m_said = false;
+    QString m_said;
 };

@@ -1,5 +1,6 @@
 #include "consolewindow.h"
 #include "display.h"
+#include "programinfo.h"
 #include "qttranslation.h"
 #include "serverprogram.h"
 
@@ -10,9 +11,12 @@
 
 namespace {
 
-// The window needs a display; --headless or none runs the core alone.
+// The window needs a display; --headless or none runs the core alone, and --help or --version
+// is answered without one.
 bool windowed(int argc, char *argv[])
 {
+    if (asksOnlyForText(argc, argv))
+        return false;
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--headless") == 0)
             return false;

@@ -99,8 +99,8 @@ void TestRunDirectory::choices()
 
 void TestRunDirectory::templatesBesideInstalledPrograms()
 {
-    QCOMPARE(installedTemplateDirectory(u"/opt/school/bin"_s), u"/opt/school/share/tavrelo"_s);
-    const RunDirectoryChoice choice = chooseClientDirectory({}, u"/opt/school/bin"_s, u"/home/a/.config"_s);
+    QCOMPARE(installedTemplateDirectory(u"/opt/school/lib/tavrelo/bin"_s), u"/opt/school/share/tavrelo"_s);
+    const RunDirectoryChoice choice = chooseClientDirectory({}, u"/opt/school/lib/tavrelo/bin"_s, u"/home/a/.config"_s);
     QVERIFY2(choice.reason.contains(u"/opt/school/share/tavrelo"_s), qPrintable(choice.reason));
 }
 

@@ -147,6 +147,8 @@ void TestServerProgram::fingerprintOnlyReads_data()
     QTest::newRow("no certificate yet") << u"none"_s << u"server.crt"_s;
     QTest::newRow("no server folder") << u"no folder"_s << u"不存在"_s;
     QTest::newRow("folder not readable") << u"unreadable"_s << u"无法读取"_s;
+    // As the service's folder is to other users: /var/lib/tavrelo is closed, so server/ does not show.
+    QTest::newRow("folder above not readable") << u"closed above"_s << u"无法读取"_s;
 }
 
 // Run by an administrator before the service's first start, --fingerprint must not leave a key
@@ -155,7 +157,7 @@ void TestServerProgram::fingerprintOnlyReads()
 {
     QFETCH(QString, situation);
     QFETCH(QString, says);
-    if (situation == u"unreadable"_s && ::geteuid() == 0)
+    if ((situation == u"unreadable"_s || situation == u"closed above"_s) && ::geteuid() == 0)
         QSKIP("root reads every folder");
     RunDirectory run;
     const QString serverFolder = run.directory.filePath(u"server"_s);
@@ -164,8 +166,15 @@ void TestServerProgram::fingerprintOnlyReads()
         arguments << u"--root"_s << run.directory.filePath(u"nowhere"_s);
     if (situation == u"unreadable"_s)
         QVERIFY(QFile::setPermissions(serverFolder, QFile::WriteOwner));
+    const QString closedRoot = run.directory.filePath(u"closed"_s);
+    if (situation == u"closed above"_s) {
+        QVERIFY(QDir(closedRoot).mkpath(u"server"_s));
+        QVERIFY(QFile::setPermissions(closedRoot, QFile::WriteOwner));
+        arguments << u"--root"_s << closedRoot;
+    }
     const Run shown = runServer(run, arguments);
     QFile::setPermissions(serverFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(closedRoot, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(shown.exitCode != 0);
     QVERIFY2(shown.output.contains(says), qPrintable(shown.output));
     QCOMPARE(QDir(serverFolder).entryList({u"server.*"_s}, QDir::Files), QStringList());

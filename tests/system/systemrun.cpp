@@ -177,11 +177,18 @@ quint16 SystemRun::startServer()
     }
     m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server->start(programPath(u"server"_s), {u"--headless"_s, u"--port"_s, u"0"_s, u"--listen"_s, u"127.0.0.1"_s});
-    QByteArray output;
-    const quint16 port = reportedServerPort(*m_server, output);
+    m_serverOutput.clear();
+    const quint16 port = reportedServerPort(*m_server, m_serverOutput);
     if (port == 0)
-        m_error = u"the server did not report its port: "_s + QString::fromUtf8(output);
+        m_error = u"the server did not report its port: "_s + QString::fromUtf8(m_serverOutput);
     return port;
+}
+
+QByteArray SystemRun::serverOutput()
+{
+    if (m_server)
+        m_serverOutput += m_server->readAllStandardOutput();
+    return m_serverOutput;
 }
 
 bool SystemRun::serverRuns() const

@@ -48,6 +48,8 @@ public:
     void setServerFileLimit(int soft, int hard);
     // The server program, headless, on a port it chooses; the port from its first line, or 0.
     quint16 startServer();
+    // All the server program started above has printed on standard output so far.
+    QByteArray serverOutput();
     // Its resident memory now and at its peak, in KiB; -1 when it does not run.
     qint64 serverResidentKib() const;
     // Whether those figures are the server's own: not in a sanitizer build, whose allocator keeps
@@ -74,6 +76,7 @@ private:
 
     QTemporaryDir m_directory;
     std::unique_ptr<QProcess> m_server;
+    QByteArray m_serverOutput;
     QProcessEnvironment m_serverEnvironment = QProcessEnvironment::systemEnvironment();
     int m_fileLimitSoft = 0; // 0: inherited
     int m_fileLimitHard = 0;

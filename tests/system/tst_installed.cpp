@@ -45,8 +45,9 @@ QString readText(const QString &path)
 
 } // namespace
 
-// The programs as `cmake --install` lays them out in a fresh prefix, run from there: nothing
-// beside their bin/ but share/ and lib/, so they take the installed layout.
+// The programs as `cmake --install` lays them out in a fresh prefix, run from there: the programs
+// in lib/tavrelo/bin/ with nothing beside that bin/, so they take the installed layout, and the
+// commands tavrelo-server and tavrelo-client in bin/ that run them.
 class TestInstalled : public QObject
 {
     Q_OBJECT
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void unitRunsTheInstalledServer();
     void helpNamesTheFolder_data();
     void helpNamesTheFolder();
+    void answersWithoutDisplay_data();
+    void answersWithoutDisplay();
     void clientMakesItsSettingsAndConnects();
 
 private:
@@ -93,7 +96,7 @@ void TestInstalled::cleanup()
         }
     }
     // Only if --no-watchdog were ignored would there be one.
-    endProcessesOf(installed(u"bin/start"_s));
+    endProcessesOf(installed(u"lib/tavrelo/bin/start"_s));
 }
 
 QProcessEnvironment TestInstalled::clientEnvironment() const
@@ -108,7 +111,9 @@ void TestInstalled::installedFiles_data()
 {
     QTest::addColumn<QString>("path");
     for (const QString &path :
-         {u"bin/server"_s, u"bin/server-headless"_s, u"bin/start"_s, u"bin/client"_s, u"share/tavrelo/server_setup.ini"_s,
+         {u"lib/tavrelo/bin/server"_s, u"lib/tavrelo/bin/server-headless"_s, u"lib/tavrelo/bin/start"_s,
+          u"lib/tavrelo/bin/client"_s, u"bin/tavrelo-server"_s, u"bin/tavrelo-client"_s,
+          u"share/man/man1/tavrelo-server.1.gz"_s, u"share/man/man1/tavrelo-client.1.gz"_s, u"share/tavrelo/server_setup.ini"_s,
           u"share/tavrelo/sys_setup.dgg"_s, u"share/tavrelo/打开的模板文件.xls"_s,
           u"share/applications/tavrelo-client.desktop"_s, u"share/icons/hicolor/scalable/apps/tavrelo.svg"_s,
           u"lib/systemd/system/tavrelo-server.service"_s})
@@ -124,8 +129,8 @@ void TestInstalled::installedFiles()
 void TestInstalled::unitRunsTheInstalledServer()
 {
     const QString unit = readText(installed(u"lib/systemd/system/tavrelo-server.service"_s));
-    const QString execStart = u"ExecStart=%1 --headless --no-watchdog --root %2\n"_s.arg(
-        installed(u"bin/server-headless"_s), QStringLiteral(TAVRELO_STATE_DIRECTORY));
+    const QString execStart = u"ExecStart=%1 --root %2\n"_s.arg(installed(u"lib/tavrelo/bin/server-headless"_s),
+                                                                QStringLiteral(TAVRELO_STATE_DIRECTORY));
     QVERIFY2(unit.contains(execStart), qPrintable(unit));
 }
 
@@ -137,13 +142,15 @@ void TestInstalled::helpNamesTheFolder_data()
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("installed server: the service's folder")
-        << u"server"_s << QStringList{} << QStringLiteral(TAVRELO_STATE_DIRECTORY) << u"已安装"_s;
+        << u"bin/tavrelo-server"_s << QStringList{} << QStringLiteral(TAVRELO_STATE_DIRECTORY) << u"已安装"_s;
     QTest::newRow("installed server with --root")
-        << u"server"_s << QStringList{u"--root"_s, u"/srv/school"_s} << u"/srv/school"_s << u"--root"_s;
+        << u"bin/tavrelo-server"_s << QStringList{u"--root"_s, u"/srv/school"_s} << u"/srv/school"_s << u"--root"_s;
+    QTest::newRow("installed windowed server")
+        << u"lib/tavrelo/bin/server"_s << QStringList{} << QStringLiteral(TAVRELO_STATE_DIRECTORY) << u"已安装"_s;
     QTest::newRow("installed client: XDG_CONFIG_HOME")
-        << u"client"_s << QStringList{} << u"=config/tavrelo"_s << u"已安装"_s;
+        << u"bin/tavrelo-client"_s << QStringList{} << u"=config/tavrelo"_s << u"已安装"_s;
     QTest::newRow("installed client with --root")
-        << u"client"_s << QStringList{u"--root"_s, u"/srv/desk"_s} << u"/srv/desk"_s << u"--root"_s;
+        << u"bin/tavrelo-client"_s << QStringList{u"--root"_s, u"/srv/desk"_s} << u"/srv/desk"_s << u"--root"_s;
 }
 
 void TestInstalled::helpNamesTheFolder()
@@ -154,11 +161,41 @@ void TestInstalled::helpNamesTheFolder()
     QFETCH(QString, reason);
     folder.replace(u"=config"_s, m_config.path());
 
-    const Run help = runProgram(installed(u"bin/"_s + program), arguments << u"--help"_s, clientEnvironment());
+    const Run help = runProgram(installed(program), arguments << u"--help"_s, clientEnvironment());
     QCOMPARE(help.exitCode, 0);
     QVERIFY2(help.output.contains(u"运行目录："_s + folder + u'\n'), qPrintable(help.output));
     QVERIFY2(help.output.contains(u"原因："_s) && help.output.contains(reason), qPrintable(help.output));
     // Asking for help creates nothing.
+    QVERIFY(QDir(m_config.path()).isEmpty());
+}
+
+void TestInstalled::answersWithoutDisplay_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("says");
+    const QString version = QStringLiteral(TAVRELO_PROJECT_VERSION);
+    for (const QString &program : {u"bin/tavrelo-server"_s, u"bin/tavrelo-client"_s, u"lib/tavrelo/bin/server"_s,
+                                   u"lib/tavrelo/bin/start"_s}) {
+        QTest::addRow("%s --help", qPrintable(program)) << program << u"--help"_s << u"--version"_s;
+        QTest::addRow("%s --version", qPrintable(program)) << program << u"--version"_s << u' ' + version + u'\n';
+    }
+}
+
+// Asked for their help or version where no display is (a server's shell, help2man), the
+// programs print it and end normally.
+void TestInstalled::answersWithoutDisplay()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, option);
+    QFETCH(QString, says);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+        environment.remove(name);
+    environment.insert(u"XDG_CONFIG_HOME"_s, m_config.path());
+    const Run run = runProgram(installed(program), {option}, environment);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.output.contains(says), qPrintable(run.output));
     QVERIFY(QDir(m_config.path()).isEmpty());
 }
 
@@ -168,14 +205,13 @@ void TestInstalled::clientMakesItsSettingsAndConnects()
     const QDir root(m_root.path());
     QVERIFY(root.mkpath(u"server/log"_s) && root.mkpath(u"server/DB_BAK"_s));
     QVERIFY(QFile::copy(installed(u"share/tavrelo/server_setup.ini"_s), root.filePath(u"server/server_setup.ini"_s)));
-    const Run create =
-        runProgram(installed(u"bin/server-headless"_s), {u"--headless"_s, u"--create-database"_s, u"--root"_s, root.path()});
+    const Run create = runProgram(installed(u"bin/tavrelo-server"_s), {u"--create-database"_s, u"--root"_s, root.path()});
     QVERIFY2(create.exitCode == 0, qPrintable(create.output));
 
     m_server = std::make_unique<QProcess>();
     m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_server->start(installed(u"bin/server-headless"_s), {u"--headless"_s, u"--no-watchdog"_s, u"--root"_s, root.path(),
-                                                          u"--port"_s, u"0"_s, u"--listen"_s, u"127.0.0.1"_s});
+    m_server->start(installed(u"bin/tavrelo-server"_s),
+                    {u"--root"_s, root.path(), u"--port"_s, u"0"_s, u"--listen"_s, u"127.0.0.1"_s});
     QByteArray output;
     const quint16 port = reportedServerPort(*m_server, output);
     QVERIFY2(port != 0, output.constData());
@@ -186,7 +222,7 @@ void TestInstalled::clientMakesItsSettingsAndConnects()
     m_client = std::make_unique<QProcess>();
     m_client->setProcessEnvironment(clientEnvironment());
     m_client->setProcessChannelMode(QProcess::ForwardedChannels);
-    m_client->start(installed(u"bin/client"_s), {});
+    m_client->start(installed(u"bin/tavrelo-client"_s), {});
     const QString settings = m_config.filePath(u"tavrelo/user/sys_setup.dgg"_s);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settings), WaitMilliseconds);
     QCOMPARE(clientsettings::readServerAddress(settings).port, port);
@@ -200,7 +236,7 @@ void TestInstalled::clientMakesItsSettingsAndConnects()
     // every five seconds, so one full period passes first.
     QTest::qWait(6000);
     QVERIFY(m_server->state() == QProcess::Running);
-    QVERIFY(!isProgramRunning(installed(u"bin/start"_s)));
+    QVERIFY(!isProgramRunning(installed(u"lib/tavrelo/bin/start"_s)));
 }
 
 QTEST_GUILESS_MAIN(TestInstalled)
