@@ -3,6 +3,8 @@
 # server and the start program (the console component) are in no package.
 
 set(CPACK_GENERATOR DEB)
+# cpack installs what is built (scripts/package builds first) instead of building every test anew.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_PACKAGE_NAME tavrelo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${TAVRELO_PACKAGE_MAINTAINER}")
