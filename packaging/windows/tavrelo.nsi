@@ -4,7 +4,7 @@
 ; the installed server keeps it in %ProgramData%\Tavrelo, each user's client in %APPDATA%\Tavrelo,
 ; and the uninstaller leaves both (and a server\ folder below the program folder) in place.
 ;
-; makensis -DVERSION=0.1 -DPROGRAMS=<deploy folder> -DTEMPLATES=<resources> -DOUTFILE=<setup.exe>
+; makensis -DVERSION=0.1 -DFILE_VERSION=0.1.0.0 -DPROGRAMS=<deploy folder> -DTEMPLATES=<resources> -DOUTFILE=<setup.exe>
 ;   PROGRAMS holds the programs with their DLLs and plugins; files.nsh beside them lists that
 ;   folder's files other than the programs (scripts/windows writes it).
 ; Silent: setup.exe /S [/D=C:\folder] and uninstall.exe /S.
@@ -15,8 +15,8 @@ SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 ManifestDPIAware true
 
-!ifndef VERSION | PROGRAMS | TEMPLATES | OUTFILE
-    !error "VERSION, PROGRAMS, TEMPLATES and OUTFILE must be given with -D"
+!ifndef VERSION | FILE_VERSION | PROGRAMS | TEMPLATES | OUTFILE
+    !error "VERSION, FILE_VERSION, PROGRAMS, TEMPLATES and OUTFILE must be given with -D"
 !endif
 
 !define PRODUCT "Tavrelo"
@@ -46,7 +46,7 @@ BrandingText "Tavrelo ${VERSION}"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "SimpChinese"
 
-VIProductVersion "${VERSION}.0.0"
+VIProductVersion "${FILE_VERSION}"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductName" "Tavrelo"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileDescription" "Tavrelo 安装程序"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileVersion" "${VERSION}"
