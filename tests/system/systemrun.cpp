@@ -100,7 +100,8 @@ bool SystemRun::prepare(Programs programs)
     // Without a start program beside it, the server's own watch cannot bring one up.
     if (!installProgram(programSource("TAVRELO_SERVER_PROGRAM", QStringLiteral(TAVRELO_SERVER_PROGRAM)), u"server"_s))
         return false;
-    if (programs == Programs::ServerAndStart && !installProgram(programSource("TAVRELO_START_PROGRAM", QStringLiteral(TAVRELO_START_PROGRAM)), u"start"_s))
+    if (programs == Programs::ServerAndStart &&
+        !installProgram(programSource("TAVRELO_START_PROGRAM", QStringLiteral(TAVRELO_START_PROGRAM)), u"start"_s))
         return false;
 
     const QString settings = filePath(u"server/server_setup.ini"_s);
