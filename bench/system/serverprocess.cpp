@@ -8,7 +8,9 @@
 
 using namespace Qt::StringLiterals;
 
-ServerProcess::ServerProcess() = default;
+ServerProcess::ServerProcess() : ServerProcess(QStringLiteral(TAVRELO_SERVER_PROGRAM)) {}
+
+ServerProcess::ServerProcess(const QString &program) : m_program(program) {}
 
 ServerProcess::~ServerProcess()
 {
@@ -51,7 +53,7 @@ QString ServerProcess::prepare(const QString &manualSemester)
     }
     // A copy of its own, with no start program beside it: the server's watch has nothing to
     // bring up that could outlive the run.
-    if (!QFile::copy(QStringLiteral(TAVRELO_SERVER_PROGRAM), programPath()))
+    if (!QFile::copy(m_program, programPath()))
         return u"cannot copy the server program"_s;
     if (!QFile::copy(QStringLiteral(TAVRELO_RESOURCES) + u"/server_setup.ini"_s, root + u"/server/server_setup.ini"_s))
         return u"cannot copy server_setup.ini"_s;

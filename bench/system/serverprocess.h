@@ -10,6 +10,8 @@ class ServerProcess
 {
 public:
     ServerProcess();
+    // Another server program in place of this build's (e.g. tests/windows/wine-program).
+    explicit ServerProcess(const QString &program);
     ~ServerProcess();
     ServerProcess(const ServerProcess &) = delete;
     ServerProcess &operator=(const ServerProcess &) = delete;
@@ -32,6 +34,7 @@ private:
     QString programPath() const;
     qint64 statusField(const char *name) const;
 
+    QString m_program;
     QTemporaryDir m_directory;
     QProcess m_server;
     quint16 m_port = 0;

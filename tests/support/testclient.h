@@ -19,6 +19,7 @@ public:
     // Connects and waits for the semester greeting, which is then kept apart from the replies.
     bool connectTo(quint16 port);
     QString greeting() const { return m_greeting; }
+    QString serverFingerprint() const { return m_client.serverFingerprint(); }
     void disconnect();
 
     bool send(const QString &text);

@@ -49,6 +49,14 @@ void endChild(std::unique_ptr<QProcess> &process, bool ask)
     process.reset();
 }
 
+// The program copied into bin/: the build's own, or the one the environment names (a stand-in
+// that runs the Windows program under Wine).
+QString programSource(const char *variable, const QString &built)
+{
+    const QString given = qEnvironmentVariable(variable);
+    return given.isEmpty() ? built : given;
+}
+
 } // namespace
 
 SystemRun::SystemRun(Programs programs)
@@ -90,9 +98,10 @@ bool SystemRun::prepare(Programs programs)
             return false;
     }
     // Without a start program beside it, the server's own watch cannot bring one up.
-    if (!installProgram(QStringLiteral(TAVRELO_SERVER_PROGRAM), u"server"_s))
+    if (!installProgram(programSource("TAVRELO_SERVER_PROGRAM", QStringLiteral(TAVRELO_SERVER_PROGRAM)), u"server"_s))
         return false;
-    if (programs == Programs::ServerAndStart && !installProgram(QStringLiteral(TAVRELO_START_PROGRAM), u"start"_s))
+    if (programs == Programs::ServerAndStart &&
+        !installProgram(programSource("TAVRELO_START_PROGRAM", QStringLiteral(TAVRELO_START_PROGRAM)), u"start"_s))
         return false;
 
     const QString settings = filePath(u"server/server_setup.ini"_s);
