@@ -59,19 +59,13 @@ public:
     }
 };
 
-} // namespace
-
-QFileDialog *newChineseSaveDialog(QWidget *parent, const QString &caption, const QString &suggestedName,
-                                  const QString &filter)
+// What both dialogs share: Qt's own dialog, the Chinese columns and the texts of both kinds.
+QFileDialog *newChineseDialog(QWidget *parent, const QString &caption, const QString &start, const QString &filter)
 {
-    auto *dialog = new QFileDialog(parent, caption, suggestedName, filter);
+    auto *dialog = new QFileDialog(parent, caption, start, filter);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setProxyModel(new ChineseColumns(dialog));
-    dialog->setLabelText(QFileDialog::LookIn, u"保存位置："_s);
     dialog->setLabelText(QFileDialog::FileName, u"文件名："_s);
-    dialog->setLabelText(QFileDialog::FileType, u"保存类型："_s);
-    dialog->setLabelText(QFileDialog::Accept, u"保存"_s);
     dialog->setLabelText(QFileDialog::Reject, u"取消"_s);
     // Room for the longest texts of the columns written above, so none is cut.
     if (auto *details = dialog->findChild<QTreeView *>(u"treeView"_s)) {
@@ -82,5 +76,30 @@ QFileDialog *newChineseSaveDialog(QWidget *parent, const QString &caption, const
         for (const auto &[column, text] : widest)
             details->header()->resizeSection(column, metrics.horizontalAdvance(text) + ColumnPadding);
     }
+    return dialog;
+}
+
+} // namespace
+
+QFileDialog *newChineseSaveDialog(QWidget *parent, const QString &caption, const QString &suggestedName,
+                                  const QString &filter)
+{
+    auto *dialog = newChineseDialog(parent, caption, suggestedName, filter);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setLabelText(QFileDialog::LookIn, u"保存位置："_s);
+    dialog->setLabelText(QFileDialog::FileType, u"保存类型："_s);
+    dialog->setLabelText(QFileDialog::Accept, u"保存"_s);
+    return dialog;
+}
+
+QFileDialog *newChineseOpenDialog(QWidget *parent, const QString &caption, const QString &folder,
+                                  const QString &filter)
+{
+    auto *dialog = newChineseDialog(parent, caption, folder, filter);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setLabelText(QFileDialog::LookIn, u"查找位置："_s);
+    dialog->setLabelText(QFileDialog::FileType, u"文件类型："_s);
+    dialog->setLabelText(QFileDialog::Accept, u"打开"_s);
     return dialog;
 }
