@@ -49,7 +49,7 @@ Qt::ItemFlags ImportPreview::flags(const QModelIndex &index) const
 
 QVariant ImportPreview::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    static const QStringList titles{u"姓名"_s, u"职务"_s,   u"学科组"_s, u"兼任"_s, u"年度"_s,
+    static const QStringList titles{u"姓名"_s,   u"职务"_s, u"学科组"_s, u"兼任"_s, u"年度"_s,
                                     u"录入者"_s, u"权限"_s, u"问题"_s,   u"结果"_s};
     if (role != Qt::DisplayRole)
         return {};

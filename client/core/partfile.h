@@ -16,6 +16,6 @@ QString movePartIntoPlace(const QString &path);
 
 // The award exports were written against these names when they lived among them.
 namespace awards {
-using exports::partPathOf;
 using exports::movePartIntoPlace;
+using exports::partPathOf;
 } // namespace awards

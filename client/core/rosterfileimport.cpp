@@ -150,8 +150,8 @@ QString RosterFileImport::summary() const
     QStringList refused;
     for (const int row : m_sent) {
         if (m_refusals.contains(row) && refused.size() < ShownRefusals)
-            refused.append(u"第 %1 行 %2（%3）"_s.arg(row + 1).arg(visibleText(m_preview->row(row)[0], ShownReasonLimit),
-                                                     m_refusals.value(row)));
+            refused.append(u"第 %1 行 %2（%3）"_s.arg(row + 1).arg(
+                visibleText(m_preview->row(row)[0], ShownReasonLimit), m_refusals.value(row)));
     }
     if (!refused.isEmpty())
         text += u"：\n"_s + refused.join(u"\n"_s);

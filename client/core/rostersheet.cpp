@@ -22,10 +22,10 @@ enum Column : int
 
 const QHash<QString, int> &headerTitles()
 {
-    static const QHash<QString, int> titles{
-        {u"姓名"_s, Name},     {u"职务"_s, Post},   {u"学科组"_s, Group},   {u"兼任"_s, Duty},
-        {u"兼任工作"_s, Duty}, {u"年度"_s, Semester}, {u"录入者"_s, Author}, {u"权限"_s, Right},
-        {u"密码"_s, Password}, {u"管理密码"_s, Password}};
+    static const QHash<QString, int> titles{{u"姓名"_s, Name},        {u"职务"_s, Post},     {u"学科组"_s, Group},
+                                            {u"兼任"_s, Duty},        {u"兼任工作"_s, Duty}, {u"年度"_s, Semester},
+                                            {u"录入者"_s, Author},    {u"权限"_s, Right},    {u"密码"_s, Password},
+                                            {u"管理密码"_s, Password}};
     return titles;
 }
 

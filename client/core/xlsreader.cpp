@@ -1,7 +1,6 @@
 #include "xlsreader.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <freexl.h>
 
@@ -30,6 +29,8 @@ private:
     const void *m_handle = nullptr;
 };
 
+const QByteArray CompoundMagic = QByteArray::fromHex("d0cf11e0a1b11ae1");
+
 QString cellText(const FreeXL_CellValue &cell)
 {
     switch (cell.type) {
@@ -52,8 +53,6 @@ QString openError(int code)
 {
     if (code == FREEXL_FILE_NOT_FOUND)
         return u"无法打开文件"_s;
-    if (code == FREEXL_INVALID_CFBF_HEADER)
-        return u"文件不是 .xls 工作簿"_s;
     return u"工作簿已损坏，无法读取"_s;
 }
 
@@ -61,8 +60,13 @@ QString openError(int code)
 
 SheetRead readXls(const QString &path)
 {
-    if (QFileInfo(path).size() > MaxFileBytes)
+    QFile file(path);
+    if (file.size() > MaxFileBytes)
         return refused(fileTooLargeError());
+    if (!file.open(QIODevice::ReadOnly))
+        return refused(u"无法打开文件"_s);
+    if (file.read(CompoundMagic.size()) != CompoundMagic)
+        return refused(u"文件不是 .xls 工作簿"_s);
     XlsHandle book;
     if (const int code = freexl_open(QFile::encodeName(path).constData(), book.out()); code != FREEXL_OK)
         return refused(openError(code));

@@ -129,8 +129,9 @@ void ImportPage::importRoster()
 void ImportPage::chooseImportFile()
 {
     const QString settings = m_context.session().settingsPath();
-    const QString path = m_context.dialogs().openFileName(this, u"导入名单文件"_s, clientsettings::exportFolder(settings),
-                                                          u"名单文件 (*.xlsx *.xls *.csv);;所有文件 (*)"_s);
+    const QString path =
+        m_context.dialogs().openFileName(this, u"导入名单文件"_s, clientsettings::exportFolder(settings),
+                                         u"名单文件 (*.xlsx *.xls *.csv);;所有文件 (*)"_s);
     if (path.isEmpty())
         return;
     clientsettings::rememberExportFolder(settings, QFileInfo(path).absolutePath());
@@ -139,8 +140,8 @@ void ImportPage::chooseImportFile()
     QGuiApplication::restoreOverrideCursor();
     showPreviewState();
     if (!error.isEmpty())
-        m_context.dialogs().inform(window(), u"无法导入 %1：\n%2\n\n没有发送任何内容。"_s.arg(
-                                                 QFileInfo(path).fileName(), error));
+        m_context.dialogs().inform(window(),
+                                   u"无法导入 %1：\n%2\n\n没有发送任何内容。"_s.arg(QFileInfo(path).fileName(), error));
 }
 
 void ImportPage::clearPreview()
@@ -159,10 +160,10 @@ void ImportPage::showPreviewState()
         透明标签_导入进度->clear();
         return;
     }
-    透明标签_导入进度->setText(u"文件中有 %1 行，其中 %2 行有问题；已勾选 %3 行。勾选要导入的行后按“确定导入”。"_s
-                                   .arg(preview.rowCount())
-                                   .arg(preview.rowsWithProblems())
-                                   .arg(preview.keptRows().size()));
+    透明标签_导入进度->setText(
+        u"文件中有 %1 行，其中 %2 行有问题；已勾选 %3 行。勾选要导入的行后按“确定导入”。"_s.arg(preview.rowCount())
+            .arg(preview.rowsWithProblems())
+            .arg(preview.keptRows().size()));
 }
 
 void ImportPage::importFile()

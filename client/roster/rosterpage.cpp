@@ -189,9 +189,9 @@ void RosterPage::deleteRosterEntry()
         return;
     const roster::RosterLine &line = m_model->line(超级列表框_名单全表->currentIndex().row());
     const auto shown = [&line](int field) { return visibleText(line[field], ShownCellLimit); };
-    if (!m_context.dialogs().confirm(window(), u"确定删除 %1（%2，ID %3）的名单信息吗？"_s.arg(
-                                                   shown(roster::field::Name), shown(roster::field::Post),
-                                                   shown(roster::field::Id))))
+    if (!m_context.dialogs().confirm(
+            window(), u"确定删除 %1（%2，ID %3）的名单信息吗？"_s.arg(
+                          shown(roster::field::Name), shown(roster::field::Post), shown(roster::field::Id))))
         return;
     m_context.session().send(roster::deleteRosterRequest(*key, m_context.session().state()));
     finishSend(按钮_删除信息_异步, sentNotice(u"删除"_s));
@@ -216,8 +216,9 @@ void RosterPage::exportRoster()
     const exports::WorkbookResult result = roster::writeRosterWorkbook(path, m_model->lines());
     QGuiApplication::restoreOverrideCursor();
     m_context.dialogs().inform(
-        this, result.written ? u"已将 %1 行名单导出到：\n%2"_s.arg(m_model->rowCount()).arg(QDir::toNativeSeparators(path))
-                             : u"导出失败："_s + result.reason);
+        this, result.written
+                  ? u"已将 %1 行名单导出到：\n%2"_s.arg(m_model->rowCount()).arg(QDir::toNativeSeparators(path))
+                  : u"导出失败："_s + result.reason);
 }
 
 void RosterPage::fillWorkCategories(const QByteArray &reply)

@@ -48,7 +48,8 @@ void TestImportPreview::columnsMatchedByTitle_data()
     QTest::addColumn<QStringList>("stored");
 
     QTest::newRow("the template's columns")
-        << sheets::Rows{Header, {u"张三"_s, u"教导处主任"_s, u"数学组"_s, u"无"_s, u"2017B"_s, u"甲"_s, u"有"_s, u"李四"_s}}
+        << sheets::Rows{Header,
+                        {u"张三"_s, u"教导处主任"_s, u"数学组"_s, u"无"_s, u"2017B"_s, u"甲"_s, u"有"_s, u"李四"_s}}
         << QStringList{u"张三"_s, u"教导处主任"_s, u"数学组"_s, u"无"_s, u"2017B"_s, u"甲"_s, u"有"_s, u"李四"_s};
     QTest::newRow("other order, the roster page's titles, an ID and an unknown column")
         << sheets::Rows{{u"ID"_s, u"管理密码"_s, u"备注"_s, u" 姓名 "_s, u"兼任工作"_s, u"职务"_s},
@@ -99,8 +100,8 @@ void TestImportPreview::problemsMarked_data()
     QTest::addColumn<QList<QStringList>>("problems");
     QTest::addColumn<QString>("storedName"); // of the last row
 
-    const auto row = [](const QString &name, const QString &post = u"非职务教师"_s,
-                        const QString &group = u"综合组"_s, const QString &duty = u"无"_s) {
+    const auto row = [](const QString &name, const QString &post = u"非职务教师"_s, const QString &group = u"综合组"_s,
+                        const QString &duty = u"无"_s) {
         return QStringList{name, post, group, duty};
     };
     QTest::newRow("a clean row") << QList<QStringList>{row(u"张三"_s)} << QList<QStringList>{{}} << u"张三"_s;
@@ -113,25 +114,25 @@ void TestImportPreview::problemsMarked_data()
     QTest::newRow("empty post") << QList<QStringList>{row(u"张三"_s, {})} << QList<QStringList>{{u"职务为空"_s}}
                                 << u"张三"_s;
     QTest::newRow("empty name") << QList<QStringList>{row({})} << QList<QStringList>{{u"姓名为空"_s}} << QString();
-    QTest::newRow("name without Chinese") << QList<QStringList>{row(u"Tom"_s)}
-                                          << QList<QStringList>{{u"姓名须为汉字"_s}} << QString();
-    QTest::newRow("unclean name is cleaned") << QList<QStringList>{row(u"张 三1"_s)}
-                                             << QList<QStringList>{{u"姓名“张 三1”含有多余字符，存为“张三”"_s}}
-                                             << u"张三"_s;
+    QTest::newRow("name without Chinese")
+        << QList<QStringList>{row(u"Tom"_s)} << QList<QStringList>{{u"姓名须为汉字"_s}} << QString();
+    QTest::newRow("unclean name is cleaned")
+        << QList<QStringList>{row(u"张 三1"_s)} << QList<QStringList>{{u"姓名“张 三1”含有多余字符，存为“张三”"_s}}
+        << u"张三"_s;
     QTest::newRow("a name twice: the later row")
         << QList<QStringList>{row(u"张三"_s), row(u"李四"_s), row(u"张三"_s, u"教导处主任"_s)}
         << QList<QStringList>{{}, {}, {u"与第 1 行重名"_s}} << u"张三"_s;
-    QTest::newRow("twice once cleaned") << QList<QStringList>{row(u"张三"_s), row(u"张三A"_s)}
-                                        << QList<QStringList>{{}, {u"姓名“张三A”含有多余字符，存为“张三”"_s, u"与第 1 行重名"_s}}
-                                        << u"张三"_s;
-    QTest::newRow("already on the semester's roster") << QList<QStringList>{row(u"赵六"_s)}
-                                                      << QList<QStringList>{{u"本学期名单中已有此人"_s}} << u"赵六"_s;
-    QTest::newRow("several at once")
-        << QList<QStringList>{row(u"赵六"_s), row(u"赵六"_s, u"校长"_s, u"体育组"_s)}
-        << QList<QStringList>{{u"本学期名单中已有此人"_s},
-                              {u"职务“校长”不在工作类别表中"_s, u"学科组“体育组”不在工作类别表中"_s, u"与第 1 行重名"_s,
-                               u"本学期名单中已有此人"_s}}
-        << u"赵六"_s;
+    QTest::newRow("twice once cleaned")
+        << QList<QStringList>{row(u"张三"_s), row(u"张三A"_s)}
+        << QList<QStringList>{{}, {u"姓名“张三A”含有多余字符，存为“张三”"_s, u"与第 1 行重名"_s}} << u"张三"_s;
+    QTest::newRow("already on the semester's roster")
+        << QList<QStringList>{row(u"赵六"_s)} << QList<QStringList>{{u"本学期名单中已有此人"_s}} << u"赵六"_s;
+    QTest::newRow("several at once") << QList<QStringList>{row(u"赵六"_s), row(u"赵六"_s, u"校长"_s, u"体育组"_s)}
+                                     << QList<QStringList>{{u"本学期名单中已有此人"_s},
+                                                           {u"职务“校长”不在工作类别表中"_s,
+                                                            u"学科组“体育组”不在工作类别表中"_s, u"与第 1 行重名"_s,
+                                                            u"本学期名单中已有此人"_s}}
+                                     << u"赵六"_s;
 }
 
 void TestImportPreview::problemsMarked()

@@ -61,9 +61,10 @@ QByteArray zipWithoutWorkbook()
     QTemporaryDir dir;
     const QString path = dir.filePath(u"other.zip"_s);
     QProcess python;
-    python.start(u"/usr/bin/python3"_s, {u"-c"_s, u"import sys, zipfile\n"
-                                                  "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
-                                                  "    z.writestr('readme.txt', 'hello')\n"_s,
+    python.start(u"/usr/bin/python3"_s, {u"-c"_s,
+                                         u"import sys, zipfile\n"
+                                         "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                                         "    z.writestr('readme.txt', 'hello')\n"_s,
                                          path});
     return python.waitForFinished(30000) && python.exitCode() == 0 ? fileBytes(path) : QByteArray();
 }
@@ -115,9 +116,9 @@ void TestSheetReaders::xlsxWrittenByLibxlsxwriter()
 
     const sheets::SheetRead read = sheets::readSheet(path);
     QCOMPARE(read.error, QString());
-    QCOMPARE(read.rows, (sheets::Rows{Header,
-                                      {u"张三"_s, u"教导处主任"_s, {}, {}, u"2017"_s, {}, {}, u"张三 & <李>"_s},
-                                      {u"1.5"_s}}));
+    QCOMPARE(
+        read.rows,
+        (sheets::Rows{Header, {u"张三"_s, u"教导处主任"_s, {}, {}, u"2017"_s, {}, {}, u"张三 & <李>"_s}, {u"1.5"_s}}));
 }
 
 // The template the client writes out, filled in by another program in the old format.
@@ -137,15 +138,14 @@ void TestSheetReaders::templateFilledByXlwt()
 
     const sheets::SheetRead read = sheets::readSheet(path);
     QCOMPARE(read.error, QString());
-    QCOMPARE(read.rows,
-             (sheets::Rows{Header,
-                           {u"姓名一"_s, u"非职务教师"_s, u"综合组"_s, u"无"_s, u"2017A"_s, u"录入者姓名"_s, u"无"_s,
-                            u"姓名一"_s},
-                           {u"姓名一"_s, u"教导处主任"_s, u"数学组"_s, u"无"_s, u"2017A"_s, u"录入者姓名"_s, u"无"_s,
-                            u"姓名一"_s},
-                           {u"王五"_s, u"非职务教师"_s, u"数学组"_s, u"班主任"_s, u"2018"_s, u"录入者姓名"_s, u"有"_s,
-                            u"王五"_s},
-                           {u"赵六"_s, {}, u"语文组"_s}}));
+    QCOMPARE(
+        read.rows,
+        (sheets::Rows{
+            Header,
+            {u"姓名一"_s, u"非职务教师"_s, u"综合组"_s, u"无"_s, u"2017A"_s, u"录入者姓名"_s, u"无"_s, u"姓名一"_s},
+            {u"姓名一"_s, u"教导处主任"_s, u"数学组"_s, u"无"_s, u"2017A"_s, u"录入者姓名"_s, u"无"_s, u"姓名一"_s},
+            {u"王五"_s, u"非职务教师"_s, u"数学组"_s, u"班主任"_s, u"2018"_s, u"录入者姓名"_s, u"有"_s, u"王五"_s},
+            {u"赵六"_s, {}, u"语文组"_s}}));
 }
 
 void TestSheetReaders::csvInEitherEncoding_data()
@@ -156,7 +156,8 @@ void TestSheetReaders::csvInEitherEncoding_data()
     QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF" + text.toUtf8());
     QTest::newRow("GBK") << gbk::encode(text);
     QTest::newRow("GBK, bare line feeds") << gbk::encode(QString(text).replace(u"\r\n"_s, u"\n"_s));
-    QTest::newRow("tabs") << u"姓名\t职务\t学科组\r\n\"张,三\"\t\"教导处\"\"主任\"\"\"\t语文组\r\n\r\n李四\t\t数学组"_s.toUtf8();
+    QTest::newRow("tabs")
+        << u"姓名\t职务\t学科组\r\n\"张,三\"\t\"教导处\"\"主任\"\"\"\t语文组\r\n\r\n李四\t\t数学组"_s.toUtf8();
 }
 
 void TestSheetReaders::csvInEitherEncoding()
@@ -178,14 +179,16 @@ void TestSheetReaders::refusedFiles_data()
     const QByteArray compound = QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(504, '\0');
     const QByteArray workbook = fileBytes(QStringLiteral(TAVRELO_RESOURCES "/打开的模板文件.xls"));
     QTest::newRow("text named .xlsx") << u"a.xlsx"_s << QByteArray("姓名,职务\n") << u"文件不是 .xlsx 工作簿"_s;
-    QTest::newRow("picture named .xls") << u"a.xls"_s << QByteArray("\x89PNG\r\n\x1a\n1234") << u"文件不是 .xls 工作簿"_s;
-    QTest::newRow("other type") << u"a.pdf"_s << QByteArray("%PDF-1.4") << u"文件不是工作簿：请选择 .xlsx、.xls 或 .csv 文件"_s;
+    QTest::newRow("picture named .xls") << u"a.xls"_s << QByteArray("\x89PNG\r\n\x1a\n1234")
+                                        << u"文件不是 .xls 工作簿"_s;
+    QTest::newRow("other type") << u"a.pdf"_s << QByteArray("%PDF-1.4")
+                                << u"文件不是工作簿：请选择 .xlsx、.xls 或 .csv 文件"_s;
     QTest::newRow("protected .xlsx") << u"a.xlsx"_s << compound << u"工作簿设有密码，请在表格程序中取消密码后再导入"_s;
     const QByteArray xlsx = smallWorkbook();
     QVERIFY(!xlsx.isEmpty());
     QTest::newRow("cut .xlsx") << u"a.xlsx"_s << xlsx.left(xlsx.size() - 100) << u"工作簿已损坏，无法读取"_s;
-    QTest::newRow("zip without a workbook") << u"a.xlsx"_s << zipWithoutWorkbook()
-                                            << u"工作簿缺少必需的部分，无法读取"_s;
+    QTest::newRow("zip without a workbook")
+        << u"a.xlsx"_s << zipWithoutWorkbook() << u"工作簿缺少必需的部分，无法读取"_s;
     QTest::newRow("cut .xls") << u"a.xls"_s << workbook.left(workbook.size() / 2) << u"工作簿已损坏，无法读取"_s;
     QTest::newRow("damaged compound file") << u"a.xls"_s << compound << u"工作簿已损坏，无法读取"_s;
     QTest::newRow("binary named .csv") << u"a.csv"_s << QByteArray("PK\x03\x04") + QByteArray(20, '\0')

@@ -119,13 +119,14 @@ void TestRosterFile::storesExactlyTheKeptRows()
 {
     QVERIFY(storeRow({u"赵六"_s, u"校长"_s, u"语文组"_s, u"无"_s, u"2017A"_s, u"王丽华"_s, u"有"_s, u"zl"_s}));
     const QString path = m_fixture->directory.filePath(u"名单.xlsx"_s);
-    QVERIFY(writeXlsx(path, {Header,
-                             {u"张三"_s, u"非职务教师"_s, u"数学组"_s, u"无"_s, u"2017A"_s, u"甲"_s, u"无"_s, u"张三"_s},
-                             {u"李四"_s, u"非职务教师"_s, u"数学组"_s, u"无"_s, u"2017A"_s, u"甲"_s, u"无"_s, u"李四"_s},
-                             {u"赵六"_s, u"非职务教师"_s, u"数学组"_s, u"无"_s, u"2017A"_s, u"甲"_s, u"无"_s, u"赵六"_s},
-                             {u"王五"_s, u"教导处主任"_s, u"英语组"_s, u"班主任"_s, u"2017A"_s, u"甲"_s, u"有"_s, u"王五"_s},
-                             {u"王五"_s, u"非职务教师"_s, u"数学组"_s, u"无"_s, u"2017A"_s, u"甲"_s, u"无"_s, u"王五"_s},
-                             {u"钱八"_s, u"校务"_s, u"数学组"_s, u"无"_s, u"2017A"_s, u"甲"_s, u"无"_s, u"钱八"_s}}));
+    QVERIFY(writeXlsx(path,
+                      {Header,
+                       {u"张三"_s, u"非职务教师"_s, u"数学组"_s, u"无"_s, u"2017A"_s, u"甲"_s, u"无"_s, u"张三"_s},
+                       {u"李四"_s, u"非职务教师"_s, u"数学组"_s, u"无"_s, u"2017A"_s, u"甲"_s, u"无"_s, u"李四"_s},
+                       {u"赵六"_s, u"非职务教师"_s, u"数学组"_s, u"无"_s, u"2017A"_s, u"甲"_s, u"无"_s, u"赵六"_s},
+                       {u"王五"_s, u"教导处主任"_s, u"英语组"_s, u"班主任"_s, u"2017A"_s, u"甲"_s, u"有"_s, u"王五"_s},
+                       {u"王五"_s, u"非职务教师"_s, u"数学组"_s, u"无"_s, u"2017A"_s, u"甲"_s, u"无"_s, u"王五"_s},
+                       {u"钱八"_s, u"校务"_s, u"数学组"_s, u"无"_s, u"2017A"_s, u"甲"_s, u"无"_s, u"钱八"_s}}));
     chooseFile(path);
     QCOMPARE(m_fixture->dialogs.shown(), QStringList());
     ImportPreview &rows = preview();
@@ -146,11 +147,10 @@ void TestRosterFile::storesExactlyTheKeptRows()
     QTRY_VERIFY_WITH_TIMEOUT(report->text().startsWith(u"已保存"_s), 20000);
     QCOMPARE(report->text(), u"已保存 3 行，被拒绝 1 行：\n第 3 行 赵六（本学期姓名重复了！）"_s);
     QCOMPARE(storedRows(),
-             (QList<QStringList>{
-                 {u"赵六"_s, u"校长"_s, u"语文组"_s, u"无"_s, u"2017A"_s, u"王丽华"_s, u"有"_s},
-                 {u"张三"_s, u"非职务教师"_s, u"数学组"_s, u"无"_s, u"2017A"_s, u"甲"_s, u"无"_s},
-                 {u"王五"_s, u"教导处主任"_s, u"英语组"_s, u"班主任"_s, u"2017A"_s, u"甲"_s, u"有"_s},
-                 {u"钱八"_s, u"校务"_s, u"数学组"_s, u"无"_s, u"2017A"_s, u"甲"_s, u"无"_s}}));
+             (QList<QStringList>{{u"赵六"_s, u"校长"_s, u"语文组"_s, u"无"_s, u"2017A"_s, u"王丽华"_s, u"有"_s},
+                                 {u"张三"_s, u"非职务教师"_s, u"数学组"_s, u"无"_s, u"2017A"_s, u"甲"_s, u"无"_s},
+                                 {u"王五"_s, u"教导处主任"_s, u"英语组"_s, u"班主任"_s, u"2017A"_s, u"甲"_s, u"有"_s},
+                                 {u"钱八"_s, u"校务"_s, u"数学组"_s, u"无"_s, u"2017A"_s, u"甲"_s, u"无"_s}}));
     QCOMPARE(rows.index(1, ImportPreview::ResultColumn).data().toString(), u"未导入"_s);
     QCOMPARE(rows.index(2, ImportPreview::ResultColumn).data().toString(), u"被拒绝：本学期姓名重复了！"_s);
     QCOMPARE(rows.index(5, ImportPreview::ResultColumn).data().toString(), u"已保存"_s);
@@ -171,8 +171,9 @@ void TestRosterFile::badFileSendsNothing_data()
     QTest::newRow("no 姓名 column") << u"名单.csv"_s << QByteArray("名字,职务\n张三,校长\n")
                                     << u"无法导入 名单.csv：\n表格第一行中没有“姓名”列：请使用名单模板的标题行\n\n"
                                        u"没有发送任何内容。"_s;
-    QTest::newRow("more than 5,000 rows") << u"名单.csv"_s << tooMany
-                                          << u"无法导入 名单.csv：\n表格超过 5000 行，请分成几个文件导入\n\n没有发送任何内容。"_s;
+    QTest::newRow("more than 5,000 rows")
+        << u"名单.csv"_s << tooMany
+        << u"无法导入 名单.csv：\n表格超过 5000 行，请分成几个文件导入\n\n没有发送任何内容。"_s;
 }
 
 void TestRosterFile::badFileSendsNothing()
@@ -210,7 +211,8 @@ void TestRosterFile::exportedRosterImportsAgain()
     m_fixture->dialogs.answerSaveFileName(folder + u"/下学期名单"_s);
     find<QPushButton>(u"按钮_导出名单"_s)->click();
     const QString exported = folder + u"/下学期名单.xlsx"_s;
-    QCOMPARE(m_fixture->dialogs.shown(), QStringList{u"已将 3 行名单导出到：\n"_s + QDir::toNativeSeparators(exported)});
+    QCOMPARE(m_fixture->dialogs.shown(),
+             QStringList{u"已将 3 行名单导出到：\n"_s + QDir::toNativeSeparators(exported)});
     QCOMPARE(m_fixture->dialogs.saveCaptions(), QStringList{u"导出名单"_s});
 
     QVERIFY(m_fixture->server().exec(u"delete from 教师名单表"_s));
