@@ -60,6 +60,7 @@ void ClientApp::wire(RosterPage &rosterPage, ImportPage &importPage, AwardPage &
     InitializationPage &initialization = window.initializationPage();
     QObject::connect(&initialization, &InitializationPage::rosterEntryWanted, &rosterPage, &RosterPage::clearTable);
     QObject::connect(&initialization, &InitializationPage::amountsWanted, &amountsPage, &AmountsPage::readAmounts);
+    QObject::connect(&importPage, &ImportPage::rosterReadSent, &rosterPage, &RosterPage::clearTable);
     QObject::connect(&importPage, &ImportPage::importFinished, &window, [&window] { window.showPage(Page::Roster); });
     QObject::connect(&rosterPage, &RosterPage::rosterReadSent, &awardPage, &AwardPage::clearStatisticsText);
 

@@ -2,8 +2,11 @@
 
 #include "clientcontext.h"
 #include "clientpaths.h"
+#include "clientsettings.h"
+#include "dialogs.h"
 #include "importcells.h"
 #include "pacedsequence.h"
+#include "rosterfileimport.h"
 #include "rosterrequests.h"
 #include "widgetnames.h"
 
@@ -11,11 +14,14 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTableView>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -44,25 +50,53 @@ bool writeTemplate(const QString &path)
 ImportPage::ImportPage(ClientContext &context, QWidget *parent)
     : QWidget(parent), 透明标签13(named<QLabel>(this, u"透明标签13"_s, Steps)),
       按钮_打开教师名单模板(named<QPushButton>(this, u"按钮_打开教师名单模板"_s, u"打开教师名单模板"_s)),
+      按钮_导入文件(named<QPushButton>(this, u"按钮_导入文件"_s, u"导入文件…"_s)),
       按钮_确定导入(named<QPushButton>(this, u"按钮_确定导入"_s, u"确定导入"_s)),
+      按钮_清除预览(named<QPushButton>(this, u"按钮_清除预览"_s, u"清除预览"_s)),
+      超级列表框_导入预览(named<QTableView>(this, u"超级列表框_导入预览"_s)),
       透明标签_导入进度(named<QLabel>(this, u"透明标签_导入进度"_s)), m_context(context),
-      m_openFile([](const QUrl &url) { return QDesktopServices::openUrl(url); }), m_rows(new PacedSequence(this))
+      m_openFile([](const QUrl &url) { return QDesktopServices::openUrl(url); }), m_rows(new PacedSequence(this)),
+      m_file(new RosterFileImport(context.session(), this))
 {
+    超级列表框_导入预览->setModel(&m_file->preview());
+    超级列表框_导入预览->setSelectionBehavior(QAbstractItemView::SelectRows);
+    超级列表框_导入预览->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    超级列表框_导入预览->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    超级列表框_导入预览->horizontalHeader()->setStretchLastSection(true);
     透明标签_导入进度->setAlignment(Qt::AlignCenter);
+    透明标签_导入进度->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layOut();
+    showPreviewState();
+
+    connect(按钮_打开教师名单模板, &QPushButton::clicked, this, &ImportPage::openRosterTemplate);
+    connect(按钮_导入文件, &QPushButton::clicked, this, &ImportPage::chooseImportFile);
+    connect(按钮_确定导入, &QPushButton::clicked, this, &ImportPage::importRoster);
+    connect(按钮_清除预览, &QPushButton::clicked, this, &ImportPage::clearPreview);
+    connect(m_file, &RosterFileImport::rosterReadSent, this, &ImportPage::rosterReadSent);
+    connect(m_file, &RosterFileImport::progressed, this, &ImportPage::showProgress);
+    connect(m_file, &RosterFileImport::finished, this, [this] { setRunning(false); });
+    connect(m_file, &RosterFileImport::summaryChanged, this, [this] {
+        if (!m_file->summary().isEmpty())
+            透明标签_导入进度->setText(m_file->summary());
+    });
+    connect(&m_file->preview(), &QAbstractItemModel::dataChanged, this, [this] {
+        if (!m_file->isRunning() && m_file->summary().isEmpty())
+            showPreviewState();
+    });
+}
+
+void ImportPage::layOut()
+{
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(按钮_打开教师名单模板);
-    buttons->addWidget(按钮_确定导入);
+    for (QPushButton *button : {按钮_打开教师名单模板, 按钮_导入文件, 按钮_确定导入, 按钮_清除预览})
+        buttons->addWidget(button);
     buttons->addStretch();
     auto *page = new QVBoxLayout(this);
-    page->addStretch();
     page->addWidget(透明标签13, 0, Qt::AlignCenter);
     page->addLayout(buttons);
     page->addWidget(透明标签_导入进度);
-    page->addStretch();
-
-    connect(按钮_打开教师名单模板, &QPushButton::clicked, this, &ImportPage::openRosterTemplate);
-    connect(按钮_确定导入, &QPushButton::clicked, this, &ImportPage::importRoster);
+    page->addWidget(超级列表框_导入预览, 1);
 }
 
 QString ImportPage::templatePath() const
@@ -85,6 +119,70 @@ void ImportPage::openRosterTemplate()
 }
 
 void ImportPage::importRoster()
+{
+    if (m_file->hasRows())
+        importFile();
+    else
+        importClipboard();
+}
+
+void ImportPage::chooseImportFile()
+{
+    const QString settings = m_context.session().settingsPath();
+    const QString path =
+        m_context.dialogs().openFileName(this, u"导入名单文件"_s, clientsettings::exportFolder(settings),
+                                         u"名单文件 (*.xlsx *.xls *.csv);;所有文件 (*)"_s);
+    if (path.isEmpty())
+        return;
+    clientsettings::rememberExportFolder(settings, QFileInfo(path).absolutePath());
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString error = m_file->load(path);
+    QGuiApplication::restoreOverrideCursor();
+    showPreviewState();
+    if (!error.isEmpty())
+        m_context.dialogs().inform(window(),
+                                   u"无法导入 %1：\n%2\n\n没有发送任何内容。"_s.arg(QFileInfo(path).fileName(), error));
+}
+
+void ImportPage::clearPreview()
+{
+    m_file->clear();
+    showPreviewState();
+}
+
+void ImportPage::showPreviewState()
+{
+    const ImportPreview &preview = m_file->preview();
+    const bool shown = preview.rowCount() > 0;
+    超级列表框_导入预览->setVisible(shown);
+    按钮_清除预览->setVisible(shown);
+    if (!shown) {
+        透明标签_导入进度->clear();
+        return;
+    }
+    透明标签_导入进度->setText(
+        u"文件中有 %1 行，其中 %2 行有问题；已勾选 %3 行。勾选要导入的行后按“确定导入”。"_s.arg(preview.rowCount())
+            .arg(preview.rowsWithProblems())
+            .arg(preview.keptRows().size()));
+}
+
+void ImportPage::importFile()
+{
+    if (!m_file->start(m_timings.betweenRows)) {
+        m_context.showNotice(u"没有勾选要导入的行"_s);
+        return;
+    }
+    setRunning(true);
+}
+
+void ImportPage::setRunning(bool running)
+{
+    for (QPushButton *button : {按钮_导入文件, 按钮_确定导入, 按钮_清除预览})
+        button->setEnabled(!running);
+    超级列表框_导入预览->setEnabled(!running);
+}
+
+void ImportPage::importClipboard()
 {
     const QList<roster::ImportRow> rows = roster::importRows(QGuiApplication::clipboard()->text());
     if (rows.isEmpty()) {

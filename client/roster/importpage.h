@@ -8,11 +8,14 @@ class ClientContext;
 class PacedSequence;
 class QLabel;
 class QPushButton;
+class QTableView;
 class QUrl;
+class RosterFileImport;
 
 // The page "教师名单导入": writes out and opens the roster template, and enters the rows the user
-// copied from it, one insert request per row. The rows go out paced by a timer the page owns, so
-// a page or window that goes away mid-import sends nothing more.
+// copied from it, one insert request per row. A file can be read instead: its rows are shown
+// with their problems, and 确定导入 then sends the rows left ticked. The rows go out paced by a
+// timer the page owns, so a page or window that goes away mid-import sends nothing more.
 class ImportPage final : public QWidget
 {
     Q_OBJECT
@@ -32,7 +35,10 @@ public:
     explicit ImportPage(ClientContext &context, QWidget *parent = nullptr);
 
     void openRosterTemplate();
+    // The preview's ticked rows when a file is shown, else the clipboard's rows.
     void importRoster();
+    void chooseImportFile();
+    void clearPreview();
 
     // <run directory>/user/打开的模板文件.xls
     QString templatePath() const;
@@ -41,18 +47,29 @@ public:
 
     QLabel *const 透明标签13;
     QPushButton *const 按钮_打开教师名单模板;
+    QPushButton *const 按钮_导入文件;
     QPushButton *const 按钮_确定导入;
+    QPushButton *const 按钮_清除预览;
+    QTableView *const 超级列表框_导入预览;
     QLabel *const 透明标签_导入进度;
 
 Q_SIGNALS:
     // Every row was sent and the last pause is over: the roster page is shown.
     void importFinished();
+    // A file was read: the roster page's table is filled again by the semester's roster.
+    void rosterReadSent();
 
 private:
+    void layOut();
+    void importClipboard();
+    void importFile();
+    void showPreviewState();
     void showProgress(qsizetype sent, qsizetype found);
+    void setRunning(bool running);
 
     ClientContext &m_context;
     FileOpener m_openFile;
     Timings m_timings;
     PacedSequence *const m_rows; // the rows still to send, one per betweenRows
+    RosterFileImport *const m_file;
 };

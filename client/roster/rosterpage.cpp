@@ -3,6 +3,7 @@
 #include "awardsearch.h"
 #include "buttonpause.h"
 #include "clientcontext.h"
+#include "clientsettings.h"
 #include "dialogs.h"
 #include "namecleaning.h"
 #include "namelistgroup.h"
@@ -12,10 +13,14 @@
 #include "rostereditgroup.h"
 #include "rosterrequests.h"
 #include "rostertablemodel.h"
+#include "rosterworkbook.h"
 #include "visibletext.h"
 #include "widgetnames.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -43,6 +48,7 @@ RosterPage::RosterPage(ClientContext &context, QWidget *parent)
       按钮_删除信息_异步(named<QPushButton>(this, u"按钮_删除信息_异步"_s, u"删除信息\n选中一行"_s)),
       按钮_添加信息_异步(named<QPushButton>(this, u"按钮_添加信息_异步"_s, u"添加信息"_s)),
       按钮_修改信息_异步(named<QPushButton>(this, u"按钮_修改信息_异步"_s, u"修改信息"_s)),
+      按钮_导出名单(named<QPushButton>(this, u"按钮_导出名单"_s, u"导出名单"_s)),
       分组框_人员名单(new NameListGroup(context, this)), m_context(context), m_model(new RosterTableModel(this))
 {
     超级列表框_名单全表->setModel(m_model);
@@ -63,6 +69,7 @@ RosterPage::RosterPage(ClientContext &context, QWidget *parent)
     connect(按钮_删除信息_异步, &QPushButton::clicked, this, &RosterPage::deleteRosterEntry);
     connect(按钮_添加信息_异步, &QPushButton::clicked, this, &RosterPage::addRosterEntry);
     connect(按钮_修改信息_异步, &QPushButton::clicked, this, &RosterPage::modifyRosterEntry);
+    connect(按钮_导出名单, &QPushButton::clicked, this, &RosterPage::exportRoster);
     connectRouter();
 }
 
@@ -72,6 +79,7 @@ void RosterPage::layOut()
     for (QPushButton *button : {按钮_读取名单全表, 按钮_删除信息_异步, 按钮_添加信息_异步, 按钮_修改信息_异步})
         buttons->addWidget(button);
     buttons->addStretch();
+    buttons->addWidget(按钮_导出名单);
     auto *page = new QVBoxLayout(this);
     page->addWidget(超级列表框_名单全表, 1);
     page->addWidget(分组框_添加修改_名单);
@@ -181,12 +189,36 @@ void RosterPage::deleteRosterEntry()
         return;
     const roster::RosterLine &line = m_model->line(超级列表框_名单全表->currentIndex().row());
     const auto shown = [&line](int field) { return visibleText(line[field], ShownCellLimit); };
-    if (!m_context.dialogs().confirm(window(), u"确定删除 %1（%2，ID %3）的名单信息吗？"_s.arg(
-                                                   shown(roster::field::Name), shown(roster::field::Post),
-                                                   shown(roster::field::Id))))
+    if (!m_context.dialogs().confirm(
+            window(), u"确定删除 %1（%2，ID %3）的名单信息吗？"_s.arg(
+                          shown(roster::field::Name), shown(roster::field::Post), shown(roster::field::Id))))
         return;
     m_context.session().send(roster::deleteRosterRequest(*key, m_context.session().state()));
     finishSend(按钮_删除信息_异步, sentNotice(u"删除"_s));
+}
+
+void RosterPage::exportRoster()
+{
+    if (m_model->rowCount() == 0) {
+        m_context.showNotice(u"名单表是空的：请先读取名单"_s);
+        return;
+    }
+    const QString settings = m_context.session().settingsPath();
+    QString path = m_context.dialogs().saveFileName(
+        this, u"导出名单"_s, QDir(clientsettings::exportFolder(settings)).filePath(u"教师名单.xlsx"_s),
+        u"Excel 工作簿 (*.xlsx)"_s);
+    if (path.isEmpty())
+        return;
+    clientsettings::rememberExportFolder(settings, QFileInfo(path).absolutePath());
+    if (!path.endsWith(u".xlsx"_s, Qt::CaseInsensitive))
+        path += u".xlsx"_s;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const exports::WorkbookResult result = roster::writeRosterWorkbook(path, m_model->lines());
+    QGuiApplication::restoreOverrideCursor();
+    m_context.dialogs().inform(
+        this, result.written
+                  ? u"已将 %1 行名单导出到：\n%2"_s.arg(m_model->rowCount()).arg(QDir::toNativeSeparators(path))
+                  : u"导出失败："_s + result.reason);
 }
 
 void RosterPage::fillWorkCategories(const QByteArray &reply)

@@ -27,6 +27,8 @@ public:
     void addRosterEntry();
     void modifyRosterEntry();
     void deleteRosterEntry();
+    // The table as shown, to an .xlsx the import reads again.
+    void exportRoster();
     void fillWorkCategories(const QByteArray &reply);
     void clearTable();
     void clearNameBox();
@@ -37,6 +39,7 @@ public:
     QPushButton *const 按钮_删除信息_异步;
     QPushButton *const 按钮_添加信息_异步;
     QPushButton *const 按钮_修改信息_异步;
+    QPushButton *const 按钮_导出名单;
     NameListGroup *const 分组框_人员名单;
 
 Q_SIGNALS:

@@ -22,6 +22,7 @@ public:
     void append(const QList<roster::RosterLine> &lines);
     void clear();
     const roster::RosterLine &line(int row) const { return m_lines.at(row); }
+    const QList<roster::RosterLine> &lines() const { return m_lines; }
 
 private:
     QList<roster::RosterLine> m_lines;

@@ -1,8 +1,8 @@
 #include "chinesefiledialog.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -59,28 +59,45 @@ public:
     }
 };
 
+// What both dialogs share: Qt's own dialog, the Chinese columns and the texts of both kinds.
+QFileDialog *newChineseDialog(QWidget *parent, const QString &caption, const QString &start, const QString &filter,
+                              QFileDialog::AcceptMode mode)
+{
+    auto *dialog = new QFileDialog(parent, caption, start, filter);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(mode); // before the texts: it sets the buttons' own
+    dialog->setProxyModel(new ChineseColumns(dialog));
+    dialog->setLabelText(QFileDialog::FileName, u"文件名："_s);
+    dialog->setLabelText(QFileDialog::Reject, u"取消"_s);
+    // Room for the longest texts of the columns written above, so none is cut.
+    if (auto *details = dialog->findChild<QTreeView *>(u"treeView"_s)) {
+        const QFontMetrics metrics(details->font());
+        const QList<std::pair<int, QString>> widest{
+            {SizeColumn, u"1023.9 KB"_s}, {TypeColumn, u"XLSX 文件"_s}, {DateColumn, u"2026年12月31日 23:59"_s}};
+        for (const auto &[column, text] : widest)
+            details->header()->resizeSection(column, metrics.horizontalAdvance(text) + ColumnPadding);
+    }
+    return dialog;
+}
+
 } // namespace
 
 QFileDialog *newChineseSaveDialog(QWidget *parent, const QString &caption, const QString &suggestedName,
                                   const QString &filter)
 {
-    auto *dialog = new QFileDialog(parent, caption, suggestedName, filter);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setProxyModel(new ChineseColumns(dialog));
+    auto *dialog = newChineseDialog(parent, caption, suggestedName, filter, QFileDialog::AcceptSave);
     dialog->setLabelText(QFileDialog::LookIn, u"保存位置："_s);
-    dialog->setLabelText(QFileDialog::FileName, u"文件名："_s);
     dialog->setLabelText(QFileDialog::FileType, u"保存类型："_s);
     dialog->setLabelText(QFileDialog::Accept, u"保存"_s);
-    dialog->setLabelText(QFileDialog::Reject, u"取消"_s);
-    // Room for the longest texts of the columns written above, so none is cut.
-    if (auto *details = dialog->findChild<QTreeView *>(u"treeView"_s)) {
-        const QFontMetrics metrics(details->font());
-        const QList<std::pair<int, QString>> widest{{SizeColumn, u"1023.9 KB"_s},
-                                                    {TypeColumn, u"XLSX 文件"_s},
-                                                    {DateColumn, u"2026年12月31日 23:59"_s}};
-        for (const auto &[column, text] : widest)
-            details->header()->resizeSection(column, metrics.horizontalAdvance(text) + ColumnPadding);
-    }
+    return dialog;
+}
+
+QFileDialog *newChineseOpenDialog(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
+{
+    auto *dialog = newChineseDialog(parent, caption, folder, filter, QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setLabelText(QFileDialog::LookIn, u"查找位置："_s);
+    dialog->setLabelText(QFileDialog::FileType, u"文件类型："_s);
+    dialog->setLabelText(QFileDialog::Accept, u"打开"_s);
     return dialog;
 }

@@ -18,4 +18,7 @@ public:
     // A save-file dialog; empty when cancelled.
     virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &suggestedName,
                                  const QString &filter) = 0;
+    // An open-file dialog for one existing file; empty when cancelled.
+    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
+                                 const QString &filter) = 0;
 };

@@ -32,11 +32,26 @@ bool MessageBoxDialogs::warn(QWidget *parent, const QString &text)
            QMessageBox::Yes;
 }
 
-QString MessageBoxDialogs::saveFileName(QWidget *parent, const QString &caption, const QString &suggestedName,
-                                        const QString &filter)
+namespace {
+
+QString chosenFile(QFileDialog *made)
 {
-    const std::unique_ptr<QFileDialog> dialog(newChineseSaveDialog(parent, caption, suggestedName, filter));
+    const std::unique_ptr<QFileDialog> dialog(made);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
     return dialog->selectedFiles().constFirst();
+}
+
+} // namespace
+
+QString MessageBoxDialogs::saveFileName(QWidget *parent, const QString &caption, const QString &suggestedName,
+                                        const QString &filter)
+{
+    return chosenFile(newChineseSaveDialog(parent, caption, suggestedName, filter));
+}
+
+QString MessageBoxDialogs::openFileName(QWidget *parent, const QString &caption, const QString &folder,
+                                        const QString &filter)
+{
+    return chosenFile(newChineseOpenDialog(parent, caption, folder, filter));
 }

@@ -23,8 +23,16 @@ QString ScriptedDialogs::saveFileName(QWidget *, const QString &caption, const Q
     return m_fileNames.isEmpty() ? QString() : m_fileNames.takeFirst();
 }
 
+QString ScriptedDialogs::openFileName(QWidget *, const QString &, const QString &folder, const QString &)
+{
+    m_openFolders.append(folder);
+    return m_openNames.isEmpty() ? QString() : m_openNames.takeFirst();
+}
+
 void ScriptedDialogs::clear()
 {
+    m_openFolders.clear();
+    m_openNames.clear();
     m_shown.clear();
     m_saveCaptions.clear();
     m_saveSuggestions.clear();

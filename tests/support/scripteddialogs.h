@@ -14,11 +14,17 @@ public:
     bool warn(QWidget *parent, const QString &text) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &suggestedName,
                          const QString &filter) override;
+    QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
+                         const QString &filter) override;
 
     // Answers for the next confirm() and warn() calls, in order; without one the answer is No.
     void answerConfirm(bool yes) { m_confirmAnswers.append(yes); }
     // File names for the next saveFileName() calls, in order; without one the dialog is cancelled.
     void answerSaveFileName(const QString &fileName) { m_fileNames.append(fileName); }
+    // Files for the next openFileName() calls, in order; without one the dialog is cancelled.
+    void answerOpenFileName(const QString &fileName) { m_openNames.append(fileName); }
+    // The folder each open dialog started in.
+    const QStringList &openFolders() const { return m_openFolders; }
 
     // Texts of the message boxes shown (inform, confirm and warn), in order.
     const QStringList &shown() const { return m_shown; }
@@ -33,4 +39,6 @@ private:
     QStringList m_saveSuggestions;
     QList<bool> m_confirmAnswers;
     QStringList m_fileNames;
+    QStringList m_openFolders;
+    QStringList m_openNames;
 };

@@ -4,8 +4,8 @@
 #include "initializationpage.h"
 #include "loginpage.h"
 #include "protocol.h"
-#include "secretservice.h"
 #include "replyrouter.h"
+#include "secretservice.h"
 
 #include <QAbstractProxyModel>
 #include <QCheckBox>
@@ -45,7 +45,8 @@ private Q_SLOTS:
     void rememberBoxes();
     void fileWithoutLoginElement();
     void loginByKeyboard();
-    void saveDialogInChinese();
+    void fileDialogsInChinese_data();
+    void fileDialogsInChinese();
     void geometryRoundTrip();
     void missingGeometryKeepsDefault();
     void addressToggle();
@@ -317,8 +318,16 @@ void TestMainWindow::loginByKeyboard()
 }
 
 // The export dialog says everything in Chinese, whatever the system's language.
-void TestMainWindow::saveDialogInChinese()
+void TestMainWindow::fileDialogsInChinese_data()
 {
+    QTest::addColumn<bool>("save");
+    QTest::newRow("save") << true;
+    QTest::newRow("open") << false;
+}
+
+void TestMainWindow::fileDialogsInChinese()
+{
+    QFETCH(bool, save);
     QTemporaryDir folder;
     QVERIFY(QDir(folder.path()).mkdir(u"旧表格"_s));
     QFile file(folder.filePath(u"汇总.xlsx"_s));
@@ -328,8 +337,12 @@ void TestMainWindow::saveDialogInChinese()
     QVERIFY(file.setFileTime(QDateTime(QDate(2017, 12, 5), QTime(9, 30)), QFileDevice::FileModificationTime));
     file.close();
 
-    const std::unique_ptr<QFileDialog> dialog(newChineseSaveDialog(
-        nullptr, u"导出表格"_s, folder.filePath(u"奖励列表.xlsx"_s), u"Excel 工作簿 (*.xlsx)"_s));
+    const std::unique_ptr<QFileDialog> dialog(
+        save ? newChineseSaveDialog(nullptr, u"导出表格"_s, folder.filePath(u"奖励列表.xlsx"_s),
+                                    u"Excel 工作簿 (*.xlsx)"_s)
+             : newChineseOpenDialog(nullptr, u"导入名单文件"_s, folder.path(), u"名单文件 (*.xlsx *.xls *.csv)"_s));
+    QCOMPARE(dialog->acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    QCOMPARE(dialog->labelText(QFileDialog::Accept), save ? u"保存"_s : u"打开"_s);
     dialog->show();
     auto *files = dialog->findChild<QFileSystemModel *>();
     QVERIFY(files);
@@ -344,12 +357,13 @@ void TestMainWindow::saveDialogInChinese()
             texts.append(row.siblingAtColumn(column).data().toString());
         return texts;
     };
-    QCOMPARE(cells(u"汇总.xlsx"_s), (QStringList{u"汇总.xlsx"_s, u"3.0 KB"_s, u"XLSX 文件"_s, u"2017年12月5日 09:30"_s}));
+    QCOMPARE(cells(u"汇总.xlsx"_s),
+             (QStringList{u"汇总.xlsx"_s, u"3.0 KB"_s, u"XLSX 文件"_s, u"2017年12月5日 09:30"_s}));
     const QStringList folderCells = cells(u"旧表格"_s);
     QCOMPARE(folderCells.mid(0, 3), (QStringList{u"旧表格"_s, QString(), u"文件夹"_s}));
     QVERIFY(folderCells[3].contains(u'年'));
-    for (const auto label : {QFileDialog::LookIn, QFileDialog::FileName, QFileDialog::FileType, QFileDialog::Accept,
-                             QFileDialog::Reject})
+    for (const auto label :
+         {QFileDialog::LookIn, QFileDialog::FileName, QFileDialog::FileType, QFileDialog::Accept, QFileDialog::Reject})
         QVERIFY2(!dialog->labelText(label).contains(QRegularExpression(u"[A-Za-z]"_s)),
                  qPrintable(dialog->labelText(label)));
 }
@@ -629,7 +643,8 @@ void TestMainWindow::passwordCannotBeRemembered()
     page.选择框_记住密码->setChecked(true);
     QTest::mouseClick(page.按钮_登录, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(fixture.dialogs.shown().size(), 1, 20000);
-    QVERIFY2(fixture.dialogs.shown().first().startsWith(u"无法记住密码"_s), qPrintable(fixture.dialogs.shown().first()));
+    QVERIFY2(fixture.dialogs.shown().first().startsWith(u"无法记住密码"_s),
+             qPrintable(fixture.dialogs.shown().first()));
     QVERIFY(!page.选择框_记住密码->isChecked());
     QCOMPARE(fixture.setting(u"@1/登录/@2"_s), QString());
     QCOMPARE(fixture.setting(u"@1/登录/@4"_s), u"假"_s);

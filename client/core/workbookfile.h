@@ -6,7 +6,7 @@
 
 #include <xlsxwriter.h>
 
-namespace awards {
+namespace exports {
 
 struct WorkbookResult
 {
@@ -18,4 +18,10 @@ struct WorkbookResult
 // failure never leaves half a file under the chosen name.
 WorkbookResult writeWorkbookFile(const QString &path, const std::function<lxw_error(lxw_workbook *)> &fill);
 
+} // namespace exports
+
+// The award exports were written against these names when they lived among them.
+namespace awards {
+using exports::WorkbookResult;
+using exports::writeWorkbookFile;
 } // namespace awards

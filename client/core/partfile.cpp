@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace awards {
+namespace exports {
 
 QString partPathOf(const QString &path)
 {
@@ -25,4 +25,4 @@ QString movePartIntoPlace(const QString &path)
     return {};
 }
 
-} // namespace awards
+} // namespace exports

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace awards {
+namespace exports {
 
 // Exports are written to "<path>.part" first; a reader of `path` never sees half a file.
 QString partPathOf(const QString &path);
@@ -12,4 +12,10 @@ QString partPathOf(const QString &path);
 // returned; empty on success.
 QString movePartIntoPlace(const QString &path);
 
+} // namespace exports
+
+// The award exports were written against these names when they lived among them.
+namespace awards {
+using exports::movePartIntoPlace;
+using exports::partPathOf;
 } // namespace awards

@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace awards {
+namespace exports {
 
 WorkbookResult writeWorkbookFile(const QString &path, const std::function<lxw_error(lxw_workbook *)> &fill)
 {
@@ -25,4 +25,4 @@ WorkbookResult writeWorkbookFile(const QString &path, const std::function<lxw_er
     return {reason.isEmpty(), reason};
 }
 
-} // namespace awards
+} // namespace exports
