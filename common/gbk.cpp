@@ -44,6 +44,13 @@ char *write(QStringView text, char *out, bool &whole)
     return out;
 }
 
+QByteArray encoded(QStringView text, bool &whole)
+{
+    QByteArray bytes(2 * text.size(), Qt::Uninitialized);
+    bytes.truncate(write(text, bytes.data(), whole) - bytes.data());
+    return bytes;
+}
+
 } // namespace
 
 char *encodeInto(QStringView text, char *out)
@@ -54,9 +61,8 @@ char *encodeInto(QStringView text, char *out)
 
 QByteArray encode(QStringView text)
 {
-    QByteArray bytes(2 * text.size(), Qt::Uninitialized);
-    bytes.truncate(encodeInto(text, bytes.data()) - bytes.data());
-    return bytes;
+    bool whole = true;
+    return encoded(text, whole);
 }
 
 std::optional<QString> decode(QByteArrayView bytes)
@@ -82,9 +88,8 @@ std::optional<QString> decode(QByteArrayView bytes)
 
 bool isWhole(QStringView text)
 {
-    QByteArray bytes(2 * text.size(), Qt::Uninitialized);
     bool whole = true;
-    bytes.truncate(write(text, bytes.data(), whole) - bytes.data());
+    const QByteArray bytes = encoded(text, whole);
     return whole && decode(bytes) == text;
 }
 

@@ -8,7 +8,8 @@
 // Every text on the wire and in the settings files is GBK. These are the only converters.
 namespace gbk {
 
-// A character GBK lacks becomes "?"; a high surrogate that ends the text is dropped.
+// A character GBK lacks becomes "?", or nothing when it is an invisible one such as U+FEFF; a
+// high surrogate that ends the text is dropped.
 QByteArray encode(QStringView text);
 // The same, written at `out`, which has room for two bytes per UTF-16 unit; returns the end.
 char *encodeInto(QStringView text, char *out);

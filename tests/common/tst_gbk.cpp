@@ -40,6 +40,8 @@ void TestGbk::encode_data()
     QTest::newRow("replacement character") << u"\uFFFD"_s << QByteArray("?");
     QTest::newRow("katakana middle dot") << u"\u30FB"_s << QByteArray("?");
     QTest::newRow("above the basic plane, one ?") << u"a\U0001F600b"_s << QByteArray("a?b");
+    QTest::newRow("invisible character, nothing") << u"a\uFEFFb\u200B"_s << QByteArray("ab");
+    QTest::newRow("invisible above the basic plane, nothing") << u"a\U000E0001b"_s << QByteArray("ab");
     QTest::newRow("lone high surrogate") << u"a\xD800"
                                             u"b"_s
                                          << QByteArray("a?b");
@@ -128,6 +130,7 @@ void TestGbk::isWhole_data()
     QTest::newRow("above the basic plane") << u"\U0001F600"_s << false;
     QTest::newRow("high surrogate at the end") << u"张\xD800"_s << false;
     QTest::newRow("lone low surrogate") << u"\xDC00"_s << false;
+    QTest::newRow("invisible character") << u"张\uFEFF"_s << false;
 }
 
 void TestGbk::isWhole()

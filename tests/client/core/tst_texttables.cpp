@@ -27,6 +27,12 @@ QByteArray bytesHex(const std::optional<QByteArray> &bytes)
     return bytes && !bytes->isEmpty() ? bytes->toHex().toUpper() : QByteArray("-");
 }
 
+// Not QString::fromUcs4(), which takes U+FEFF for a byte order mark and drops it.
+QString textOf(char32_t codePoint)
+{
+    return QStringView(QChar::fromUcs4(codePoint)).toString();
+}
+
 QByteArray byteCode(int lead, int trail = -1)
 {
     QByteArray bytes(1, char(lead));
@@ -69,7 +75,7 @@ void dumpGb18030(QByteArray &dump)
 void dumpUnits(QByteArray &dump)
 {
     auto line = [&dump](char32_t codePoint) {
-        const QString text = QString::fromUcs4(&codePoint, 1);
+        const QString text = textOf(codePoint);
         const std::optional<QByteArray> bytes = gb18030::encode(text);
         dump += "unit " + QByteArray::number(codePoint, 16).rightJustified(4, '0').toUpper() + ' ' +
                 bytesHex(gbk::encode(text)) + ' ' + (gbk::isWhole(text) ? '1' : '0') + ' ' + bytesHex(bytes) + ' ' +
@@ -144,7 +150,7 @@ void TestTextTables::gb18030CodesRoundTrip()
     for (char32_t codePoint = 0x80; codePoint <= 0x10FFFF; ++codePoint) {
         if (codePoint >= 0xD800 && codePoint <= 0xDFFF)
             continue;
-        const QString text = QString::fromUcs4(&codePoint, 1);
+        const QString text = textOf(codePoint);
         const std::optional<QByteArray> bytes = gb18030::encode(text);
         QVERIFY(bytes && (bytes->size() == 2 || bytes->size() == 4));
         QCOMPARE(gb18030::decode(*bytes), text);
