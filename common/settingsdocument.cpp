@@ -1,11 +1,12 @@
 #include "settingsdocument.h"
 
+#include "gb18030.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <QXmlStreamReader>
 
 #include <optional>
@@ -67,8 +68,10 @@ std::optional<QString> decodeFile(const QByteArray &bytes)
     const QRegularExpressionMatch match = declaration.match(QString::fromLatin1(bytes.left(256)));
     QString encoding = match.hasMatch() ? match.captured(1) : u"UTF-8"_s;
     // GB18030 reads every GBK and GB2312 file too.
-    if (encoding.compare(u"GBK"_s, Qt::CaseInsensitive) == 0 || encoding.compare(u"GB2312"_s, Qt::CaseInsensitive) == 0)
-        encoding = u"GB18030"_s;
+    for (const QString &chinese : {u"GB18030"_s, u"GBK"_s, u"GB2312"_s}) {
+        if (encoding.compare(chinese, Qt::CaseInsensitive) == 0)
+            return gb18030::decode(bytes);
+    }
     QStringDecoder decoder(encoding.toLatin1().constData(), QStringConverter::Flag::Stateless);
     if (!decoder.isValid())
         return std::nullopt;
@@ -232,8 +235,8 @@ bool SettingsDocument::addMissing(const QString &path)
     const bool named = std::none_of(steps.begin() + present, steps.end(),
                                     [](const QString &step) { return step.isEmpty() || step.startsWith(u'@'); });
     const bool holdsText = parent && std::any_of(parent->children.begin(), parent->children.end(), [](const Node &n) {
-        return n.kind == Node::Kind::Text && !n.name.trimmed().isEmpty();
-    });
+                               return n.kind == Node::Kind::Text && !n.name.trimmed().isEmpty();
+                           });
     if (!parent || !named || holdsText)
         return false;
     std::erase_if(parent->children, [](const Node &n) { return n.kind == Node::Kind::Text; });
@@ -251,12 +254,11 @@ bool SettingsDocument::save(const QString &filePath) const
     QString text = u"<?xml version=\"1.0\" encoding=\"gb18030\"?>"_s + QString::fromUtf16(LineEnd);
     for (const Node &child : m_document->children)
         serialize(text, child, 0, true);
-    QStringEncoder encoder("GB18030");
-    const QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError())
+    const std::optional<QByteArray> bytes = gb18030::encode(text);
+    if (!bytes)
         return false;
     QSaveFile file(filePath);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size() && file.commit();
 }
 
 Node *SettingsDocument::find(const QString &path) const

@@ -1,5 +1,7 @@
 #include "gbkwriter.h"
 
+#include "gbk.h"
+
 #include <algorithm>
 
 namespace {
@@ -27,8 +29,8 @@ void GbkWriter::append(QStringView text)
         m_size += text.size();
         return;
     }
-    char *out = reserve(m_encoder.requiredSpace(text.size()));
-    m_size = m_encoder.appendToBuffer(out, text) - m_bytes.data();
+    char *out = reserve(2 * text.size());
+    m_size = gbk::encodeInto(text, out) - m_bytes.data();
 }
 
 void GbkWriter::appendBytes(QByteArrayView bytes)

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QByteArray>
-#include <QStringEncoder>
 #include <QStringView>
 
 // Appends texts to one GBK byte string without a converted copy per text: ASCII is copied as it
-// is, everything else goes through the encoder straight into the buffer.
+// is, everything else is encoded straight into the buffer.
 class GbkWriter final
 {
 public:
@@ -17,7 +16,6 @@ public:
 private:
     char *reserve(qsizetype extra);
 
-    QStringEncoder m_encoder{"GBK", QStringConverter::Flag::Stateless};
     QByteArray m_bytes;
     qsizetype m_size = 0;
 };

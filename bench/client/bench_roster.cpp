@@ -152,11 +152,11 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
 
-    // The initials table is built on first use; that cost is paid once and shown apart.
-    QElapsedTimer build;
-    build.start();
+    // The initials table is compiled in: the first call pays nothing more than a later one.
+    QElapsedTimer first;
+    first.start();
     benchmark::DoNotOptimize(pinyinInitials(u"张"_s));
-    std::printf("initials table built once in %lld ms\n", static_cast<long long>(build.elapsed()));
+    std::printf("first pinyinInitials call %lld us\n", static_cast<long long>(first.nsecsElapsed() / 1000));
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

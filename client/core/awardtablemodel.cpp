@@ -1,6 +1,7 @@
 #include "awardtablemodel.h"
 
 #include "awardreply.h"
+#include "gbk.h"
 
 AwardTableModel::AwardTableModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -23,7 +24,7 @@ QString AwardTableModel::cell(int row, int column) const
     const qsizetype at = qsizetype(row) * awards::AwardColumnCount + column;
     if (row < 0 || column < 0 || column >= awards::AwardColumnCount || at >= m_fields.size())
         return {};
-    return m_decoder.decode(m_fields[at]);
+    return gbk::decodeLenient(m_fields[at]);
 }
 
 int AwardTableModel::rowCount(const QModelIndex &parent) const

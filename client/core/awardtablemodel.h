@@ -3,7 +3,6 @@
 #include <QAbstractTableModel>
 #include <QByteArray>
 #include <QList>
-#include <QStringDecoder>
 
 // The rows of the last award reply. A reply is taken whole and decoded only where a cell is
 // read, so showing a large reply costs little more than cutting it into fields.
@@ -31,5 +30,4 @@ public:
 
 private:
     QList<QByteArray> m_fields;
-    mutable QStringDecoder m_decoder{"GBK", QStringConverter::Flag::Stateless};
 };

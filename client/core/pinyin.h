@@ -10,6 +10,3 @@
 QString pinyinInitials(QByteArrayView gbk);
 // The same for a text, taken in its GBK form.
 QString pinyinInitials(QStringView text);
-
-// Builds the lookup table on a pool thread, so the first name typed does not wait for it.
-void preparePinyinInitials();

@@ -1,9 +1,8 @@
 #include "rosterreplies.h"
 
 #include "fields.h"
+#include "gbk.h"
 #include "protocol.h"
-
-#include <QStringDecoder>
 
 namespace roster {
 namespace {
@@ -11,11 +10,10 @@ namespace {
 QStringList decodedFields(QByteArrayView reply, const QString &separator)
 {
     const QList<QByteArray> pieces = fields::splitFields(reply, proto::bytes(separator));
-    QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
     QStringList result;
     result.reserve(pieces.size());
     for (const QByteArray &piece : pieces)
-        result.append(decoder.decode(piece));
+        result.append(gbk::decodeLenient(piece));
     return result;
 }
 

@@ -61,7 +61,6 @@ RosterPage::RosterPage(ClientContext &context, QWidget *parent)
     超级列表框_名单全表->horizontalHeader()->setStretchLastSection(true);
     分组框_人员名单->hide();
     layOut();
-    preparePinyinInitials();
 
     connect(超级列表框_名单全表->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &RosterPage::showRosterRow);

@@ -1,8 +1,9 @@
 #include "settingsdocument.h"
 
+#include "gb18030.h"
+#include "gbk.h"
+
 #include <QFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -10,10 +11,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray gb18030(const QString &text)
+QByteArray gb18030Bytes(const QString &text)
 {
-    QStringEncoder encoder("GB18030");
-    return encoder.encode(text);
+    return gb18030::encode(text).value_or(QByteArray());
 }
 
 QByteArray bytesOf(const QString &filePath)
@@ -59,6 +59,9 @@ private Q_SLOTS:
     void encodings_data();
     void encodings();
     void commentsAndAttributesSurvive();
+    void textsOutsideGbk_data();
+    void textsOutsideGbk();
+    void loneSurrogateIsNotSaved();
 
 private:
     QString fixturePath() const { return m_dir.filePath(u"fixture.ini"_s); }
@@ -69,7 +72,7 @@ private:
 void TestSettings::init()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY(writeBytes(fixturePath(), gb18030(Fixture)));
+    QVERIFY(writeBytes(fixturePath(), gb18030Bytes(Fixture)));
 }
 
 void TestSettings::paths_data()
@@ -143,7 +146,7 @@ void TestSettings::templates()
     QVERIFY(saved.startsWith(Declaration.toLatin1()));
     QVERIFY(saved.contains("\r\n\t<"));
     QCOMPARE(saved.count("\n"), saved.count("\r\n"));
-    QVERIFY(saved.contains(gb18030(u">新值 2017年9月1日</"_s)));
+    QVERIFY(saved.contains(gb18030Bytes(u">新值 2017年9月1日</"_s)));
 
     QVERIFY(writeSetting(copy, path, before));
     QCOMPARE(bytesOf(copy), installed);
@@ -252,9 +255,9 @@ void TestSettings::missingFile()
 void TestSettings::unreadableFiles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("not closed") << gb18030(Declaration + u"<设置><a>一</a>"_s);
-    QTest::newRow("two roots") << gb18030(Declaration + u"<a/><b/>"_s);
-    QTest::newRow("no element") << gb18030(Declaration);
+    QTest::newRow("not closed") << gb18030Bytes(Declaration + u"<设置><a>一</a>"_s);
+    QTest::newRow("two roots") << gb18030Bytes(Declaration + u"<a/><b/>"_s);
+    QTest::newRow("no element") << gb18030Bytes(Declaration);
     QTest::newRow("empty file") << QByteArray();
     QTest::newRow("invalid GB18030 bytes") << Declaration.toLatin1() + "<a>\x81\x20</a>\r\n";
     QTest::newRow("unknown encoding") << QByteArray("<?xml version=\"1.0\" encoding=\"x-none\"?><a/>");
@@ -276,11 +279,10 @@ void TestSettings::encodings_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     const QString body = u"<设置><登录>张三</登录></设置>"_s;
-    QStringEncoder gbk("GBK");
-    QTest::newRow("GB18030 declared") << gb18030(Declaration + body);
-    QTest::newRow("GBK declared") << u"<?xml version=\"1.0\" encoding=\"GBK\"?>"_s.toLatin1() + gbk.encode(body);
+    QTest::newRow("GB18030 declared") << gb18030Bytes(Declaration + body);
+    QTest::newRow("GBK declared") << u"<?xml version=\"1.0\" encoding=\"GBK\"?>"_s.toLatin1() + gbk::encode(body);
     QTest::newRow("GB2312 declared, single quotes")
-        << u"<?xml version='1.0' encoding='gb2312'?>"_s.toLatin1() + gbk.encode(body);
+        << u"<?xml version='1.0' encoding='gb2312'?>"_s.toLatin1() + gbk::encode(body);
     QTest::newRow("UTF-8 declared") << u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"_s.toUtf8() + body.toUtf8();
     QTest::newRow("no declaration") << body.toUtf8();
     QTest::newRow("UTF-8 with BOM") << QByteArray("\xef\xbb\xbf") + body.toUtf8();
@@ -293,18 +295,53 @@ void TestSettings::encodings()
     QVERIFY(writeBytes(fixturePath(), bytes));
     QCOMPARE(readSetting(fixturePath(), u"@1/登录"_s), u"张三"_s);
     QVERIFY(writeSetting(fixturePath(), u"@1/@1"_s, u"李四"_s));
-    QCOMPARE(bytesOf(fixturePath()), gb18030(Declaration + u"<设置>\r\n\t<登录>李四</登录>\r\n</设置>\r\n"_s));
+    QCOMPARE(bytesOf(fixturePath()), gb18030Bytes(Declaration + u"<设置>\r\n\t<登录>李四</登录>\r\n</设置>\r\n"_s));
 }
 
 void TestSettings::commentsAndAttributesSurvive()
 {
     const QString text = Declaration + u"<!-- 安装时的设置 -->\r\n<设置 版本=\"2&amp;3\">\r\n\t<!-- 地址 -->\r\n"
                                        u"\t<地址 类型=\"IPv4\">127.0.0.1</地址>\r\n</设置>\r\n"_s;
-    QVERIFY(writeBytes(fixturePath(), gb18030(text)));
+    QVERIFY(writeBytes(fixturePath(), gb18030Bytes(text)));
     QVERIFY(writeSetting(fixturePath(), u"@1/@1"_s, u"10.0.0.2"_s));
     QString expected = text;
     expected.replace(u"127.0.0.1"_s, u"10.0.0.2"_s);
-    QCOMPARE(QStringDecoder("GB18030").decode(bytesOf(fixturePath())), expected);
+    QCOMPARE(gb18030::decode(bytesOf(fixturePath())), expected);
+}
+
+// A folder name may hold any character: the file keeps it, in the bytes GB18030 gives it.
+void TestSettings::textsOutsideGbk_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("no-break space, four bytes") << u"\u00A0"_s << QByteArray("\x81\x30\x84\x32");
+    QTest::newRow("first four-byte code") << u"\u0080"_s << QByteArray("\x81\x30\x81\x30");
+    QTest::newRow("replacement character") << u"\uFFFD"_s << QByteArray("\x84\x31\xA4\x37");
+    QTest::newRow("emoji, above the basic plane") << u"\U0001F600"_s << QByteArray("\x94\x39\xFC\x36");
+    QTest::newRow("last code point") << u"\U0010FFFF"_s << QByteArray("\xE3\x32\x9A\x35");
+    QTest::newRow("euro sign, two bytes unlike GBK") << u"\u20AC"_s << QByteArray("\xA2\xE3");
+    QTest::newRow("character GBK keeps in its private area") << u"\u1E3F"_s << QByteArray("\xA8\xBC");
+    QTest::newRow("private-area character GBK has there") << u"\uE7C7"_s << QByteArray("\x81\x35\xF4\x37");
+    QTest::newRow("Chinese and ASCII") << u"张三 2017A"_s << QByteArray("\xD5\xC5\xC8\xFD 2017A");
+}
+
+void TestSettings::textsOutsideGbk()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QVERIFY(writeSetting(fixturePath(), u"@1/空"_s, text));
+    QVERIFY(bytesOf(fixturePath()).contains("<\xBF\xD5>" + bytes + "</\xBF\xD5>"));
+    QCOMPARE(readSetting(fixturePath(), u"@1/空"_s), text);
+}
+
+// Half a character cannot be written; the file stays as it was rather than lose it unnoticed.
+void TestSettings::loneSurrogateIsNotSaved()
+{
+    const QByteArray before = bytesOf(fixturePath());
+    for (const QString &text : {u"目录\xD83D"_s, u"\xDE00目录"_s}) {
+        QVERIFY(!writeSetting(fixturePath(), u"@1/空"_s, text));
+        QCOMPARE(bytesOf(fixturePath()), before);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -1,13 +1,12 @@
 #include "clientfixture.h"
 
 #include "clientpaths.h"
+#include "gb18030.h"
 #include "settingsdocument.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -53,11 +52,11 @@ void ClientFixture::replaceInSettings(const QString &pattern, const QString &rep
 {
     QFile file(settingsFile());
     file.open(QIODevice::ReadOnly);
-    QString text = QStringDecoder("GB18030").decode(file.readAll());
+    QString text = gb18030::decode(file.readAll()).value_or(QString());
     file.close();
     text.replace(QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption), replacement);
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(QStringEncoder("GB18030").encode(text));
+    file.write(gb18030::encode(text).value_or(QByteArray()));
 }
 
 void ClientFixture::shorten(ShellTimings &timings)
