@@ -1,0 +1,35 @@
+#include "reportbarchartwidget.h"
+
+#include <QPainter>
+
+#include <cmath>
+#include <utility>
+
+ReportBarChartWidget::ReportBarChartWidget(ReportBarChart chart, QWidget *parent)
+    : QWidget(parent), m_chart(std::move(chart))
+{
+    keepTitleWhole();
+}
+
+void ReportBarChartWidget::setChart(ReportBarChart chart)
+{
+    m_chart = std::move(chart);
+    keepTitleWhole();
+    update();
+}
+
+BarChartLayout ReportBarChartWidget::chartLayout() const
+{
+    return m_chart.layout(rect(), this);
+}
+
+void ReportBarChartWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    m_chart.paint(painter, rect());
+}
+
+void ReportBarChartWidget::keepTitleWhole()
+{
+    setMinimumWidth(int(std::ceil(m_chart.minimumWidth(this))));
+}
