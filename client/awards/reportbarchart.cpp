@@ -69,7 +69,17 @@ ReportBarChart::ReportBarChart(const QString &title, qreal labelPoints)
 void ReportBarChart::setScale(qint64 largestFen, const QStringList &names)
 {
     m_scale = awards::amountScale(awards::fenToYuan(largestFen) * ValueRoom);
-    m_scaleNames = names;
+    // Measured once here rather than at every paint: the same font is widest for the same name
+    // at any resolution.
+    const QFontMetricsF metrics(m_nameFont);
+    m_widestName.clear();
+    qreal widest = 0;
+    for (const QString &name : names) {
+        if (const qreal width = metrics.horizontalAdvance(name); width > widest) {
+            widest = width;
+            m_widestName = name;
+        }
+    }
 }
 
 void ReportBarChart::setBars(const QStringList &labels, const QList<qint64> &fen)
@@ -101,11 +111,9 @@ BarChartLayout ReportBarChart::layout(const QRectF &area, const QPaintDevice *de
     layout.title = textAt(title, titleMetrics, 0, inner.top() + titleMetrics.height() / 2);
     layout.title.box.moveLeft(inner.center().x() - layout.title.box.width() / 2);
 
-    qreal widest = 0;
-    for (const QString &name : m_scaleNames)
-        widest = std::max(widest, nameMetrics.horizontalAdvance(name));
-    const qreal column = std::min(
-        {widest, nameMetrics.horizontalAdvance(u'国') * NameCharacters, std::max(0.0, inner.width() * NameShare)});
+    const qreal column =
+        std::min({nameMetrics.horizontalAdvance(m_widestName), nameMetrics.horizontalAdvance(u'国') * NameCharacters,
+                  std::max(0.0, inner.width() * NameShare)});
     // Half of the last amount under the axis, up to eight digits, is written past its right end.
     const qreal lastTickHalf = valueMetrics.horizontalAdvance(u"00000000"_s) / 2;
     layout.plot = snapped(inner.left() + column + LabelGap, layout.title.box.bottom() + TitleGap,

@@ -61,7 +61,7 @@ private:
     QFont m_nameFont;
     QFont m_valueFont;
     awards::AmountScale m_scale;
-    QStringList m_scaleNames; // the names the column of names is made wide enough for
+    QString m_widestName; // of those given to setScale(), which the column of names fits
     QStringList m_labels;
     QList<qint64> m_fen;
 };

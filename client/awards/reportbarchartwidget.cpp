@@ -1,7 +1,10 @@
 #include "reportbarchartwidget.h"
 
+#include "reportcharts.h"
+
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -21,6 +24,13 @@ void ReportBarChartWidget::setChart(ReportBarChart chart)
 BarChartLayout ReportBarChartWidget::chartLayout() const
 {
     return m_chart.layout(rect(), this);
+}
+
+// Room for a readable part of a list before it scrolls.
+QSize ReportBarChartWidget::sizeHint() const
+{
+    constexpr int ReadableBars = 10;
+    return {minimumWidth(), std::max(minimumHeight(), awards::chartHeight(ReadableBars))};
 }
 
 void ReportBarChartWidget::paintEvent(QPaintEvent *)

@@ -18,6 +18,7 @@ public:
     void setChart(ReportBarChart chart);
     // Where the chart is painted in the widget now.
     BarChartLayout chartLayout() const;
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -29,11 +31,18 @@ awards::ReportSums sums(int teachers, const QString &last = QString(), const QSt
     return awards::sumAwards(fields, {u"校级奖"_s});
 }
 
+// Texts as they read down the chart, whatever order the layout lists them in.
+QList<ChartText> topFirst(QList<ChartText> texts)
+{
+    std::sort(texts.begin(), texts.end(), [](const ChartText &a, const ChartText &b) { return a.box.y() < b.box.y(); });
+    return texts;
+}
+
 // The names the teachers' chart shows, top bar first.
 QStringList shownNames(const ReportChartView &view)
 {
     QStringList names;
-    for (const ChartText &name : view.图表_教师总金额->chartLayout().names)
+    for (const ChartText &name : topFirst(view.图表_教师总金额->chartLayout().names))
         names.append(name.text);
     return names;
 }
@@ -151,7 +160,9 @@ void TestReportChartView::labelsBesideTheirBars()
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     view.showSums(sums(teachers, last, lastAmount));
     view.滚动条_教师图表->setValue(view.滚动条_教师图表->maximum());
-    const BarChartLayout texts = view.图表_教师总金额->chartLayout();
+    BarChartLayout texts = view.图表_教师总金额->chartLayout();
+    texts.names = topFirst(texts.names);
+    texts.values = topFirst(texts.values);
     const QString lastName = texts.names.last().text;
     QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(lastShownAs)).match(lastName).hasMatch(),
              qPrintable(lastName));
