@@ -69,8 +69,8 @@ ReportBarChart::ReportBarChart(const QString &title, qreal labelPoints)
 void ReportBarChart::setScale(qint64 largestFen, const QStringList &names)
 {
     m_scale = awards::amountScale(awards::fenToYuan(largestFen) * ValueRoom);
-    // Measured once here rather than at every paint: the same font is widest for the same name
-    // at any resolution.
+    // Measured once here rather than at every paint: the name widest on screen is the widest at
+    // any resolution, where layout() measures it again.
     const QFontMetricsF metrics(m_nameFont);
     m_widestName.clear();
     qreal widest = 0;
