@@ -11,6 +11,7 @@
 #include "clientcontext.h"
 #include "gbk.h"
 #include "medianms.h"
+#include "reportbarchartwidget.h"
 #include "reportchartview.h"
 #include "reportpage.h"
 #include "reportread.h"
@@ -19,7 +20,6 @@
 #include "scripteddialogs.h"
 
 #include <QApplication>
-#include <QChartView>
 #include <QHash>
 #include <QStringDecoder>
 #include <QTableView>
@@ -105,8 +105,8 @@ int main(int argc, char **argv)
     page.show();
     handlePendingEvents();
 
-    PaintCounter pagePaints({page.超级列表框_奖励汇总->viewport(), page.图表区_奖励汇总->图表_教师总金额->viewport(),
-                             page.图表区_奖励汇总->图表_等级金额->viewport()});
+    PaintCounter pagePaints({page.超级列表框_奖励汇总->viewport(), page.图表区_奖励汇总->图表_教师总金额,
+                             page.图表区_奖励汇总->图表_等级金额});
     const double shown = medianMilliseconds([&] {
         Q_EMIT page.read().arrived(awards::awardReplyFields(nextReply()), Levels, {});
         handlePendingEvents();

@@ -2,29 +2,41 @@
 
 #include "reportscale.h"
 
-#include <QChart>
+#include <QFont>
 #include <QList>
+#include <QRectF>
 #include <QStringList>
 
-class QBarCategoryAxis;
-class QBarSet;
-class QGraphicsSimpleTextItem;
-class QHorizontalBarSeries;
-class QValueAxis;
+class QPaintDevice;
+class QPainter;
 
-// One horizontal bar series with its two axes, made once and refilled: building a chart's
-// items, fonts and layout costs far more than replacing the values of its bars.
-//
-// Every text around the bars (names, values, the amounts under the axis) is a plain text item of
-// this chart. The axes only place the bars and grid lines: their own labels are laid out as rich
-// text on every change, which cost more than everything else in a refill. For the same reason the
-// amounts axis always runs from 0 to 1 and the bars are given as parts of the scale's top, so a
-// new scale changes texts and bar lengths but not the axis.
-class ReportBarChart final : public QChart
+// A text of a chart and the box it is written in.
+struct ChartText
 {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(ReportBarChart)
+    QString text;
+    QRectF box;
+};
 
+// Where a chart puts everything in the rectangle it is given.
+struct BarChartLayout
+{
+    QRectF frame; // the white panel
+    ChartText title;
+    QRectF plot;
+    QList<QRectF> bars;      // top first; an empty rectangle for a total of zero or below
+    QList<ChartText> names;  // left of the plot, level with their bars
+    QList<ChartText> values; // just after the bars' ends; none for a long list
+    QList<ChartText> ticks;  // the amounts under the plot, left first
+};
+
+// A horizontal bar chart of amounts painted on any QPainter: the screen and the PDF draw the
+// same chart the same way. The bars are named on the left, their values follow their ends, and
+// the amounts axis runs from 0 in four round steps.
+//
+// Lengths are in the painter's units: pixels on screen, points on a PDF written at 72 dots an
+// inch. Fonts are measured for the device painted on, so text keeps its place at any resolution.
+class ReportBarChart
+{
 public:
     ReportBarChart(const QString &title, qreal labelPoints);
 
@@ -35,21 +47,21 @@ public:
     // Bars in the order given, the first at the top.
     void setBars(const QStringList &labels, const QList<qint64> &fen);
 
+    const QString &title() const { return m_title; }
+    // The width that shows the title whole; `device` measures the fonts, the screen when null.
+    qreal minimumWidth(const QPaintDevice *device = nullptr) const;
+    BarChartLayout layout(const QRectF &area, const QPaintDevice *device = nullptr) const;
+    void paint(QPainter &painter, const QRectF &area) const;
+
 private:
-    void scaleAmounts(qint64 largestFen);
-    void placeLabels();
     qreal partOfTop(qint64 fen) const;
 
-    QBarSet *const m_set;
-    QHorizontalBarSeries *const m_series;
-    QBarCategoryAxis *const m_categories;
-    QValueAxis *const m_amounts;
-    const QFont m_nameFont;
-    const QFont m_valueFont;
-    const qreal m_nameRoom;
+    QString m_title;
+    QFont m_titleFont;
+    QFont m_nameFont;
+    QFont m_valueFont;
     awards::AmountScale m_scale;
-    QList<QGraphicsSimpleTextItem *> m_names;
-    QList<QGraphicsSimpleTextItem *> m_values;
-    QList<QGraphicsSimpleTextItem *> m_ticks;
+    QString m_widestName; // of those given to setScale(), which the column of names fits
+    QStringList m_labels;
     QList<qint64> m_fen;
 };

@@ -1,7 +1,5 @@
 #include "reportcharts.h"
 
-#include "reportbarchart.h"
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -47,28 +45,28 @@ qint64 largest(const QList<qint64> &fen)
 
 } // namespace
 
-ReportBarChart *newTeacherChart(qreal labelPoints)
+ReportBarChart blankTeacherChart(qreal labelPoints)
 {
-    return new ReportBarChart(u"每位教师的奖励总金额（元）"_s, labelPoints);
+    return ReportBarChart(u"每位教师的奖励总金额（元）"_s, labelPoints);
 }
 
-ReportBarChart *newLevelChart(qreal labelPoints)
+ReportBarChart blankLevelChart(qreal labelPoints)
 {
-    return new ReportBarChart(u"各奖励等级的金额（元）"_s, labelPoints);
+    return ReportBarChart(u"各奖励等级的金额（元）"_s, labelPoints);
 }
 
-QChart *teacherChart(const ReportSums &sums, qsizetype first, qsizetype count, qreal labelPoints)
+ReportBarChart teacherChart(const ReportSums &sums, qsizetype first, qsizetype count, qreal labelPoints)
 {
-    ReportBarChart *chart = newTeacherChart(labelPoints);
-    scaleTeachers(*chart, sums);
-    showTeachers(*chart, sums, first, count);
+    ReportBarChart chart = blankTeacherChart(labelPoints);
+    scaleTeachers(chart, sums);
+    showTeachers(chart, sums, first, count);
     return chart;
 }
 
-QChart *levelChart(const ReportSums &sums, qreal labelPoints)
+ReportBarChart levelChart(const ReportSums &sums, qreal labelPoints)
 {
-    ReportBarChart *chart = newLevelChart(labelPoints);
-    showLevels(*chart, sums);
+    ReportBarChart chart = blankLevelChart(labelPoints);
+    showLevels(chart, sums);
     return chart;
 }
 

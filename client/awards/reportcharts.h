@@ -1,9 +1,7 @@
 #pragma once
 
+#include "reportbarchart.h"
 #include "reportsums.h"
-
-class QChart;
-class ReportBarChart;
 
 // The report's two charts, built from the sums.
 namespace awards {
@@ -12,19 +10,18 @@ namespace awards {
 constexpr int BarPitch = 30;
 constexpr qreal LabelPoints = 9;
 
-// New charts the caller owns, each sized to the bars it holds.
 // Total amount of the teachers [first, first + count) as horizontal bars, largest at the top, on
 // the scale of all teachers, so the pages of a long list compare.
-QChart *teacherChart(const ReportSums &sums, qsizetype first, qsizetype count, qreal labelPoints = LabelPoints);
+ReportBarChart teacherChart(const ReportSums &sums, qsizetype first, qsizetype count, qreal labelPoints = LabelPoints);
 // Amount per award level, for the levels with any amount.
-QChart *levelChart(const ReportSums &sums, qreal labelPoints = LabelPoints);
+ReportBarChart levelChart(const ReportSums &sums, qreal labelPoints = LabelPoints);
 qsizetype levelChartBars(const ReportSums &sums);
 
-// The same into charts made by newTeacherChart() and newLevelChart(), replacing what they showed.
-// scaleTeachers() fits the teachers' chart to all of them, the largest total and the longest name,
-// so any part of them shown by showTeachers() compares and stays in place.
-ReportBarChart *newTeacherChart(qreal labelPoints = LabelPoints);
-ReportBarChart *newLevelChart(qreal labelPoints = LabelPoints);
+// The same into charts made by blankTeacherChart() and blankLevelChart(), replacing what they
+// showed. scaleTeachers() fits the teachers' chart to all of them, the largest total and the
+// longest name, so any part of them shown by showTeachers() compares and stays in place.
+ReportBarChart blankTeacherChart(qreal labelPoints = LabelPoints);
+ReportBarChart blankLevelChart(qreal labelPoints = LabelPoints);
 void scaleTeachers(ReportBarChart &chart, const ReportSums &sums);
 void showTeachers(ReportBarChart &chart, const ReportSums &sums, qsizetype first, qsizetype count);
 void showLevels(ReportBarChart &chart, const ReportSums &sums);

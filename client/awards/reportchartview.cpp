@@ -1,14 +1,11 @@
 #include "reportchartview.h"
 
-#include "reportbarchart.h"
+#include "reportbarchartwidget.h"
 #include "reportcharts.h"
 #include "widgetnames.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -21,42 +18,31 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int TitlePadding = 32; // the chart layout's own space beside the plot
-
-// The title is cut to the plot's width, which the margins for the names narrow.
-int titleRoom(const QChart &chart)
+ReportBarChartWidget *namedChart(ReportBarChart chart, QWidget *parent, const QString &name)
 {
-    const QMargins margins = chart.margins();
-    return QFontMetrics(chart.titleFont()).horizontalAdvance(chart.title()) + margins.left() + margins.right() +
-           TitlePadding;
+    auto *widget = new ReportBarChartWidget(std::move(chart), parent);
+    widget->setObjectName(name);
+    return widget;
 }
 
 } // namespace
 
 ReportChartView::ReportChartView(QWidget *parent)
-    : QWidget(parent), 图表_教师总金额(named<QChartView>(this, u"图表_教师总金额"_s)),
+    : QWidget(parent), 图表_教师总金额(namedChart(awards::blankTeacherChart(), this, u"图表_教师总金额"_s)),
       滚动条_教师图表(named<QScrollBar>(this, u"滚动条_教师图表"_s)),
       滚动区_等级图表(named<QScrollArea>(this, u"滚动区_等级图表"_s)),
-      图表_等级金额(named<QChartView>(nullptr, u"图表_等级金额"_s)), m_teachers(awards::newTeacherChart()),
-      m_levels(awards::newLevelChart())
+      图表_等级金额(namedChart(awards::blankLevelChart(), nullptr, u"图表_等级金额"_s))
 {
-    // Without antialiasing: bars and grid lines are upright rectangles and lines, and smoothing
-    // their edges doubles the cost of a refill. Text is smoothed either way.
-    for (const auto &[view, chart] : {std::pair<QChartView *, QChart *>{图表_教师总金额, m_teachers},
-                                      std::pair<QChartView *, QChart *>{图表_等级金额, m_levels}}) {
-        // The view owns the chart it is given and leaves its blank first chart to us.
-        QChart *blank = view->chart();
-        view->setChart(chart);
-        delete blank;
-    }
-    keepTitlesWhole();
     滚动条_教师图表->setOrientation(Qt::Vertical);
     滚动条_教师图表->setRange(0, 0);
     滚动区_等级图表->setWidget(图表_等级金额);
     滚动区_等级图表->setWidgetResizable(true);
     滚动区_等级图表->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // No narrower than the chart's title, which the chart would cut.
+    滚动区_等级图表->setMinimumWidth(图表_等级金额->minimumWidth() +
+                                     滚动区_等级图表->verticalScrollBar()->sizeHint().width() +
+                                     2 * 滚动区_等级图表->frameWidth());
     图表_教师总金额->installEventFilter(this);
-    图表_教师总金额->viewport()->installEventFilter(this);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -72,10 +58,11 @@ ReportChartView::ReportChartView(QWidget *parent)
 void ReportChartView::showSums(const awards::ReportSums &sums)
 {
     m_sums = sums;
-    awards::scaleTeachers(*m_teachers, sums);
-    awards::showLevels(*m_levels, sums);
+    ReportBarChart teachers = 图表_教师总金额->chart();
+    awards::scaleTeachers(teachers, sums);
+    图表_教师总金额->setChart(std::move(teachers));
+    图表_等级金额->setChart(awards::levelChart(sums));
     图表_等级金额->setMinimumHeight(awards::chartHeight(awards::levelChartBars(sums)));
-    keepTitlesWhole();
     {
         const QSignalBlocker quiet(滚动条_教师图表);
         滚动条_教师图表->setValue(0); // a new report starts at its largest total
@@ -83,20 +70,12 @@ void ReportChartView::showSums(const awards::ReportSums &sums)
     fitTeachers();
 }
 
-void ReportChartView::keepTitlesWhole()
-{
-    图表_教师总金额->setMinimumWidth(titleRoom(*m_teachers));
-    图表_等级金额->setMinimumWidth(titleRoom(*m_levels));
-    滚动区_等级图表->setMinimumWidth(图表_等级金额->minimumWidth() + 滚动区_等级图表->verticalScrollBar()->sizeHint().width() +
-                                    2 * 滚动区_等级图表->frameWidth());
-}
-
 bool ReportChartView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == 图表_教师总金额 && event->type() == QEvent::Resize)
         fitTeachers();
     // The wheel over the bars scrolls them, as it would in a scroll area.
-    if (watched == 图表_教师总金额->viewport() && event->type() == QEvent::Wheel)
+    if (watched == 图表_教师总金额 && event->type() == QEvent::Wheel)
         return QCoreApplication::sendEvent(滚动条_教师图表, event);
     return QWidget::eventFilter(watched, event);
 }
@@ -115,5 +94,7 @@ void ReportChartView::fitTeachers()
 void ReportChartView::showTeachers()
 {
     const qsizetype room = awards::barsInHeight(图表_教师总金额->height());
-    awards::showTeachers(*m_teachers, m_sums, 滚动条_教师图表->value(), room);
+    ReportBarChart teachers = 图表_教师总金额->chart();
+    awards::showTeachers(teachers, m_sums, 滚动条_教师图表->value(), room);
+    图表_教师总金额->setChart(std::move(teachers));
 }

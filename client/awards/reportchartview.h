@@ -4,10 +4,9 @@
 
 #include <QWidget>
 
-class QChartView;
 class QScrollArea;
 class QScrollBar;
-class ReportBarChart;
+class ReportBarChartWidget;
 
 // The report's charts on screen: the teachers' totals as a chart the height of its view whose
 // bars follow 滚动条_教师图表, so a long list scrolls without drawing every teacher; the levels
@@ -22,22 +21,18 @@ public:
 
     void showSums(const awards::ReportSums &sums);
 
-    QChartView *const 图表_教师总金额;
+    ReportBarChartWidget *const 图表_教师总金额;
     QScrollBar *const 滚动条_教师图表;
     QScrollArea *const 滚动区_等级图表;
-    QChartView *const 图表_等级金额;
+    ReportBarChartWidget *const 图表_等级金额;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Fits the scroll range to the bars the view has room for, then shows them.
-    // No chart narrower than its title would cut the title off.
-    void keepTitlesWhole();
     void fitTeachers();
     void showTeachers();
 
-    ReportBarChart *const m_teachers;
-    ReportBarChart *const m_levels;
     awards::ReportSums m_sums;
 };

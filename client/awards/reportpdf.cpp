@@ -5,15 +5,10 @@
 #include "reportfont.h"
 #include "reporttablemodel.h"
 
-#include <QChart>
 #include <QFile>
 #include <QFontMetricsF>
-#include <QGraphicsLayout>
-#include <QGraphicsScene>
 #include <QPainter>
 #include <QPdfWriter>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -30,7 +25,7 @@ constexpr qreal TitleRowHeight = 30;
 constexpr qreal RowHeight = 16;
 constexpr qreal SignatureHeight = 70;
 constexpr qreal BarPitchOnPaper = 22;
-constexpr qreal LabelPointsOnPaper = 7; // small enough for the names to fit their bars
+constexpr qreal LabelPointsOnPaper = 9; // small enough for the names to fit their bars
 constexpr qreal LevelChartHeight = 220;
 constexpr qreal ChartFrameOnPaper = 110;
 
@@ -64,7 +59,6 @@ private:
     void table();
     void signatures(qreal top);
     void charts();
-    void chart(QChart *chart, const QRectF &area);
 
     QPdfWriter &m_writer;
     const ReportTableModel &m_table;
@@ -191,29 +185,21 @@ void PdfPainter::signatures(qreal top)
                        u"制表人：______________　　审核人：______________　　签发日期：______________"_s);
 }
 
-void PdfPainter::chart(QChart *chart, const QRectF &area)
-{
-    QGraphicsScene scene;
-    scene.addItem(chart); // the scene owns and deletes it
-    chart->resize(area.size());
-    chart->layout()->activate();
-    scene.render(&m_painter, area, QRectF(QPointF(0, 0), area.size()));
-}
-
 void PdfPainter::charts()
 {
     const ReportSums &sums = m_table.sums();
     startPage(false);
     qreal top = bodyTop();
-    chart(levelChart(sums, LabelPointsOnPaper), QRectF(Margin, top, PageWidth - 2 * Margin, LevelChartHeight));
+    levelChart(sums, LabelPointsOnPaper)
+        .paint(m_painter, QRectF(Margin, top, PageWidth - 2 * Margin, LevelChartHeight));
     top += LevelChartHeight + 10;
     qsizetype first = 0;
     do {
         const auto room = qsizetype((bodyBottom() - top - ChartFrameOnPaper) / BarPitchOnPaper);
         const qsizetype count = std::min(room, sums.teachers.size() - first);
         const qreal height = count * BarPitchOnPaper + ChartFrameOnPaper;
-        chart(teacherChart(sums, first, count, LabelPointsOnPaper),
-              QRectF(Margin, top, PageWidth - 2 * Margin, height));
+        teacherChart(sums, first, count, LabelPointsOnPaper)
+            .paint(m_painter, QRectF(Margin, top, PageWidth - 2 * Margin, height));
         first += count;
         if (first < sums.teachers.size()) {
             startPage(false);

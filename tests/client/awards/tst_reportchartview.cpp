@@ -1,11 +1,9 @@
 #include "gbk.h"
+#include "reportbarchartwidget.h"
 #include "reportchartview.h"
 #include "reportsums.h"
 
 #include <QApplication>
-#include <QChart>
-#include <QChartView>
-#include <QGraphicsSimpleTextItem>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
@@ -26,56 +24,26 @@ awards::ReportSums sums(int teachers, const QString &last = QString(), const QSt
         const bool isLast = t == teachers - 1;
         const QString name = isLast && !last.isEmpty() ? last : u"教师%1"_s.arg(t + 1, 3, 10, QChar(u'0'));
         const QString amount = isLast && !lastAmount.isEmpty() ? lastAmount : QString::number(1000 - t);
-        for (const QString &value : {QString::number(t), name, u"教研组长"_s, u"优质课"_s, u"校级奖"_s, amount,
-                                     u"2017A"_s, u"王丽华"_s})
+        for (const QString &value :
+             {QString::number(t), name, u"教研组长"_s, u"优质课"_s, u"校级奖"_s, amount, u"2017A"_s, u"王丽华"_s})
             fields.append(gbk::encode(value));
     }
     return awards::sumAwards(fields, {u"校级奖"_s});
 }
 
-struct Label
+// Texts as they read down the chart, whatever order the layout lists them in.
+QList<ChartText> topFirst(QList<ChartText> texts)
 {
-    QString text;
-    QRectF box; // in the chart's coordinates
-};
-
-// What a chart writes around its bars: the names left of the plot area and the values in it,
-// top first; the amounts under it, left first.
-struct ChartTexts
-{
-    QList<Label> names;
-    QList<Label> values;
-    QList<Label> ticks;
-};
-
-ChartTexts chartTexts(const QChart &chart)
-{
-    ChartTexts texts;
-    const QRectF plot = chart.plotArea();
-    for (QGraphicsItem *item : chart.childItems()) {
-        const auto *text = dynamic_cast<const QGraphicsSimpleTextItem *>(item);
-        if (text == nullptr || !text->isVisible())
-            continue;
-        const Label label{text->text(), text->mapRectToParent(text->boundingRect())};
-        (label.box.top() >= plot.bottom()   ? texts.ticks
-         : label.box.right() <= plot.left() ? texts.names
-                                            : texts.values)
-            .append(label);
-    }
-    for (QList<Label> *labels : {&texts.names, &texts.values})
-        std::sort(labels->begin(), labels->end(), [](const Label &a, const Label &b) { return a.box.y() < b.box.y(); });
-    std::sort(texts.ticks.begin(), texts.ticks.end(),
-              [](const Label &a, const Label &b) { return a.box.x() < b.box.x(); });
+    std::sort(texts.begin(), texts.end(), [](const ChartText &a, const ChartText &b) { return a.box.y() < b.box.y(); });
     return texts;
 }
 
 // The names the teachers' chart shows, top bar first.
 QStringList shownNames(const ReportChartView &view)
 {
-    QCoreApplication::sendPostedEvents(); // the chart lays itself out
     QStringList names;
-    for (const Label &label : chartTexts(*view.图表_教师总金额->chart()).names)
-        names.append(label.text);
+    for (const ChartText &name : topFirst(view.图表_教师总金额->chartLayout().names))
+        names.append(name.text);
     return names;
 }
 
@@ -144,7 +112,7 @@ void TestReportChartView::wheelOverTheBarsScrolls()
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     view.showSums(sums(100));
-    QWidget *bars = view.图表_教师总金额->viewport();
+    QWidget *bars = view.图表_教师总金额;
     const QPointF at(bars->width() / 2, bars->height() / 2);
     QWheelEvent down(at, bars->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                      Qt::NoScrollPhase, false);
@@ -158,7 +126,7 @@ void TestReportChartView::labelsBesideTheirBars_data()
 {
     QTest::addColumn<int>("teachers");
     QTest::addColumn<QString>("last");
-    QTest::addColumn<QString>("lastAmount"); // empty: 1000 less its place
+    QTest::addColumn<QString>("lastAmount");  // empty: 1000 less its place
     QTest::addColumn<QString>("lastShownAs"); // a pattern
     QTest::addColumn<QStringList>("values");
     const QStringList three{u"1000"_s, u"999"_s, u"998"_s};
@@ -192,22 +160,22 @@ void TestReportChartView::labelsBesideTheirBars()
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     view.showSums(sums(teachers, last, lastAmount));
     view.滚动条_教师图表->setValue(view.滚动条_教师图表->maximum());
-    QCoreApplication::sendPostedEvents();
-    const QChart &chart = *view.图表_教师总金额->chart();
-    const ChartTexts texts = chartTexts(chart);
+    BarChartLayout texts = view.图表_教师总金额->chartLayout();
+    texts.names = topFirst(texts.names);
+    texts.values = topFirst(texts.values);
     const QString lastName = texts.names.last().text;
     QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(lastShownAs)).match(lastName).hasMatch(),
              qPrintable(lastName));
-    QVERIFY(chart.plotArea().width() > chart.size().width() / 2);
-    for (const Label &name : texts.names)
+    QVERIFY(texts.plot.width() > view.图表_教师总金额->width() / 2);
+    for (const ChartText &name : texts.names)
         QVERIFY2(name.box.left() >= 0, qPrintable(name.text));
     QStringList shownValues;
-    for (const Label &value : texts.values)
+    for (const ChartText &value : texts.values)
         shownValues.append(value.text);
     QCOMPARE(shownValues, values);
     for (qsizetype at = 0; at < texts.values.size(); ++at) {
         QCOMPARE(texts.values[at].box.center().y(), texts.names[at].box.center().y());
-        QVERIFY(texts.values[at].box.left() > chart.plotArea().left());
+        QVERIFY(texts.values[at].box.left() > texts.plot.left());
         if (at > 0)
             QVERIFY(texts.values[at].box.left() <= texts.values[at - 1].box.left());
     }
@@ -229,18 +197,16 @@ void TestReportChartView::amountsUnderTheAxis()
     QFETCH(QString, amount);
     QFETCH(QStringList, ticks);
     QList<QByteArray> fields;
-    for (const QString &value : {u"1"_s, u"教师001"_s, u"教研组长"_s, u"优质课"_s, u"校级奖"_s, amount, u"2017A"_s,
-                                 u"王丽华"_s})
+    for (const QString &value :
+         {u"1"_s, u"教师001"_s, u"教研组长"_s, u"优质课"_s, u"校级奖"_s, amount, u"2017A"_s, u"王丽华"_s})
         fields.append(gbk::encode(value));
     ReportChartView view;
     view.resize(800, 410);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     view.showSums(awards::sumAwards(fields, {u"校级奖"_s}));
-    QCoreApplication::sendPostedEvents();
-    const QChart &chart = *view.图表_教师总金额->chart();
-    const QRectF plot = chart.plotArea();
-    const ChartTexts texts = chartTexts(chart);
+    const BarChartLayout texts = view.图表_教师总金额->chartLayout();
+    const QRectF plot = texts.plot;
     QStringList written;
     for (qsizetype tick = 0; tick < texts.ticks.size(); ++tick) {
         written.append(texts.ticks[tick].text);

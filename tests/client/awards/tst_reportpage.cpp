@@ -4,25 +4,24 @@
 #include "clientcontext.h"
 #include "mainwindow.h"
 #include "replyrouter.h"
+#include "reportbarchartwidget.h"
+#include "reportchartview.h"
 #include "reportpage.h"
 #include "reportread.h"
 #include "reporttablemodel.h"
 
 #include <QAbstractItemModel>
-#include <QChartView>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGraphicsLayout>
-#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollBar>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
@@ -156,6 +155,13 @@ void TestReportPage::periodWithoutAwards()
     QCOMPARE(f.shownRows().size(), 1);
     QVERIFY(f.shownRows().first().startsWith(u"合计||0|"_s));
     QCOMPARE(f.page().透明标签_汇总提示->text(), u"2015学年　全年：0 位教师，0 个奖项，共计 0 元"_s);
+    // Both charts empty: no bar, no name, the axis from 0 to 1 yuan.
+    for (const ReportBarChartWidget *chart :
+         {f.page().图表区_奖励汇总->图表_教师总金额, f.page().图表区_奖励汇总->图表_等级金额}) {
+        const BarChartLayout layout = chart->chartLayout();
+        QVERIFY(layout.bars.isEmpty() && layout.names.isEmpty() && layout.values.isEmpty());
+        QCOMPARE(layout.ticks.last().text, u"1"_s);
+    }
     // A past school year lists the teachers who had awards; its roster is not at hand.
     periods->setCurrentIndex(periods->findText(u"2016学年　全年"_s));
     f.page().按钮_生成汇总->click();
@@ -333,18 +339,9 @@ void TestReportPage::chartTitlesWhole()
     QVERIFY(f.openReport());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     for (const QString &name : {u"图表_教师总金额"_s, u"图表_等级金额"_s}) {
-        auto *view = f.page().findChild<QChartView *>(name);
-        QVERIFY2(view, qPrintable(name));
-        view->chart()->layout()->activate();
-        QStringList titles;
-        for (QGraphicsItem *item : view->scene()->items()) {
-            // The title item, whole or cut ("各奖励等级的金额（...").
-            const QString title = view->chart()->title();
-            if (auto *text = dynamic_cast<QGraphicsTextItem *>(item);
-                text && text->isVisible() && text->toPlainText().startsWith(title.first(3)))
-                titles.append(text->toPlainText());
-        }
-        QCOMPARE(titles, QStringList{view->chart()->title()});
+        auto *chart = f.page().findChild<ReportBarChartWidget *>(name);
+        QVERIFY2(chart, qPrintable(name));
+        QCOMPARE(chart->chartLayout().title.text, chart->chart().title());
     }
 }
 
