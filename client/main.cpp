@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QStandardPaths>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -25,8 +24,7 @@ int main(int argc, char *argv[])
     // --help names the folder that will be used, so the run directory is chosen before it is shown.
     parser.parse(QApplication::arguments());
     const RunDirectoryChoice choice =
-        chooseClientDirectory(parser.value(root), QApplication::applicationDirPath(),
-                              QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        chooseClientDirectory(parser.value(root), QApplication::applicationDirPath(), userSettingsHome());
     parser.setApplicationDescription(u"Tavrelo 客户端\n运行目录：%1\n原因：%2"_s.arg(choice.directory, choice.reason));
     parser.process(application);
 

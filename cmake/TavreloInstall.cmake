@@ -7,7 +7,9 @@ set(TAVRELO_SYSTEMD_UNIT_DIR "lib/systemd/system" CACHE STRING "systemd unit fol
 set(tavrelo_templates "${CMAKE_INSTALL_DATADIR}/tavrelo")
 
 install(TARGETS server server-headless start RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)
-install(TARGETS client RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT client)
+if(TARGET client) # a Windows build without QtKeychain has none yet
+    install(TARGETS client RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT client)
+endif()
 
 install(FILES resources/server_setup.ini DESTINATION ${tavrelo_templates} COMPONENT server)
 install(FILES resources/sys_setup.dgg resources/打开的模板文件.xls DESTINATION ${tavrelo_templates} COMPONENT client)
