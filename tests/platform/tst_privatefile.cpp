@@ -45,6 +45,27 @@ bool grant(const QString &path, WELL_KNOWN_SID_TYPE account, DWORD rights)
     LocalFree(descriptor);
     return done;
 }
+
+// Whether the file's access list holds an entry for the account: Wine keeps only what a Unix
+// mode can say (owner, group, everyone), so an entry for another group may not stay.
+bool holdsEntryFor(const QString &path, WELL_KNOWN_SID_TYPE account)
+{
+    BYTE sid[SECURITY_MAX_SID_SIZE];
+    DWORD sidSize = sizeof(sid);
+    PACL acl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!CreateWellKnownSid(account, nullptr, sid, &sidSize) ||
+        GetNamedSecurityInfoW(QDir::toNativeSeparators(path).toStdWString().c_str(), SE_FILE_OBJECT,
+                              DACL_SECURITY_INFORMATION, nullptr, nullptr, &acl, nullptr, &descriptor) != ERROR_SUCCESS)
+        return false;
+    bool held = false;
+    for (DWORD i = 0; acl != nullptr && i < acl->AceCount && !held; ++i) {
+        void *entry = nullptr;
+        held = GetAce(acl, i, &entry) && EqualSid(&static_cast<ACCESS_ALLOWED_ACE *>(entry)->SidStart, sid);
+    }
+    LocalFree(descriptor);
+    return held;
+}
 #endif
 
 } // namespace
@@ -131,8 +152,11 @@ void TestPrivateFile::exposure()
 #if defined(Q_OS_WIN)
     QFETCH(int, account);
     QFETCH(int, rights);
-    if (account >= 0)
+    if (account >= 0) {
         QVERIFY(grant(path, WELL_KNOWN_SID_TYPE(account), DWORD(rights)));
+        if (!holdsEntryFor(path, WELL_KNOWN_SID_TYPE(account)))
+            QSKIP("this file system keeps no entry for that account");
+    }
     const QString remedy = u"icacls \"%1\" /inheritance:r /grant:r"_s.arg(QDir::toNativeSeparators(path));
 #else
     QFETCH(int, mode);
