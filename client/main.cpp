@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QStandardPaths>
 #include <QTextStream>
 
 #include <memory>
@@ -33,8 +32,7 @@ int main(int argc, char *argv[])
     // --help names the folder that will be used, so the run directory is chosen before it is shown.
     parser.parse(QCoreApplication::arguments());
     const RunDirectoryChoice choice =
-        chooseClientDirectory(parser.value(root), QCoreApplication::applicationDirPath(),
-                              QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        chooseClientDirectory(parser.value(root), QCoreApplication::applicationDirPath(), userSettingsHome());
     parser.setApplicationDescription(u"Tavrelo 客户端\n运行目录：%1\n原因：%2"_s.arg(choice.directory, choice.reason));
     parser.process(*application); // ends the program after --help or --version
     if (!qobject_cast<QApplication *>(application.get()))

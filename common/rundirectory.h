@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Where a program keeps its files, and why: --help shows both.
 struct RunDirectoryChoice
@@ -10,18 +11,31 @@ struct RunDirectoryChoice
     bool installed = false; // neither --root nor a portable layout
 };
 
-// The portable layout: <dir>/bin/<program> with server/ or user/ beside bin/ (on Linux a program
+// Linux, the portable layout: <dir>/bin/<program> with server/ or user/ beside bin/ (a program
 // file and a folder cannot both be called "server", hence bin/). A program outside a bin/ folder
 // keeps its own folder. An installed program has neither folder beside its bin/.
+// Windows, the portable layout: server\ and user\ beside the .exe files, in the programs' own
+// folder, when that folder is writable. A program under Program Files (or in a folder it cannot
+// write) is installed.
 bool isInstalledProgram(const QString &programDirectory);
 
-// --root, else the portable run directory, else the service's data folder.
+// The Windows rule alone, from what the machine says: its Program Files folders and whether the
+// program's folder takes new files.
+bool isInstalledWindowsProgram(const QString &programDirectory, const QStringList &programFilesFolders,
+                               bool folderWritable);
+
+// --root, else the portable run directory, else the service's data folder (Windows:
+// %ProgramData%\Tavrelo).
 RunDirectoryChoice chooseServerDirectory(const QString &rootOption, const QString &programDirectory);
 
-// --root, else the portable run directory, else <configHome>/tavrelo, whose user/sys_setup.dgg
-// comes from the installed templates.
+// --root, else the portable run directory, else the user's settings folder (userSettingsHome()),
+// whose user/sys_setup.dgg comes from the installed templates.
 RunDirectoryChoice chooseClientDirectory(const QString &rootOption, const QString &programDirectory,
-                                         const QString &configHome);
+                                         const QString &settingsHome);
+
+// Where an installed client keeps the user's files: <config home>/tavrelo on Linux,
+// %APPDATA%\Tavrelo on Windows.
+QString userSettingsHome();
 
 // The installed settings templates (share/tavrelo) of a program installed in programDirectory.
 QString installedTemplateDirectory(const QString &programDirectory);

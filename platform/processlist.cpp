@@ -4,12 +4,13 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <array>
+
 #if defined(Q_OS_WIN)
 #include <windows.h>
 #include <tlhelp32.h>
 #else
 #include <QFile>
-#include <array>
 #include <climits>
 #include <unistd.h>
 #endif
@@ -22,19 +23,23 @@ namespace {
 QString resolvedProgramPath(const QString &programFilePath)
 {
     const QFileInfo info(programFilePath);
+#if !defined(Q_OS_WIN)
     const QString canonical = info.canonicalFilePath();
     if (!canonical.isEmpty())
         return canonical;
-    // The file is gone (replaced or deleted) while a process of it may still run.
+#endif
+    // The file may be gone (replaced or deleted) while a process of it still runs. On Windows the
+    // name stays as asked: the file system would answer "Server.exe" for "server.exe".
     const QString directory = QFileInfo(info.absolutePath()).canonicalFilePath();
     return QDir::cleanPath((directory.isEmpty() ? info.absolutePath() : directory) + u'/' + info.fileName());
 }
 
 #if defined(Q_OS_WIN)
 
+// The snapshot names each process's image; only those named like the program are opened for their
+// full path, which processes of other users or protected ones may refuse: those are skipped.
 QList<qint64> processIdsOf(const QString &wantedPath)
 {
-    const QString wanted = QDir::toNativeSeparators(wantedPath);
     const QString wantedName = QFileInfo(wantedPath).fileName();
     QList<qint64> ids;
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
@@ -43,16 +48,17 @@ QList<qint64> processIdsOf(const QString &wantedPath)
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof(entry);
     for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-        // The image name alone is cheap; only candidates are opened for their full path.
-        if (QString::fromWCharArray(entry.szExeFile).compare(wantedName, Qt::CaseInsensitive) != 0)
+        const QString imageName = QString::fromWCharArray(entry.szExeFile);
+        if (imageName != wantedName)
             continue;
         HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
         if (process == nullptr)
             continue;
-        wchar_t image[32768];
-        DWORD size = static_cast<DWORD>(std::size(image));
-        if (QueryFullProcessImageNameW(process, 0, image, &size)
-            && QString::fromWCharArray(image, static_cast<int>(size)).compare(wanted, Qt::CaseInsensitive) == 0)
+        std::array<wchar_t, 32768> image{};
+        DWORD size = DWORD(image.size());
+        if (QueryFullProcessImageNameW(process, 0, image.data(), &size)
+            && isImageOfProgram({imageName, QString::fromWCharArray(image.data(), int(size))}, wantedPath,
+                                PathStyle::Windows))
             ids.append(entry.th32ProcessID);
         CloseHandle(process);
     }
@@ -86,7 +92,10 @@ QList<qint64> processIdsOf(const QString &wantedPath)
     for (const QString &entry : entries) {
         bool isNumber = false;
         const qint64 id = entry.toLongLong(&isNumber);
-        if (isNumber && executableOf(entry) == wantedPath)
+        if (!isNumber)
+            continue;
+        const QString executable = executableOf(entry);
+        if (isImageOfProgram({QFileInfo(executable).fileName(), executable}, wantedPath, PathStyle::Posix))
             ids.append(id);
     }
     return ids;
@@ -95,6 +104,22 @@ QList<qint64> processIdsOf(const QString &wantedPath)
 #endif
 
 } // namespace
+
+bool isImageOfProgram(const ProcessImage &image, const QString &programFilePath, PathStyle style)
+{
+    const bool windows = style == PathStyle::Windows;
+    const auto cleaned = [windows](QString path) {
+        if (windows)
+            path.replace(u'\\', u'/');
+        return QDir::cleanPath(path);
+    };
+    const QString path = cleaned(image.path);
+    const QString program = cleaned(programFilePath);
+    const QString programName = program.mid(program.lastIndexOf(u'/') + 1);
+    // The image name is compared byte for byte, whatever the file system does with case.
+    return !image.name.isEmpty() && image.name == programName && path.endsWith(u'/' + image.name)
+        && path.compare(program, windows ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+}
 
 QList<qint64> processIdsOfProgram(const QString &programFilePath)
 {

@@ -1,5 +1,7 @@
 #include "servercertificate.h"
 
+#include "privatefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,9 +16,6 @@
 #include <memory>
 #include <optional>
 
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -80,13 +79,9 @@ std::optional<Pem> makePem()
     return Pem{drained(certificateBio.get()), drained(keyBio.get())};
 }
 
-// The file is made with its permissions (less the umask), so a key is its owner's alone from its
-// first byte.
-QString writeNew(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)
+// Writes the bytes into a file just made; a file that cannot be completed is removed again.
+QString fill(const QString &path, const QByteArray &bytes, QFile &file)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissions))
-        return u"无法创建 %1：%2"_s.arg(path, file.errorString());
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString error = u"无法写入 %1：%2"_s.arg(path, file.errorString());
         file.close();
@@ -96,16 +91,38 @@ QString writeNew(const QString &path, const QByteArray &bytes, QFileDevice::Perm
     return {};
 }
 
+// The key is its owner's alone from its first byte: the file is made so before anything is in it.
+QString writeNewKey(const QString &path, const QByteArray &bytes)
+{
+    const QString error = createPrivateFile(path);
+    if (!error.isEmpty())
+        return error;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly)) {
+        QFile::remove(path);
+        return u"无法写入 %1：%2"_s.arg(path, file.errorString());
+    }
+    return fill(path, bytes, file);
+}
+
+QString writeNewCertificate(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther))
+        return u"无法创建 %1：%2"_s.arg(path, file.errorString());
+    return fill(path, bytes, file);
+}
+
 QString create(const QString &serverDirectory)
 {
     const std::optional<Pem> pem = makePem();
     if (!pem)
         return u"无法生成服务器证书（OpenSSL）"_s;
-    QString error = writeNew(keyPath(serverDirectory), pem->key, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QString error = writeNewKey(keyPath(serverDirectory), pem->key);
     if (!error.isEmpty())
         return error;
-    error = writeNew(certificatePath(serverDirectory), pem->certificate,
-                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    error = writeNewCertificate(certificatePath(serverDirectory), pem->certificate);
     if (!error.isEmpty())
         QFile::remove(keyPath(serverDirectory));
     return error;
@@ -121,19 +138,13 @@ QByteArray readAll(const QString &path)
 // that mends it. A link is judged by the file it leads to.
 QString exposedKey(const QString &keyFile)
 {
-#ifdef Q_OS_UNIX
-    struct stat info = {};
-    if (::stat(QFile::encodeName(keyFile).constData(), &info) != 0 || (info.st_mode & 077) == 0)
+    const FileExposure exposure = privateFileExposure(keyFile);
+    if (exposure.what.isEmpty())
         return {};
-    const QString target = QFileInfo(keyFile).canonicalFilePath();
-    const QString named =
-        target == QFileInfo(keyFile).absoluteFilePath() ? keyFile : u"%1（链接到 %2）"_s.arg(keyFile, target);
-    return u"服务器私钥 %1 的权限是 %2，除所有者外别人也能读取或改动它，服务器不用这样的私钥启动。"
-           u"请运行：chmod 600 %3"_s.arg(named, u"0"_s + QString::number(info.st_mode & 0777, 8), target);
-#else
-    Q_UNUSED(keyFile)
-    return {};
-#endif
+    const bool direct = QDir::fromNativeSeparators(exposure.file) == QFileInfo(keyFile).absoluteFilePath();
+    const QString named = direct ? keyFile : u"%1（链接到 %2）"_s.arg(keyFile, exposure.file);
+    return u"服务器私钥 %1 %2，除所有者外别人也能读取或改动它，服务器不用这样的私钥启动。请运行：%3"_s.arg(
+        named, exposure.what, exposure.remedy);
 }
 
 // Both files parse, and the key is the one the certificate was made for.

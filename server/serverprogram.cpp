@@ -194,6 +194,7 @@ int runServerProgram(QCoreApplication &app, ServerProgramKind kind, const Server
         return 1;
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &app, &QCoreApplication::quit);
+    QObject::connect(&stopSignals, &StopSignals::endingNow, &app, [&core] { core.stop(); });
     const int status = app.exec();
     core.stop();
     return status;

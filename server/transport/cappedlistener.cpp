@@ -1,13 +1,33 @@
 #include "cappedlistener.h"
 
+#if defined(Q_OS_WIN)
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
+
+namespace {
+
+#if defined(Q_OS_WIN)
+using AddressSize = int;
+#else
+using AddressSize = socklen_t;
+#endif
+
+} // namespace
 
 QHostAddress peerOfDescriptor(qintptr descriptor)
 {
     sockaddr_storage address{};
-    socklen_t size = sizeof address;
-    if (::getpeername(int(descriptor), reinterpret_cast<sockaddr *>(&address), &size) != 0)
+    AddressSize size = sizeof address;
+#if defined(Q_OS_WIN)
+    const SOCKET socket = SOCKET(descriptor);
+#else
+    const int socket = int(descriptor);
+#endif
+    if (::getpeername(socket, reinterpret_cast<sockaddr *>(&address), &size) != 0)
         return {};
     const QHostAddress peer(reinterpret_cast<const sockaddr *>(&address));
     bool isV4 = false;
@@ -17,5 +37,9 @@ QHostAddress peerOfDescriptor(qintptr descriptor)
 
 void closeAcceptedDescriptor(qintptr descriptor)
 {
+#if defined(Q_OS_WIN)
+    ::closesocket(SOCKET(descriptor));
+#else
     ::close(int(descriptor));
+#endif
 }

@@ -1,6 +1,6 @@
 #include "memoryreturn.h"
 
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) || defined(Q_OS_WIN)
 #include <malloc.h>
 #endif
 
@@ -33,5 +33,7 @@ void returnFreedMemory()
 {
 #if defined(__GLIBC__)
     malloc_trim(0);
+#elif defined(Q_OS_WIN)
+    _heapmin(); // the C runtime's heap gives its free pages back
 #endif
 }

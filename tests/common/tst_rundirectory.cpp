@@ -16,6 +16,11 @@ private Q_SLOTS:
     void choices_data();
     void choices();
     void templatesBesideInstalledPrograms();
+    void windowsRule_data();
+    void windowsRule();
+#if defined(Q_OS_WIN)
+    void windowsChoices();
+#endif
 };
 
 void TestRunDirectory::choices_data()
@@ -55,6 +60,9 @@ void TestRunDirectory::choices_data()
 
 void TestRunDirectory::choices()
 {
+#if defined(Q_OS_WIN)
+    QSKIP("the bin/ layout is Linux's; windowsRule and windowsChoices hold Windows'");
+#endif
     QFETCH(QStringList, folders);
     QFETCH(QStringList, files);
     QFETCH(QString, program);
@@ -85,7 +93,8 @@ void TestRunDirectory::choices()
     const QString programDirectory = dir.filePath(program);
 
     const RunDirectoryChoice serverChoice = chooseServerDirectory(rootOption, programDirectory);
-    const RunDirectoryChoice clientChoice = chooseClientDirectory(rootOption, programDirectory, configHome);
+    const RunDirectoryChoice clientChoice =
+        chooseClientDirectory(rootOption, programDirectory, configHome + u"/tavrelo"_s);
     QCOMPARE(isInstalledProgram(programDirectory), installedLayout);
     QCOMPARE(serverChoice.directory, expected(server));
     QCOMPARE(clientChoice.directory, expected(client));
@@ -100,9 +109,51 @@ void TestRunDirectory::choices()
 void TestRunDirectory::templatesBesideInstalledPrograms()
 {
     QCOMPARE(installedTemplateDirectory(u"/opt/school/lib/tavrelo/bin"_s), u"/opt/school/share/tavrelo"_s);
-    const RunDirectoryChoice choice = chooseClientDirectory({}, u"/opt/school/lib/tavrelo/bin"_s, u"/home/a/.config"_s);
+    const RunDirectoryChoice choice =
+        chooseClientDirectory({}, u"/opt/school/lib/tavrelo/bin"_s, u"/home/a/.config/tavrelo"_s);
     QVERIFY2(choice.reason.contains(u"/opt/school/share/tavrelo"_s), qPrintable(choice.reason));
 }
+
+void TestRunDirectory::windowsRule_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("portable folder on a data drive") << u"D:/Tavrelo"_s << true << false;
+    QTest::newRow("under Program Files") << u"C:/Program Files/Tavrelo"_s << false << true;
+    QTest::newRow("under Program Files, run by an administrator") << u"C:/Program Files/Tavrelo"_s << true << true;
+    QTest::newRow("under Program Files (x86)") << u"C:/Program Files (x86)/Tavrelo"_s << false << true;
+    QTest::newRow("native separators, other case") << u"c:\\PROGRAM FILES\\Tavrelo"_s << true << true;
+    QTest::newRow("a folder only named alike") << u"C:/Program Files Old/Tavrelo"_s << true << false;
+    QTest::newRow("a folder it cannot write") << u"\\\\school\\share\\Tavrelo"_s << false << true;
+    QTest::newRow("a bin folder is just a folder") << u"D:/Tavrelo/bin"_s << true << false;
+}
+
+void TestRunDirectory::windowsRule()
+{
+    QFETCH(QString, program);
+    QFETCH(bool, writable);
+    QFETCH(bool, installed);
+    const QStringList programFiles{u"C:/Program Files"_s, u"C:/Program Files (x86)"_s};
+    QCOMPARE(isInstalledWindowsProgram(program, programFiles, writable), installed);
+}
+
+#if defined(Q_OS_WIN)
+// The programs' own folder holds server\ and user\ when it is writable; nothing climbs out of a bin\.
+void TestRunDirectory::windowsChoices()
+{
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString program = QDir(base.path()).filePath(u"bin"_s);
+    QVERIFY(QDir().mkpath(program));
+    const RunDirectoryChoice server = chooseServerDirectory({}, program);
+    QCOMPARE(server.directory, QDir(program).absolutePath());
+    QVERIFY(!server.installed);
+    QVERIFY2(server.reason.contains(u"便携"_s), qPrintable(server.reason));
+    QCOMPARE(chooseClientDirectory({}, program, userSettingsHome()).directory, QDir(program).absolutePath());
+    QVERIFY2(userSettingsHome().endsWith(u"/Tavrelo"_s), qPrintable(userSettingsHome()));
+}
+#endif
 
 QTEST_GUILESS_MAIN(TestRunDirectory)
 #include "tst_rundirectory.moc"

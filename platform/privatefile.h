@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Files only their owner may read or change (the server's private key): made so from their first
+// byte, and checked before use, as ssh checks its keys.
+
+// Creates the empty file, which must not exist yet, readable and writable by its owner alone: mode
+// 0600 whatever the umask on Unix; on Windows an owner-only access list, protected from the
+// folder's inherited entries, given to CreateFile. Empty, or why it could not be made.
+QString createPrivateFile(const QString &path);
+
+// Why a file is not its owner's alone; all empty when it is (or cannot be looked at: the open
+// that follows says why).
+struct FileExposure
+{
+    QString what;   // "的权限是 0644" / "的访问控制允许 Everyone 读取"; empty when private
+    QString file;   // the file judged: a link is judged by the file it leads to
+    QString remedy; // the command that makes it private
+};
+
+FileExposure privateFileExposure(const QString &path);
