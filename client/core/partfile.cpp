@@ -1,8 +1,8 @@
 #include "partfile.h"
 
-#include <QFile>
+#include "replacefile.h"
 
-#include <cstdio>
+#include <QFile>
 
 using namespace Qt::StringLiterals;
 
@@ -16,9 +16,7 @@ QString partPathOf(const QString &path)
 QString movePartIntoPlace(const QString &path)
 {
     const QString partial = partPathOf(path);
-    // rename() replaces an older export in one step: until it succeeds the old file is whole, and
-    // a failure leaves it as it was (QFile::rename would have it removed first).
-    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0) {
+    if (!replaceFile(partial, path)) {
         QFile::remove(partial);
         return u"无法写入 "_s + path;
     }

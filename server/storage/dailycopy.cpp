@@ -2,13 +2,12 @@
 
 #include "database.h"
 #include "diskspace.h"
+#include "replacefile.h"
 #include "serversettings.h"
 #include "timetext.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -52,8 +51,8 @@ Outcome DailyCopy::copy(const QString &today)
         QFile::remove(partial);
         return Outcome::failure(u"无法写入 %1"_s.arg(partial));
     }
-    // rename(2) replaces an older copy of the same day in one step.
-    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
+    // An older copy of the same day is replaced in one step.
+    if (!replaceFile(partial, target)) {
         QFile::remove(partial);
         return Outcome::failure(u"无法改名为 %1"_s.arg(target));
     }
