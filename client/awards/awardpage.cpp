@@ -8,7 +8,6 @@
 #include "awardworkbook.h"
 #include "buttonpause.h"
 #include "clientcontext.h"
-#include "clientsettings.h"
 #include "combos.h"
 #include "dialogs.h"
 #include "namecleaning.h"
@@ -22,7 +21,6 @@
 #include "widgetnames.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -302,15 +300,10 @@ void AwardPage::deleteAward()
 
 void AwardPage::exportTable()
 {
-    const QString settings = m_context.session().settingsPath();
-    QString path = m_context.dialogs().saveFileName(
-        this, u"导出表格"_s, QDir(clientsettings::exportFolder(settings)).filePath(u"奖励列表.xlsx"_s),
-        u"Excel 工作簿 (*.xlsx)"_s);
+    const QString path = m_context.chooseExportFile(this, u"导出表格"_s, u"奖励列表.xlsx"_s, u".xlsx"_s,
+                                                    u"Excel 工作簿 (*.xlsx)"_s);
     if (path.isEmpty())
         return;
-    clientsettings::rememberExportFolder(settings, QFileInfo(path).absolutePath());
-    if (!path.endsWith(u".xlsx"_s, Qt::CaseInsensitive))
-        path += u".xlsx"_s;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const awards::WorkbookResult result = awards::writeAwardWorkbook(path, *m_model);
     QGuiApplication::restoreOverrideCursor();

@@ -1,7 +1,6 @@
 #include "reportpage.h"
 
 #include "clientcontext.h"
-#include "clientsettings.h"
 #include "combos.h"
 #include "dialogs.h"
 #include "reportamount.h"
@@ -19,7 +18,6 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -199,16 +197,8 @@ void ReportPage::setExportsEnabled(bool enabled)
 
 QString ReportPage::chooseFile(const QString &caption, const QString &extension, const QString &filter)
 {
-    const QString settings = m_context.session().settingsPath();
-    const QString suggested =
-        QDir(clientsettings::exportFolder(settings)).filePath(u"奖励汇总_"_s + m_shownPeriod.code + extension);
-    QString path = m_context.dialogs().saveFileName(this, caption, suggested, filter);
-    if (path.isEmpty())
-        return path;
-    clientsettings::rememberExportFolder(settings, QFileInfo(path).absolutePath());
-    if (!path.endsWith(extension, Qt::CaseInsensitive))
-        path += extension;
-    return path;
+    return m_context.chooseExportFile(this, caption, u"奖励汇总_"_s + m_shownPeriod.code + extension, extension,
+                                      filter);
 }
 
 void ReportPage::exportWorkbook()

@@ -3,7 +3,6 @@
 #include "awardsearch.h"
 #include "buttonpause.h"
 #include "clientcontext.h"
-#include "clientsettings.h"
 #include "dialogs.h"
 #include "namecleaning.h"
 #include "namelistgroup.h"
@@ -19,7 +18,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -202,15 +200,10 @@ void RosterPage::exportRoster()
         m_context.showNotice(u"名单表是空的：请先读取名单"_s);
         return;
     }
-    const QString settings = m_context.session().settingsPath();
-    QString path = m_context.dialogs().saveFileName(
-        this, u"导出名单"_s, QDir(clientsettings::exportFolder(settings)).filePath(u"教师名单.xlsx"_s),
-        u"Excel 工作簿 (*.xlsx)"_s);
+    const QString path = m_context.chooseExportFile(this, u"导出名单"_s, u"教师名单.xlsx"_s, u".xlsx"_s,
+                                                    u"Excel 工作簿 (*.xlsx)"_s);
     if (path.isEmpty())
         return;
-    clientsettings::rememberExportFolder(settings, QFileInfo(path).absolutePath());
-    if (!path.endsWith(u".xlsx"_s, Qt::CaseInsensitive))
-        path += u".xlsx"_s;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const exports::WorkbookResult result = roster::writeRosterWorkbook(path, m_model->lines());
     QGuiApplication::restoreOverrideCursor();

@@ -1,7 +1,10 @@
 #include "clientcontext.h"
 
+#include "clientsettings.h"
 #include "dialogs.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -45,4 +48,18 @@ bool ClientContext::trustPresentedCertificate(QWidget *parent)
         return false;
     return m_dialogs.warn(parent, serverpin::trustWarning(status.pinned, status.presented)) &&
            m_session->trustPresentedCertificate();
+}
+
+QString ClientContext::chooseExportFile(QWidget *parent, const QString &caption, const QString &fileName,
+                                        const QString &extension, const QString &filter)
+{
+    const QString settings = m_session->settingsPath();
+    QString path = m_dialogs.saveFileName(parent, caption,
+                                          QDir(clientsettings::exportFolder(settings)).filePath(fileName), filter);
+    if (path.isEmpty())
+        return path;
+    clientsettings::rememberExportFolder(settings, QFileInfo(path).absolutePath());
+    if (!path.endsWith(extension, Qt::CaseInsensitive))
+        path += extension;
+    return path;
 }

@@ -42,6 +42,10 @@ public:
     // After a refused certificate: asks with a warning that shows both fingerprints and, on Yes,
     // pins the one the server showed. True when it was pinned; the caller then connects again.
     bool trustPresentedCertificate(QWidget *parent);
+    // Asks where to export, starting in the remembered export folder with `fileName` suggested, and
+    // remembers the folder chosen. The path ends in `extension`; empty when the user cancelled.
+    QString chooseExportFile(QWidget *parent, const QString &caption, const QString &fileName,
+                             const QString &extension, const QString &filter);
 
 Q_SIGNALS:
     void noticeShown(const QString &text);
