@@ -5,7 +5,9 @@
 #include "loginpage.h"
 #include "protocol.h"
 #include "replyrouter.h"
+#ifndef Q_OS_WIN
 #include "secretservice.h"
+#endif
 
 #include <QAbstractProxyModel>
 #include <QCheckBox>
@@ -62,14 +64,19 @@ private Q_SLOTS:
     void clearPasswordMovesToStore();
     void passwordCannotBeRemembered(); // last: it ends the store
 
+#ifndef Q_OS_WIN
 private:
     SecretService m_service;
+#endif
 };
 
-// The remembered password goes to a Secret Service of this test's own.
+// The remembered password goes to a Secret Service of this test's own (on Windows to the
+// credential store of the test's Wine prefix).
 void TestMainWindow::initTestCase()
 {
+#ifndef Q_OS_WIN
     QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
+#endif
 }
 
 void TestMainWindow::controlsCarryTheirNames()
@@ -634,7 +641,11 @@ void TestMainWindow::clearPasswordMovesToStore()
 // Without a store the user is told at login, and the box is cleared: nothing is remembered.
 void TestMainWindow::passwordCannotBeRemembered()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows' credential store cannot be taken away");
+#else
     m_service.stopKeyring();
+#endif
     ClientFixture fixture;
     LoginPage &page = fixture.start().loginPage();
     QTRY_VERIFY(page.按钮_登录->isEnabled());

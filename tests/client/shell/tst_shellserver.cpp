@@ -26,8 +26,6 @@
 #include <QTimer>
 #include <QTest>
 
-#include <unistd.h>
-
 using namespace Qt::StringLiterals;
 
 // The shell against a real server core: connection, greeting, login, initialization and the silent
@@ -473,9 +471,9 @@ void TestShellServer::unkeepablePinRefuses()
     QFETCH(QString, replacement);
     m_fixture->useServer();
     if (pattern.isEmpty()) {
-        if (geteuid() == 0)
-            QSKIP("root writes read-only files");
         QVERIFY(QFile::setPermissions(m_fixture->settingsFile(), QFileDevice::ReadOwner));
+        if (QFile settings(m_fixture->settingsFile()); settings.open(QIODevice::ReadWrite))
+            QSKIP("this user writes read-only files");
     } else {
         m_fixture->replaceInSettings(pattern, replacement);
     }
