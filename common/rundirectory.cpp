@@ -80,19 +80,20 @@ bool liesIn(const QString &path, const QString &folder)
 } // namespace
 
 bool isInstalledWindowsProgram(const QString &programDirectory, const QStringList &programFilesFolders,
-                               bool folderWritable)
+                               bool folderWritable, bool templatesInstalled)
 {
     for (const QString &folder : programFilesFolders) {
         if (liesIn(programDirectory, folder))
             return true;
     }
-    return !folderWritable;
+    return !folderWritable || templatesInstalled;
 }
 
 bool isInstalledProgram(const QString &programDirectory)
 {
 #if defined(Q_OS_WIN)
-    return isInstalledWindowsProgram(programDirectory, systemfolders::programFiles(), takesNewFiles(programDirectory));
+    return isInstalledWindowsProgram(programDirectory, systemfolders::programFiles(), takesNewFiles(programDirectory),
+                                     QFileInfo(installedTemplateDirectory(programDirectory)).isDir());
 #else
     const QDir directory(programDirectory);
     if (directory.dirName() != QLatin1String("bin"))

@@ -15,14 +15,15 @@ struct RunDirectoryChoice
 // file and a folder cannot both be called "server", hence bin/). A program outside a bin/ folder
 // keeps its own folder. An installed program has neither folder beside its bin/.
 // Windows, the portable layout: server\ and user\ beside the .exe files, in the programs' own
-// folder, when that folder is writable. A program under Program Files (or in a folder it cannot
-// write) is installed.
+// folder, when that folder is writable. A program under Program Files, in a folder it cannot write,
+// or laid out by the setup (the templates in share\tavrelo\ beside its bin\, wherever the setup was
+// pointed) is installed.
 bool isInstalledProgram(const QString &programDirectory);
 
-// The Windows rule alone, from what the machine says: its Program Files folders and whether the
-// program's folder takes new files.
+// The Windows rule alone, from what the machine says: its Program Files folders, whether the
+// program's folder takes new files and whether the setup's templates lie beside it.
 bool isInstalledWindowsProgram(const QString &programDirectory, const QStringList &programFilesFolders,
-                               bool folderWritable);
+                               bool folderWritable, bool templatesInstalled);
 
 // --root, else the portable run directory, else the service's data folder (Windows:
 // %ProgramData%\Tavrelo).

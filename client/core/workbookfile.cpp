@@ -1,5 +1,6 @@
 #include "workbookfile.h"
 
+#include "fopenname.h"
 #include "partfile.h"
 
 #include <QFile>
@@ -11,9 +12,15 @@ namespace exports {
 WorkbookResult writeWorkbookFile(const QString &path, const std::function<lxw_error(lxw_workbook *)> &fill)
 {
     const QString partial = partPathOf(path);
-    lxw_workbook *book = workbook_new(QFile::encodeName(partial).constData());
-    if (!book)
+    // Made first, so that a name the ANSI code page cannot spell has a short form to hand over.
+    QByteArray narrow;
+    if (QFile part(partial); part.open(QIODevice::WriteOnly))
+        narrow = fopenName(partial);
+    lxw_workbook *book = narrow.isEmpty() ? nullptr : workbook_new(narrow.constData());
+    if (!book) {
+        QFile::remove(partial);
         return {false, u"无法创建文件"_s};
+    }
     const lxw_error fillError = fill(book);
     const lxw_error closeError = workbook_close(book);
     const lxw_error error = fillError ? fillError : closeError;

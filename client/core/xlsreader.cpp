@@ -1,5 +1,7 @@
 #include "xlsreader.h"
 
+#include "fopenname.h"
+
 #include <QFile>
 
 #include <freexl.h>
@@ -68,7 +70,10 @@ SheetRead readXls(const QString &path)
     if (file.read(CompoundMagic.size()) != CompoundMagic)
         return refused(u"文件不是 .xls 工作簿"_s);
     XlsHandle book;
-    if (const int code = freexl_open(QFile::encodeName(path).constData(), book.out()); code != FREEXL_OK)
+    const QByteArray narrow = fopenName(path);
+    if (narrow.isEmpty())
+        return refused(u"无法打开文件"_s);
+    if (const int code = freexl_open(narrow.constData(), book.out()); code != FREEXL_OK)
         return refused(openError(code));
     unsigned int protection = 0;
     if (freexl_get_info(book.get(), FREEXL_BIFF_PASSWORD, &protection) == FREEXL_OK &&

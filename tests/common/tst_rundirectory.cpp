@@ -118,24 +118,27 @@ void TestRunDirectory::windowsRule_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<bool>("writable");
+    QTest::addColumn<bool>("templates"); // share\tavrelo\ beside the programs' bin\, as the setup lays out
     QTest::addColumn<bool>("installed");
-    QTest::newRow("portable folder on a data drive") << u"D:/Tavrelo"_s << true << false;
-    QTest::newRow("under Program Files") << u"C:/Program Files/Tavrelo"_s << false << true;
-    QTest::newRow("under Program Files, run by an administrator") << u"C:/Program Files/Tavrelo"_s << true << true;
-    QTest::newRow("under Program Files (x86)") << u"C:/Program Files (x86)/Tavrelo"_s << false << true;
-    QTest::newRow("native separators, other case") << u"c:\\PROGRAM FILES\\Tavrelo"_s << true << true;
-    QTest::newRow("a folder only named alike") << u"C:/Program Files Old/Tavrelo"_s << true << false;
-    QTest::newRow("a folder it cannot write") << u"\\\\school\\share\\Tavrelo"_s << false << true;
-    QTest::newRow("a bin folder is just a folder") << u"D:/Tavrelo/bin"_s << true << false;
+    QTest::newRow("portable folder on a data drive") << u"D:/Tavrelo"_s << true << false << false;
+    QTest::newRow("under Program Files") << u"C:/Program Files/Tavrelo"_s << false << false << true;
+    QTest::newRow("under Program Files, run by an administrator") << u"C:/Program Files/Tavrelo"_s << true << false << true;
+    QTest::newRow("under Program Files (x86)") << u"C:/Program Files (x86)/Tavrelo"_s << false << false << true;
+    QTest::newRow("native separators, other case") << u"c:\\PROGRAM FILES\\Tavrelo"_s << true << false << true;
+    QTest::newRow("a folder only named alike") << u"C:/Program Files Old/Tavrelo"_s << true << false << false;
+    QTest::newRow("a folder it cannot write") << u"\\\\school\\share\\Tavrelo"_s << false << false << true;
+    QTest::newRow("a bin folder is just a folder") << u"D:/Tavrelo/bin"_s << true << false << false;
+    QTest::newRow("the setup pointed at a data drive") << u"D:/Tavrelo/bin"_s << true << true << true;
 }
 
 void TestRunDirectory::windowsRule()
 {
     QFETCH(QString, program);
     QFETCH(bool, writable);
+    QFETCH(bool, templates);
     QFETCH(bool, installed);
     const QStringList programFiles{u"C:/Program Files"_s, u"C:/Program Files (x86)"_s};
-    QCOMPARE(isInstalledWindowsProgram(program, programFiles, writable), installed);
+    QCOMPARE(isInstalledWindowsProgram(program, programFiles, writable, templates), installed);
 }
 
 #if defined(Q_OS_WIN)

@@ -1,3 +1,4 @@
+#include "fopenname.h"
 #include "gbk.h"
 #include "rostersheet.h"
 #include "sheetreader.h"
@@ -49,10 +50,10 @@ QByteArray fileBytes(const QString &path)
 QByteArray smallWorkbook()
 {
     QTemporaryDir dir;
-    const QByteArray path = QFile::encodeName(dir.filePath(u"small.xlsx"_s));
-    lxw_workbook *book = workbook_new(path.constData());
+    const QString path = dir.filePath(u"small.xlsx"_s);
+    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
     worksheet_write_string(workbook_add_worksheet(book, nullptr), 0, 0, "姓名", nullptr);
-    return workbook_close(book) == LXW_NO_ERROR ? fileBytes(QString::fromLocal8Bit(path)) : QByteArray();
+    return workbook_close(book) == LXW_NO_ERROR ? fileBytes(path) : QByteArray();
 }
 
 // A zip of one part that is not a workbook's, made by Python's zipfile.
@@ -100,7 +101,8 @@ void TestSheetReaders::xlsxWrittenByLibxlsxwriter()
     const QString path = m_folder + u"/名单.xlsx"_s;
     lxw_workbook_options options{};
     options.constant_memory = inlineStrings ? LXW_TRUE : LXW_FALSE;
-    lxw_workbook *book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+    lxw_workbook *book = workbook_new_opt(fopenName(path).constData(), &options);
     QVERIFY(book);
     lxw_worksheet *sheet = workbook_add_worksheet(book, "教师名单");
     lxw_worksheet *other = workbook_add_worksheet(book, "其他");
@@ -124,6 +126,9 @@ void TestSheetReaders::xlsxWrittenByLibxlsxwriter()
 // The template the client writes out, filled in by another program in the old format.
 void TestSheetReaders::templateFilledByXlwt()
 {
+#if defined(Q_OS_WIN)
+    QSKIP("the workbook is filled by Python's xlwt on the build machine");
+#endif
     const QString path = m_folder + u"/filled.xls"_s;
     QProcess filler;
     filler.start(u"/usr/bin/python3"_s, {QStringLiteral(TAVRELO_TEST_DATA "/fill_roster_template.py"),
