@@ -108,10 +108,14 @@ void TestRunDirectory::choices()
 
 void TestRunDirectory::templatesBesideInstalledPrograms()
 {
-    QCOMPARE(installedTemplateDirectory(u"/opt/school/lib/tavrelo/bin"_s), u"/opt/school/share/tavrelo"_s);
-    const RunDirectoryChoice choice =
-        chooseClientDirectory({}, u"/opt/school/lib/tavrelo/bin"_s, u"/home/a/.config/tavrelo"_s);
-    QVERIFY2(choice.reason.contains(u"/opt/school/share/tavrelo"_s), qPrintable(choice.reason));
+#if defined(Q_OS_WIN)
+    const QString programs = u"C:/School/Tavrelo/bin"_s, templates = u"C:/School/Tavrelo/share/tavrelo"_s;
+#else
+    const QString programs = u"/opt/school/lib/tavrelo/bin"_s, templates = u"/opt/school/share/tavrelo"_s;
+#endif
+    QCOMPARE(installedTemplateDirectory(programs), templates);
+    const RunDirectoryChoice choice = chooseClientDirectory({}, programs, u"/home/a/.config/tavrelo"_s);
+    QVERIFY2(choice.reason.contains(templates), qPrintable(choice.reason));
 }
 
 void TestRunDirectory::windowsRule_data()

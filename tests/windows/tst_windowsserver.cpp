@@ -86,7 +86,7 @@ void TestWindowsServer::answersAsThisBuildsServer()
 
     SystemRun other;
     const QStringList replies = converse(other);
-    QCOMPARE(replies.size(), expected.size());
+    QVERIFY2(replies.size() == expected.size(), qPrintable(replies.join(u'\n')));
     for (int i = 0; i < replies.size(); ++i)
         QCOMPARE(replies.at(i), expected.at(i));
 }
