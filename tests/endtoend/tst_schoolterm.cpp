@@ -7,6 +7,7 @@
 #include "settingsdocument.h"
 #include "sqlitefile.h"
 #include "systemrun.h"
+#include "windowdriver.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -39,25 +40,20 @@ private Q_SLOTS:
     void cleanupTestCase();
 
 private:
-    template <typename Widget> Widget *find(const QString &name) const
-    {
-        auto *widget = m_client->window().findChild<Widget *>(name);
-        if (!widget)
-            qFatal("no control %s", qPrintable(name));
-        return widget;
-    }
-    void navigate(const QString &caption);
-    void click(const QString &button);
-    void pickInList(const QString &list, const QString &text);
-    void chooseInCombo(const QString &combo, const QString &text);
+    template <typename Widget> Widget *find(const QString &name) const { return m_driver->find<Widget>(name); }
+    void navigate(const QString &caption) { m_driver->navigate(caption); }
+    void click(const QString &button) { m_driver->click(button); }
+    void pickInList(const QString &list, const QString &text) { m_driver->pickInList(list, text); }
+    void chooseInCombo(const QString &combo, const QString &text) { m_driver->chooseInCombo(combo, text); }
+    QString pageTitle() const { return m_driver->pageTitle(); }
     void addRosterEntry(const QString &name, const QString &post);
     void addAward(const QString &awardName, const QString &amount);
     void connectTo(quint16 port);
-    QString pageTitle() const;
 
     std::unique_ptr<SystemRun> m_run;
     ScriptedDialogs m_dialogs;
     std::unique_ptr<ClientApp> m_client;
+    std::unique_ptr<WindowDriver> m_driver;
     quint16 m_port = 0;
 };
 
@@ -75,6 +71,7 @@ void TestSchoolTerm::initTestCase()
     QVERIFY(writeSetting(settings, u"@1/@2/@2"_s, QString::number(m_port)));
 
     m_client = std::make_unique<ClientApp>(m_run->filePath(QString()), m_dialogs);
+    m_driver = std::make_unique<WindowDriver>(m_client->window());
     ShellTimings &timings = m_client->context().timings();
     timings.countdownTick = 20;
     timings.buttonPause = 100;
@@ -91,48 +88,9 @@ void TestSchoolTerm::initTestCase()
 
 void TestSchoolTerm::cleanupTestCase()
 {
+    m_driver.reset();
     m_client.reset();
     m_run.reset();
-}
-
-QString TestSchoolTerm::pageTitle() const
-{
-    const auto *tabs = m_client->window().findChild<QTabWidget *>(u"选择夹1"_s);
-    return tabs->tabText(tabs->currentIndex());
-}
-
-void TestSchoolTerm::navigate(const QString &caption)
-{
-    auto *list = find<QListWidget>(u"超级列表框1"_s);
-    const QList<QListWidgetItem *> items = list->findItems(caption, Qt::MatchExactly);
-    QCOMPARE(items.size(), 1);
-    list->scrollToItem(items.first());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
-}
-
-void TestSchoolTerm::click(const QString &button)
-{
-    auto *pushButton = find<QPushButton>(button);
-    QTRY_VERIFY(pushButton->isEnabled());
-    pushButton->click();
-}
-
-void TestSchoolTerm::pickInList(const QString &list, const QString &text)
-{
-    auto *listWidget = find<QListWidget>(list);
-    QTRY_COMPARE(listWidget->findItems(text, Qt::MatchExactly).size(), 1);
-    QListWidgetItem *item = listWidget->findItems(text, Qt::MatchExactly).first();
-    listWidget->scrollToItem(item);
-    QTest::mouseClick(listWidget->viewport(), Qt::LeftButton, {}, listWidget->visualItemRect(item).center());
-}
-
-void TestSchoolTerm::chooseInCombo(const QString &combo, const QString &text)
-{
-    auto *box = find<QComboBox>(combo);
-    const int index = box->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    box->setCurrentIndex(index);
-    Q_EMIT box->activated(index);
 }
 
 void TestSchoolTerm::addRosterEntry(const QString &name, const QString &post)
