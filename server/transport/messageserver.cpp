@@ -115,18 +115,42 @@ bool MessageServer::sendToClient(quint64 client, const QByteArray &message)
         m_unsentOfAddress[peer->address] += framed.size();
         m_unsentTotal += framed.size();
     }
-    ServerConnections *connections = m_connections;
-    QMetaObject::invokeMethod(
-        connections, [connections, client, framed = std::move(framed)] { connections->send(client, framed); },
-        Qt::QueuedConnection);
+    handOver({client, std::move(framed)});
     return true;
 }
 
 void MessageServer::messageDone(quint64 client)
 {
-    ServerConnections *connections = m_connections;
-    QMetaObject::invokeMethod(connections, [connections, client] { connections->release(client); },
-                              Qt::QueuedConnection);
+    handOver({client, {}});
+}
+
+void MessageServer::handOver(Handover handover)
+{
+    bool first = false;
+    {
+        QMutexLocker locker(&m_handoverMutex);
+        first = m_handovers.empty();
+        m_handovers.push_back(std::move(handover));
+    }
+    // The rest join the turn already asked for.
+    if (first)
+        QMetaObject::invokeMethod(m_connections, [this] { takeHandovers(); }, Qt::QueuedConnection);
+}
+
+void MessageServer::takeHandovers()
+{
+    std::vector<Handover> handovers;
+    {
+        QMutexLocker locker(&m_handoverMutex);
+        handovers.swap(m_handovers);
+    }
+    for (Handover &handover : handovers) {
+        if (handover.framed.isEmpty())
+            m_connections->release(handover.client);
+        else
+            m_connections->send(handover.client, handover.framed);
+    }
+    m_connections->flush();
 }
 
 bool MessageServer::mayStartReply(quint64 client) const

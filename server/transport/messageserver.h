@@ -13,6 +13,7 @@
 #include "tls.h"
 
 #include <functional>
+#include <vector>
 
 class ServerConnections;
 
@@ -107,6 +108,15 @@ private:
         bool anyFreed = false;     // that, or its computer emptied, or all fell below the total
     };
 
+    // What other threads hand the network thread: a reply to write, or (no bytes) a message done.
+    struct Handover
+    {
+        quint64 client = 0;
+        QByteArray framed;
+    };
+
+    void handOver(Handover handover);
+    void takeHandovers(); // on the network thread
     void runOnNetworkThread(const std::function<void()> &job) const;
     void addClient(quint64 client, const QString &address);
     void removeClient(quint64 client);
@@ -117,6 +127,11 @@ private:
 
     QThread m_thread;
     ServerConnections *m_connections = nullptr;
+
+    // Handed over in call order and taken all at once: one turn of the network thread's loop
+    // for whatever replies came meanwhile, not one for each.
+    QMutex m_handoverMutex;
+    std::vector<Handover> m_handovers;
 
     mutable QMutex m_mutex; // guards everything below
     ConnectionLimits m_limits;

@@ -152,8 +152,22 @@ void ServerConnections::send(quint64 client, const QByteArray &framed)
         return;
     connection->socket->write(framed);
     connection->inSocket += framed.size();
+    if (m_unflushed.empty() || m_unflushed.back() != client)
+        m_unflushed.push_back(client);
     if (m_owner.unsentBytes(client) >= m_limits.unsentBytes && !connection->unsentTimer->isActive())
         connection->unsentTimer->start();
+}
+
+// A socket would encrypt and write only in a turn of the loop of its own, one more hop per reply.
+// Flushing may report bytes written at once, and that may close connections: each is looked up.
+void ServerConnections::flush()
+{
+    std::vector<quint64> clients;
+    clients.swap(m_unflushed);
+    for (quint64 client : clients) {
+        if (Connection *connection = find(client))
+            connection->socket->flush();
+    }
 }
 
 void ServerConnections::release(quint64 client)
