@@ -56,22 +56,13 @@ void fillStaff(TestServer &server, int count)
 
 void fillAwards(TestServer &server, int count, const QString &author)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"fill"_s);
-    db.setDatabaseName(server.databasePath());
-    db.open();
-    db.transaction();
-    QSqlQuery query(db);
-    query.prepare(u"insert into 绩效考核表(姓名,职务,奖励名称,奖励等级,对应奖金,年度,录入者) values(?,?,?,?,?,?,?)"_s);
-    for (int i = 0; i < count; ++i) {
-        for (const QString &value : {u"教师%1"_s.arg(i % 300), u"教研组长"_s, u"第%1届优质课评比"_s.arg(i),
-                                     u"区级二等奖"_s, u"100"_s, u"2017A"_s, author})
-            query.addBindValue(value);
-        query.exec();
-    }
-    db.commit();
-    query = QSqlQuery();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(u"fill"_s);
+    QList<QVariantList> rows;
+    for (int i = 0; i < count; ++i)
+        rows.append({u"教师%1"_s.arg(i % 300), u"教研组长"_s, u"第%1届优质课评比"_s.arg(i), u"区级二等奖"_s, u"100"_s,
+                     u"2017A"_s, author});
+    if (!server.execEach(
+            u"insert into 绩效考核表(姓名,职务,奖励名称,奖励等级,对应奖金,年度,录入者) values(?,?,?,?,?,?,?)"_s, rows))
+        qFatal("cannot fill the award table");
 }
 
 void print(const char *name, const LoadResult &result)
