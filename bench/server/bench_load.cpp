@@ -261,7 +261,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption requests(u"requests"_s, u"operations per connection"_s, u"N"_s, u"200"_s);
     const QCommandLineOption awards(u"awards"_s, u"rows of the large award read (0: skip)"_s, u"N"_s, u"100000"_s);
     const QCommandLineOption writes(u"writes"_s, u"acknowledged writes per journal (0: skip)"_s, u"N"_s, u"100"_s);
-    parser.addOptions({clients, requests, awards, writes});
+    const QCommandLineOption mix(u"mix"_s, u"run the mixed load (no: skip)"_s, u"yes|no"_s, u"yes"_s);
+    parser.addOptions({clients, requests, awards, writes, mix});
     parser.process(app);
     const int clientCount = parser.value(clients).toInt();
     const int perClient = parser.value(requests).toInt();
@@ -273,7 +274,8 @@ int main(int argc, char *argv[])
         qFatal("server does not start: %s", qPrintable(server.core().errorString()));
     std::printf("%d connections, %d operations each\n", clientCount, perClient);
     categoriesLoad(server, clientCount, perClient);
-    mixedLoad(server, clientCount, perClient);
+    if (parser.value(mix) != u"no"_s)
+        mixedLoad(server, clientCount, perClient);
     if (parser.value(awards).toInt() > 0)
         largeAwardRead(server, parser.value(awards).toInt());
     server.stop();
