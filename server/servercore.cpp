@@ -111,6 +111,11 @@ public:
         if (m_core.m_transport)
             m_core.m_transport->setLoggedIn(client);
     }
+    void entryDone() override
+    {
+        if (m_core.m_transport)
+            m_core.m_transport->handOverNow();
+    }
 
 private:
     ServerCore &m_core;

@@ -115,24 +115,37 @@ bool MessageServer::sendToClient(quint64 client, const QByteArray &message)
         m_unsentOfAddress[peer->address] += framed.size();
         m_unsentTotal += framed.size();
     }
-    handOver({client, std::move(framed)});
+    handOver({client, std::move(framed)}, Wake::Now);
     return true;
 }
 
 void MessageServer::messageDone(quint64 client)
 {
-    handOver({client, {}});
+    handOver({client, {}}, Wake::Later);
 }
 
-void MessageServer::handOver(Handover handover)
+void MessageServer::handOverNow()
+{
+    bool wake = false;
+    {
+        QMutexLocker locker(&m_handoverMutex);
+        wake = !m_handovers.empty() && !m_woken;
+        m_woken = m_woken || wake;
+    }
+    if (wake)
+        QMetaObject::invokeMethod(m_connections, [this] { takeHandovers(); }, Qt::QueuedConnection);
+}
+
+void MessageServer::handOver(Handover handover, Wake wake)
 {
     bool first = false;
     {
         QMutexLocker locker(&m_handoverMutex);
-        first = m_handovers.empty();
         m_handovers.push_back(std::move(handover));
+        // The rest join the turn already asked for.
+        first = wake == Wake::Now && !m_woken;
+        m_woken = m_woken || first;
     }
-    // The rest join the turn already asked for.
     if (first)
         QMetaObject::invokeMethod(m_connections, [this] { takeHandovers(); }, Qt::QueuedConnection);
 }
@@ -143,6 +156,7 @@ void MessageServer::takeHandovers()
     {
         QMutexLocker locker(&m_handoverMutex);
         handovers.swap(m_handovers);
+        m_woken = false;
     }
     for (Handover &handover : handovers) {
         if (handover.framed.isEmpty())

@@ -63,8 +63,11 @@ public:
 
     // Queues the message for the network thread; never blocks. False: no such client, or empty message.
     bool sendToClient(quint64 client, const QByteArray &message);
-    // From any thread, once per received message when ConnectionLimits::heldMessages is set.
+    // From any thread, once per received message when ConnectionLimits::heldMessages is set. Taken
+    // with the next reply, or at handOverNow(): one wake of the network thread for both.
     void messageDone(quint64 client);
+    // Hands the network thread whatever waits for it, messages done among it; from any thread.
+    void handOverNow();
     // From any thread: whether a reply for the client may be built now. No while its computer's
     // unsent replies are at their budget, or while all of them are at theirs and its computer
     // has some unsent; repliesTaken() tells when that may have changed.
@@ -115,7 +118,12 @@ private:
         QByteArray framed;
     };
 
-    void handOver(Handover handover);
+    enum class Wake
+    {
+        Now,
+        Later // with the next handover that wakes it, or handOverNow()
+    };
+    void handOver(Handover handover, Wake wake);
     void takeHandovers(); // on the network thread
     void runOnNetworkThread(const std::function<void()> &job) const;
     void addClient(quint64 client, const QString &address);
@@ -132,6 +140,7 @@ private:
     // for whatever replies came meanwhile, not one for each.
     QMutex m_handoverMutex;
     std::vector<Handover> m_handovers;
+    bool m_woken = false; // the network thread was asked to take them
 
     mutable QMutex m_mutex; // guards everything below
     ConnectionLimits m_limits;
