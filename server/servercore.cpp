@@ -129,7 +129,7 @@ ServerCore::ServerCore(const ServerOptions &options, QObject *parent)
       m_queue(
           [this](quint64 client) {
               if (m_transport)
-                  m_transport->messageDone(client);
+                  m_transport->messageDoneWithNextReply(client); // the worker's entryDone() at the latest
           },
           [this](quint64 client) { return !m_transport || m_transport->mayStartReply(client); }),
       m_events(std::make_unique<CoreEvents>(*this))

@@ -121,6 +121,11 @@ bool MessageServer::sendToClient(quint64 client, const QByteArray &message)
 
 void MessageServer::messageDone(quint64 client)
 {
+    handOver({client, {}}, Wake::Now);
+}
+
+void MessageServer::messageDoneWithNextReply(quint64 client)
+{
     handOver({client, {}}, Wake::Later);
 }
 

@@ -63,10 +63,12 @@ public:
 
     // Queues the message for the network thread; never blocks. False: no such client, or empty message.
     bool sendToClient(quint64 client, const QByteArray &message);
-    // From any thread, once per received message when ConnectionLimits::heldMessages is set. Taken
-    // with the next reply, or at handOverNow(): one wake of the network thread for both.
+    // From any thread, once per received message when ConnectionLimits::heldMessages is set.
     void messageDone(quint64 client);
-    // Hands the network thread whatever waits for it, messages done among it; from any thread.
+    // The same, taken with the next reply or at handOverNow(): one wake of the network thread for
+    // both, where a reply is about to follow.
+    void messageDoneWithNextReply(quint64 client);
+    // Hands the network thread whatever waits for it; from any thread.
     void handOverNow();
     // From any thread: whether a reply for the client may be built now. No while its computer's
     // unsent replies are at their budget, or while all of them are at theirs and its computer
