@@ -23,11 +23,8 @@ void KeptReplies::keep(const QString &key, const QByteArray &reply)
 {
     if (reply.size() > MostBytes)
         return;
-    // Built from what may already be old: a change came while it was built.
-    if (m_database.contentVersion() != m_version) {
-        m_replies.clear();
-        return;
-    }
+    // No second look at the version: a change since find() looked, even one the reply already
+    // shows, moves the version the next find() sees, and that drops this reply with the rest.
     if (m_replies.size() >= MostReplies)
         m_replies.clear();
     m_replies.insert(key, reply);

@@ -20,7 +20,7 @@ public:
     // since it was kept (then every kept reply is dropped).
     std::optional<QByteArray> find(const QString &key);
     // Keeps `reply` (empty: the query has no rows), built after find() missed, when it is small
-    // enough and the database has not changed since that find().
+    // enough.
     void keep(const QString &key, const QByteArray &reply);
 
 private:
