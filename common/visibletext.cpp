@@ -1,5 +1,7 @@
 #include "visibletext.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -32,6 +34,9 @@ bool needsEscape(QChar c)
 
 QString visibleText(QStringView text, qsizetype limit)
 {
+    // Most texts, every log line among them, need nothing done: one copy, no character by character.
+    if (text.size() <= limit && std::none_of(text.begin(), text.end(), needsEscape))
+        return text.toString();
     QString shown;
     shown.reserve(std::min(text.size(), limit) + 1);
     for (qsizetype at = 0; at < text.size(); ++at) {
@@ -40,7 +45,10 @@ QString visibleText(QStringView text, qsizetype limit)
             break;
         }
         const QChar c = text[at];
-        shown += needsEscape(c) ? escaped(c) : QString(c);
+        if (needsEscape(c))
+            shown += escaped(c);
+        else
+            shown += c;
     }
     return shown;
 }

@@ -52,7 +52,10 @@ Outcome DiskSpace::room() const
 
 Outcome DiskSpace::roomToWrite(QString &change)
 {
+    if (!m_short && m_lastLook.isValid() && !m_lastLook.hasExpired(LookInterval.count()))
+        return Outcome::success();
     Outcome outcome = room();
+    m_lastLook.start();
     if (outcome.failed() != m_short) {
         m_short = outcome.failed();
         change = m_short ? u" ◆暂停写入：%1；读取照常，腾出空间后自动恢复"_s.arg(outcome.reason())

@@ -46,6 +46,9 @@ bool RefusalLog::admit(const QString &address)
 
 QStringList RefusalLog::summaries(bool everything)
 {
+    // Asked after every request: with nothing held there is no need to read the clock.
+    if (m_nextLook == Never)
+        return {};
     const qint64 now = m_clock().toMSecsSinceEpoch();
     const bool setBack = now < m_lastLook;
     m_lastLook = now;

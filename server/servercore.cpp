@@ -111,6 +111,11 @@ public:
         if (m_core.m_transport)
             m_core.m_transport->setLoggedIn(client);
     }
+    void entryDone() override
+    {
+        if (m_core.m_transport)
+            m_core.m_transport->handOverNow();
+    }
 
 private:
     ServerCore &m_core;
@@ -124,7 +129,7 @@ ServerCore::ServerCore(const ServerOptions &options, QObject *parent)
       m_queue(
           [this](quint64 client) {
               if (m_transport)
-                  m_transport->messageDone(client);
+                  m_transport->messageDoneWithNextReply(client); // the worker's entryDone() at the latest
           },
           [this](quint64 client) { return !m_transport || m_transport->mayStartReply(client); }),
       m_events(std::make_unique<CoreEvents>(*this))

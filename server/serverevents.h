@@ -15,4 +15,6 @@ public:
     virtual void changeWatchdogPeriod(int milliseconds) = 0;
     // The client logged in (or passed the initialization password): the transport keeps it.
     virtual void clientLoggedIn(quint64 client) = 0;
+    // The worker finished with a queue entry: what it told the transport goes out now.
+    virtual void entryDone() = 0;
 };

@@ -60,10 +60,12 @@ bool ServerLog::appendLine(const QString &path, const QString &line, Folder fold
         std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
         std::fflush(stdout);
     }
-    if (folder == Folder::Create && !QDir().mkpath(m_directory))
-        return false;
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    constexpr QIODevice::OpenMode Appending = QIODevice::WriteOnly | QIODevice::Append;
+    // The folder is looked after only when the file does not open: a look at every line costs
+    // as much as writing the line.
+    if (!file.open(Appending) &&
+        (folder == Folder::MustExist || !QDir().mkpath(m_directory) || !file.open(Appending)))
         return false;
     return file.write(gbk::encode(line) + "\r\n") >= 0;
 }

@@ -6,13 +6,14 @@
 #include "protocol.h"
 #include "requestqueue.h"
 #include "rights.h"
+#include "serverevents.h"
 #include "serverpaths.h"
 
 using namespace Qt::StringLiterals;
 
 Worker::Worker(const ServerPaths &paths, JournalMode journal, RequestQueue &queue, ServerLog &log,
                ServerSettings &settings, ServerEvents &events, Clock clock)
-    : m_queue(queue), m_database(paths.database, journal), m_throttle(clock), m_settlements(queue),
+    : m_queue(queue), m_events(events), m_database(paths.database, journal), m_throttle(clock), m_settlements(queue),
       m_context(m_database, log, settings, m_throttle, m_settlements, events, clock),
       m_diskSpace(paths.serverDirectory, settings),
       m_dailyCopy(m_database, settings, m_diskSpace, paths.backupDirectory, clock)
@@ -29,6 +30,7 @@ void Worker::run()
     while (std::optional<QueueEntry> entry = m_queue.take()) {
         process(*std::move(entry));
         m_context.tellLeftOutRefusals();
+        m_events.entryDone();
     }
     m_context.tellLeftOutRefusals(true);
 }

@@ -43,6 +43,7 @@ private:
     bool roomToWrite(const Request &request);
 
     RequestQueue &m_queue;
+    ServerEvents &m_events;
     Database m_database;
     LoginThrottle m_throttle;
     Connections m_connections;

@@ -56,22 +56,13 @@ void fillStaff(TestServer &server, int count)
 
 void fillAwards(TestServer &server, int count, const QString &author)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"fill"_s);
-    db.setDatabaseName(server.databasePath());
-    db.open();
-    db.transaction();
-    QSqlQuery query(db);
-    query.prepare(u"insert into 绩效考核表(姓名,职务,奖励名称,奖励等级,对应奖金,年度,录入者) values(?,?,?,?,?,?,?)"_s);
-    for (int i = 0; i < count; ++i) {
-        for (const QString &value : {u"教师%1"_s.arg(i % 300), u"教研组长"_s, u"第%1届优质课评比"_s.arg(i),
-                                     u"区级二等奖"_s, u"100"_s, u"2017A"_s, author})
-            query.addBindValue(value);
-        query.exec();
-    }
-    db.commit();
-    query = QSqlQuery();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(u"fill"_s);
+    QList<QVariantList> rows;
+    for (int i = 0; i < count; ++i)
+        rows.append({u"教师%1"_s.arg(i % 300), u"教研组长"_s, u"第%1届优质课评比"_s.arg(i), u"区级二等奖"_s, u"100"_s,
+                     u"2017A"_s, author});
+    if (!server.execEach(
+            u"insert into 绩效考核表(姓名,职务,奖励名称,奖励等级,对应奖金,年度,录入者) values(?,?,?,?,?,?,?)"_s, rows))
+        qFatal("cannot fill the award table");
 }
 
 void print(const char *name, const LoadResult &result)
@@ -270,7 +261,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption requests(u"requests"_s, u"operations per connection"_s, u"N"_s, u"200"_s);
     const QCommandLineOption awards(u"awards"_s, u"rows of the large award read (0: skip)"_s, u"N"_s, u"100000"_s);
     const QCommandLineOption writes(u"writes"_s, u"acknowledged writes per journal (0: skip)"_s, u"N"_s, u"100"_s);
-    parser.addOptions({clients, requests, awards, writes});
+    const QCommandLineOption mix(u"mix"_s, u"run the mixed load (no: skip)"_s, u"yes|no"_s, u"yes"_s);
+    parser.addOptions({clients, requests, awards, writes, mix});
     parser.process(app);
     const int clientCount = parser.value(clients).toInt();
     const int perClient = parser.value(requests).toInt();
@@ -282,7 +274,8 @@ int main(int argc, char *argv[])
         qFatal("server does not start: %s", qPrintable(server.core().errorString()));
     std::printf("%d connections, %d operations each\n", clientCount, perClient);
     categoriesLoad(server, clientCount, perClient);
-    mixedLoad(server, clientCount, perClient);
+    if (parser.value(mix) != u"no"_s)
+        mixedLoad(server, clientCount, perClient);
     if (parser.value(awards).toInt() > 0)
         largeAwardRead(server, parser.value(awards).toInt());
     server.stop();

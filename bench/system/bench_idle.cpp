@@ -1,5 +1,5 @@
-// The server program's resident memory with 1,000 idle TLS connections, beside the same process
-// with none (the floor), as a ratio and as the difference.
+// The server program's resident memory with 1,000 TLS connections idle for 3 s after they were
+// greeted, beside the same process with none (the floor), as a ratio and as the difference.
 #include "serverprocess.h"
 #include "tls.h"
 
@@ -41,11 +41,19 @@ int main(int argc, char *argv[])
     timer.start();
     while (greeted < connections && timer.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const qint64 burst = server.residentKib();
+    // Idle: a few seconds with nothing said, time for the server to hand back what the burst of
+    // handshakes freed.
+    timer.restart();
+    while (timer.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     const qint64 loaded = server.residentKib();
 
     std::printf("server memory, %d idle TLS connections (greeted %d): %lld KiB; floor, no connection: %lld KiB; "
                 "ratio %.2f; above the floor %lld KiB\n",
                 connections, greeted, static_cast<long long>(loaded), static_cast<long long>(idle),
                 idle > 0 ? double(loaded) / double(idle) : 0.0, static_cast<long long>(loaded - idle));
+    std::printf("  right after the last greeting, before 3 s idle: %lld KiB, above the floor %lld KiB\n",
+                static_cast<long long>(burst), static_cast<long long>(burst - idle));
     return greeted == connections ? 0 : 1;
 }

@@ -16,7 +16,7 @@ constexpr qsizetype RefusalTextLimit = 80;
 CommandContext::CommandContext(Database &database, ServerLog &log, ServerSettings &settings, LoginThrottle &throttle,
                                Deferrer &deferrer, ServerEvents &events, Clock clock)
     : m_database(database), m_log(log), m_settings(settings), m_throttle(throttle), m_deferrer(deferrer),
-      m_events(events), m_clock(clock), m_refusals(std::move(clock))
+      m_events(events), m_clock(clock), m_refusals(std::move(clock)), m_replies(database)
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clock.h"
+#include "keptreplies.h"
 #include "refusallog.h"
 
 #include <QByteArray>
@@ -35,6 +36,7 @@ public:
     ServerSettings &settings() { return m_settings; }
     LoginThrottle &throttle() { return m_throttle; }
     Deferrer &deferrer() { return m_deferrer; }
+    KeptReplies &keptReplies() { return m_replies; }
     QString serverSemester() const;
 
     void reply(const Request &request, const QByteArray &text);
@@ -66,4 +68,5 @@ private:
     ServerEvents &m_events;
     Clock m_clock;
     RefusalLog m_refusals;
+    KeptReplies m_replies;
 };

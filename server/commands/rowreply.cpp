@@ -30,17 +30,17 @@ std::optional<QList<ResolvedColumn>> resolve(const QSqlRecord &record, const QLi
     return resolved;
 }
 
-} // namespace
-
-void sendRows(CommandContext &context, const Request &request, const BoundSql &sql, const QString &separator,
-              const QList<ReplyColumn> &columns)
+// The reply of the rows, empty when there are none; nothing when the query was rejected or a value
+// cannot be read.
+std::optional<QByteArray> buildRows(CommandContext &context, const BoundSql &sql, const QString &separator,
+                                    const QList<ReplyColumn> &columns)
 {
     ActiveQuery query = context.database().query(sql);
     if (!query)
-        return;
+        return std::nullopt;
     const std::optional<QList<ResolvedColumn>> resolved = resolve(query->record(), columns);
     if (!resolved)
-        return;
+        return std::nullopt;
     // Rows are gathered as text and encoded a block at a time: one encoder call per value would
     // cost more than reading the value.
     constexpr qsizetype BlockCharacters = 32 * 1024;
@@ -51,7 +51,7 @@ void sendRows(CommandContext &context, const Request &request, const BoundSql &s
             if (!column.password) {
                 const QVariant value = query->value(column.index);
                 if (column.read == ReplyColumn::Read::Text && value.metaType().id() != QMetaType::QString)
-                    return;
+                    return std::nullopt;
                 block += value.toString();
             }
             block += separator;
@@ -62,8 +62,33 @@ void sendRows(CommandContext &context, const Request &request, const BoundSql &s
         }
     }
     reply.append(block);
-    if (!reply.isEmpty())
-        context.reply(request, reply.take());
+    return reply.take();
+}
+
+// The command (which fixes the columns), the statement and its values, the separator.
+QString replyKey(const Request &request, const BoundSql &sql, const QString &separator)
+{
+    QString key = request.fields.constFirst() + QChar(0) + sql.sql + QChar(0) + separator;
+    for (const QVariant &value : sql.values)
+        key += QChar(0) + value.toString();
+    return key;
+}
+
+} // namespace
+
+void sendRows(CommandContext &context, const Request &request, const BoundSql &sql, const QString &separator,
+              const QList<ReplyColumn> &columns)
+{
+    const QString key = replyKey(request, sql, separator);
+    std::optional<QByteArray> reply = context.keptReplies().find(key);
+    if (!reply) {
+        reply = buildRows(context, sql, separator, columns);
+        if (!reply)
+            return;
+        context.keptReplies().keep(key, *reply);
+    }
+    if (!reply->isEmpty())
+        context.reply(request, *reply);
 }
 
 StatementRun statementRows(const QString &separator, const QList<ReplyColumn> &columns)

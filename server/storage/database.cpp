@@ -65,6 +65,9 @@ bool Database::open()
         db.close();
         return false;
     }
+    // Another connection's view: what SQLite counts from now on says nothing about the time before.
+    ++m_contentVersion;
+    m_dataVersion = -1;
     m_error.clear();
     return true;
 }
@@ -131,9 +134,23 @@ ActiveQuery Database::query(const BoundSql &sql)
         query->bindValue(position, nullText ? QVariant(u""_s) : value);
     }
     ActiveQuery active(query);
-    if (!query->exec())
+    const bool ran = query->exec();
+    // Even a statement that failed may have changed rows before it stopped.
+    if (!query->isSelect())
+        ++m_contentVersion;
+    if (!ran)
         return {};
     return active;
+}
+
+quint64 Database::contentVersion()
+{
+    const ActiveQuery version = query({u"PRAGMA data_version"_s, {}});
+    const qint64 seen = version && version->next() ? version->value(0).toLongLong() : -1;
+    if (seen < 0 || seen != m_dataVersion)
+        ++m_contentVersion;
+    m_dataVersion = seen;
+    return m_contentVersion;
 }
 
 bool Database::execute(const BoundSql &sql)

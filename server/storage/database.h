@@ -38,6 +38,10 @@ public:
     // SQLite's online copy of the open database into a new file.
     bool copyInto(const QString &file);
 
+    // Changes whenever what the file holds may have changed since the last call: after a
+    // statement of ours that is not a select, after a reopen, and after another program's commit.
+    quint64 contentVersion();
+
     // Ends a reopen that is waiting for the file to come back.
     void abortRetries() { m_aborted = true; }
 
@@ -51,5 +55,7 @@ private:
     QString m_error;
     StatementCache m_statements;
     int m_counter = 0;
+    quint64 m_contentVersion = 0;
+    qint64 m_dataVersion = -1; // SQLite's count of other connections' commits, as last read
     std::atomic<bool> m_aborted{false};
 };

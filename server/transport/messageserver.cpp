@@ -115,18 +115,61 @@ bool MessageServer::sendToClient(quint64 client, const QByteArray &message)
         m_unsentOfAddress[peer->address] += framed.size();
         m_unsentTotal += framed.size();
     }
-    ServerConnections *connections = m_connections;
-    QMetaObject::invokeMethod(
-        connections, [connections, client, framed = std::move(framed)] { connections->send(client, framed); },
-        Qt::QueuedConnection);
+    handOver({client, std::move(framed)}, Wake::Now);
     return true;
 }
 
 void MessageServer::messageDone(quint64 client)
 {
-    ServerConnections *connections = m_connections;
-    QMetaObject::invokeMethod(connections, [connections, client] { connections->release(client); },
-                              Qt::QueuedConnection);
+    handOver({client, {}}, Wake::Now);
+}
+
+void MessageServer::messageDoneWithNextReply(quint64 client)
+{
+    handOver({client, {}}, Wake::Later);
+}
+
+void MessageServer::handOverNow()
+{
+    bool wake = false;
+    {
+        QMutexLocker locker(&m_handoverMutex);
+        wake = !m_handovers.empty() && !m_woken;
+        m_woken = m_woken || wake;
+    }
+    if (wake)
+        QMetaObject::invokeMethod(m_connections, [this] { takeHandovers(); }, Qt::QueuedConnection);
+}
+
+void MessageServer::handOver(Handover handover, Wake wake)
+{
+    bool first = false;
+    {
+        QMutexLocker locker(&m_handoverMutex);
+        m_handovers.push_back(std::move(handover));
+        // The rest join the turn already asked for.
+        first = wake == Wake::Now && !m_woken;
+        m_woken = m_woken || first;
+    }
+    if (first)
+        QMetaObject::invokeMethod(m_connections, [this] { takeHandovers(); }, Qt::QueuedConnection);
+}
+
+void MessageServer::takeHandovers()
+{
+    std::vector<Handover> handovers;
+    {
+        QMutexLocker locker(&m_handoverMutex);
+        handovers.swap(m_handovers);
+        m_woken = false;
+    }
+    for (Handover &handover : handovers) {
+        if (handover.framed.isEmpty())
+            m_connections->release(handover.client);
+        else
+            m_connections->send(handover.client, handover.framed);
+    }
+    m_connections->flush();
 }
 
 bool MessageServer::mayStartReply(quint64 client) const

@@ -13,6 +13,7 @@
 #include "tls.h"
 
 #include <functional>
+#include <vector>
 
 class ServerConnections;
 
@@ -64,6 +65,11 @@ public:
     bool sendToClient(quint64 client, const QByteArray &message);
     // From any thread, once per received message when ConnectionLimits::heldMessages is set.
     void messageDone(quint64 client);
+    // The same, taken with the next reply or at handOverNow(): one wake of the network thread for
+    // both, where a reply is about to follow.
+    void messageDoneWithNextReply(quint64 client);
+    // Hands the network thread whatever waits for it; from any thread.
+    void handOverNow();
     // From any thread: whether a reply for the client may be built now. No while its computer's
     // unsent replies are at their budget, or while all of them are at theirs and its computer
     // has some unsent; repliesTaken() tells when that may have changed.
@@ -107,6 +113,20 @@ private:
         bool anyFreed = false;     // that, or its computer emptied, or all fell below the total
     };
 
+    // What other threads hand the network thread: a reply to write, or (no bytes) a message done.
+    struct Handover
+    {
+        quint64 client = 0;
+        QByteArray framed;
+    };
+
+    enum class Wake
+    {
+        Now,
+        Later // with the next handover that wakes it, or handOverNow()
+    };
+    void handOver(Handover handover, Wake wake);
+    void takeHandovers(); // on the network thread
     void runOnNetworkThread(const std::function<void()> &job) const;
     void addClient(quint64 client, const QString &address);
     void removeClient(quint64 client);
@@ -117,6 +137,12 @@ private:
 
     QThread m_thread;
     ServerConnections *m_connections = nullptr;
+
+    // Handed over in call order and taken all at once: one turn of the network thread's loop
+    // for whatever replies came meanwhile, not one for each.
+    QMutex m_handoverMutex;
+    std::vector<Handover> m_handovers;
+    bool m_woken = false; // the network thread was asked to take them
 
     mutable QMutex m_mutex; // guards everything below
     ConnectionLimits m_limits;

@@ -1,6 +1,7 @@
 #include "serverconnections.h"
 
 #include "cappedlistener.h"
+#include "idlebuffers.h"
 
 #include <QSslServer>
 #include <QSslSocket>
@@ -24,6 +25,9 @@ constexpr qint64 ReadChunk = 16 * 1024;
 constexpr int SystemSendBuffer = 128 * 1024;
 // A closed connection's TLS state and socket buffers, roughly, for handing memory back.
 constexpr qint64 ConnectionMemory = 64 * 1024;
+// What a finished handshake leaves freed, roughly: a burst of handshakes at once held that much
+// each, and the C library keeps it unless told to hand it back.
+constexpr qint64 HandshakeMemory = 96 * 1024;
 // A failed accept (no descriptor left) is tried again after this, not at once and for ever.
 constexpr std::chrono::seconds AcceptPause{1};
 
@@ -152,8 +156,22 @@ void ServerConnections::send(quint64 client, const QByteArray &framed)
         return;
     connection->socket->write(framed);
     connection->inSocket += framed.size();
+    if (m_unflushed.empty() || m_unflushed.back() != client)
+        m_unflushed.push_back(client);
     if (m_owner.unsentBytes(client) >= m_limits.unsentBytes && !connection->unsentTimer->isActive())
         connection->unsentTimer->start();
+}
+
+// A socket would encrypt and write only in a turn of the loop of its own, one more hop per reply.
+// Flushing may report bytes written at once, and that may close connections: each is looked up.
+void ServerConnections::flush()
+{
+    std::vector<quint64> clients;
+    clients.swap(m_unflushed);
+    for (quint64 client : clients) {
+        if (Connection *connection = find(client))
+            connection->socket->flush();
+    }
 }
 
 void ServerConnections::release(quint64 client)
@@ -197,7 +215,11 @@ void ServerConnections::accept(QTcpServer *listener)
             read(client);
         });
         // What TLS has encrypted may still wait in the socket: progress is what went out on the wire.
+        releaseBuffersWhileIdle(socket);
         if (auto *tlsSocket = qobject_cast<QSslSocket *>(socket)) {
+            if (QTcpSocket *carrier = encryptedCarrier(tlsSocket))
+                releaseBuffersWhileIdle(carrier);
+            m_memory->released(HandshakeMemory);
             connect(tlsSocket, &QSslSocket::encryptedBytesWritten, this, [this, client] { written(client); });
             watchRawBytes(client, encryptedCarrier(tlsSocket));
         } else {

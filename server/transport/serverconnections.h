@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <unordered_map>
+#include <vector>
 
 class QSslServer;
 class QTcpServer;
@@ -40,6 +41,7 @@ public:
     quint16 plainPort() const;
     void close();
     void send(quint64 client, const QByteArray &framed);
+    void flush(); // writes what send() gave the sockets now, not in a later turn of the loop
     void release(quint64 client); // the receiver is done with one of the client's messages
     void trust(quint64 client);   // the client logged in
     void silence() { m_silent = true; }
@@ -96,5 +98,6 @@ private:
     ConnectionLimits m_limits;
     qint64 m_unfinished = 0;                    // bytes of all parsers together
     std::deque<quint64> m_waitingRoom; // held in a message until m_unfinished falls, first come first
+    std::vector<quint64> m_unflushed;  // given replies since the last flush()
     bool m_silent = false;
 };

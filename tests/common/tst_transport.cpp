@@ -182,6 +182,8 @@ private Q_SLOTS:
     void stalledHalfFrameBlocksNobody();
     void heldBackNotLost_data();
     void heldBackNotLost();
+    void doneWithNextReply_data();
+    void doneWithNextReply();
     void disconnectEventsAndFreshNumbers();
     void serverCloseIsLostConnection();
     void badReplyFrameLosesConnection_data();
@@ -384,6 +386,42 @@ void TestTransport::heldBackNotLost()
         m_server->messageDone(number);
     }
     QCOMPARE(m_log->from(number), sent);
+}
+
+void TestTransport::doneWithNextReply_data()
+{
+    QTest::addColumn<bool>("reply"); // a reply follows; else handOverNow()
+    QTest::newRow("taken with the reply") << true;
+    QTest::newRow("taken at handOverNow") << false;
+}
+
+// A message done "with the next reply" frees its place when the reply goes out, or when told to
+// hand over now, and not before: one wake of the network thread for both.
+void TestTransport::doneWithNextReply()
+{
+    QFETCH(bool, reply);
+    constexpr int Held = 1;
+    m_server->close();
+    m_server->setLimits(ConnectionLimits{.heldMessages = Held});
+    QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
+    MessageClient client;
+    QSignalSpy replies(&client, &MessageClient::messageReceived);
+    const quint64 number = connectClient(client);
+    QVERIFY(number > 0);
+    QVERIFY(client.send("first"));
+    QVERIFY(client.send("second"));
+    QTRY_COMPARE(m_log->from(number).size(), Held);
+    m_server->messageDoneWithNextReply(number);
+    QTest::qWait(100);
+    QCOMPARE(m_log->from(number).size(), Held);
+    const qsizetype greeted = replies.size();
+    if (reply)
+        QVERIFY(m_server->sendToClient(number, "answer"));
+    else
+        m_server->handOverNow();
+    QTRY_COMPARE(m_log->from(number), (QList<QByteArray>{"first", "second"}));
+    if (reply)
+        QTRY_COMPARE(replies.size(), greeted + 1);
 }
 
 void TestTransport::disconnectEventsAndFreshNumbers()

@@ -125,6 +125,30 @@ bool TestServer::exec(const QString &sql, const QVariantList &values)
     return withDatabase(databasePath(), sql, values, [](QSqlQuery &) {});
 }
 
+bool TestServer::execEach(const QString &sql, const QList<QVariantList> &rows)
+{
+    const QString connection = u"tavrelo-test-each"_s;
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connection);
+        db.setDatabaseName(databasePath());
+        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
+        ok = db.open() && db.transaction();
+        QSqlQuery query(db);
+        ok = ok && query.prepare(sql);
+        for (qsizetype row = 0; ok && row < rows.size(); ++row) {
+            for (const QVariant &value : rows[row])
+                query.addBindValue(value);
+            ok = query.exec();
+        }
+        if (!ok)
+            qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+        ok = ok && db.commit();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return ok;
+}
+
 QList<QStringList> TestServer::rows(const QString &sql, const QVariantList &values)
 {
     QList<QStringList> result;

@@ -38,6 +38,8 @@ public:
     // Direct access to school.mdb through a connection of the test's own, for fixtures and checks.
     bool exec(const QString &sql, const QVariantList &values = {});
     QList<QStringList> rows(const QString &sql, const QVariantList &values = {});
+    // The statement once for every list of values, all in one transaction: 100,000 rows in a moment.
+    bool execEach(const QString &sql, const QList<QVariantList> &rows);
 
 private:
     struct SharedClock;

@@ -1,0 +1,73 @@
+#include "serverfixture.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace fixture;
+
+namespace {
+
+const QString ReadCategories = u"读工作类别@@工作类别表@@@@@@select * from 工作类别表"_s;
+const QString ChangeAmount = u"修改奖励金额@@工作类别表@@update 工作类别表 set 对应奖金='4321' where ID=1"_s;
+const QString ReadNames = u"查询名单列表@@教师名单表@@@@select distinct 姓名 from 教师名单表 where 年度 like '%2017%' order by 姓名 asc"_s;
+
+enum class Change
+{
+    ThroughServer,  // a desk's write
+    AnotherProgram, // a commit on the file by a connection of its own
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+// The server keeps the replies of small queries; a read after any change must show the change.
+class TestKeptReplies final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsShowEveryChange_data();
+    void readsShowEveryChange();
+};
+
+void TestKeptReplies::readsShowEveryChange_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("changed"); // in the read's reply once changed
+    QTest::newRow("修改奖励金额, then 读工作类别") << Change::ThroughServer << ReadCategories << u"4321"_s;
+    QTest::newRow("another program's amount, then 读工作类别") << Change::AnotherProgram << ReadCategories << u"4321"_s;
+    QTest::newRow("插入姓名, then 查询名单列表") << Change::ThroughServer << ReadNames << u"赵六"_s;
+    QTest::newRow("another program's name, then 查询名单列表") << Change::AnotherProgram << ReadNames << u"赵六"_s;
+}
+
+void TestKeptReplies::readsShowEveryChange()
+{
+    QFETCH(Change, change);
+    QFETCH(QString, read);
+    QFETCH(QString, changed);
+    TestServer server;
+    QVERIFY(startSchool(server));
+    TestClient desk;
+    QVERIFY(desk.connectTo(server.port()));
+    QVERIFY(initialize(desk));
+    const QString before = desk.ask(read);
+    QVERIFY(!before.isEmpty());
+    QVERIFY(!before.contains(changed));
+    QCOMPARE(desk.ask(read), before); // kept, and the same
+
+    const bool names = read == ReadNames;
+    if (change == Change::ThroughServer) {
+        QCOMPARE(repliesTo(desk, names ? insertNameRequest(u"赵六"_s, u"2017A"_s) : ChangeAmount), QStringList());
+    } else if (names) {
+        QVERIFY(server.exec(u"insert into 教师名单表(姓名,职务,年度,密码) values('赵六','数学组','2017A','')"_s));
+    } else {
+        QVERIFY(server.exec(u"update 工作类别表 set 对应奖金='4321' where ID=1"_s));
+    }
+    const QString after = desk.ask(read);
+    QVERIFY2(after.contains(changed), qPrintable(after.left(200)));
+}
+
+QTEST_GUILESS_MAIN(TestKeptReplies)
+#include "tst_keptreplies.moc"
