@@ -22,7 +22,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Plugins are loaded at run time, so the computed dependencies miss them: the SQLite driver
 # for the server, the platform plugins for the client's window.
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME tavrelo-server)
-set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser, libqt6sql6-sqlite")
+# The server frees idle sockets' buffers through Qt's private QIODevice, so it needs the very
+# Qt it was built with, which Debian's Qt names as a virtual package.
+set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser, libqt6sql6-sqlite, qt6-base-abi (= ${Qt6Core_VERSION})")
 set(CPACK_DEBIAN_SERVER_DESCRIPTION "school staff roster and awards - server
 Tavrelo keeps a school's staff roster and the performance awards of its
 staff, semester by semester. This package holds the server, which owns the
