@@ -214,12 +214,12 @@ void ServerConnections::accept(QTcpServer *listener)
             }
             read(client);
         });
-        // What TLS has encrypted may still wait in the socket: progress is what went out on the wire.
         releaseBuffersWhileIdle(socket);
         if (auto *tlsSocket = qobject_cast<QSslSocket *>(socket)) {
             if (QTcpSocket *carrier = encryptedCarrier(tlsSocket))
                 releaseBuffersWhileIdle(carrier);
             m_memory->released(HandshakeMemory);
+            // What TLS has encrypted may still wait in the socket: progress is what went out on the wire.
             connect(tlsSocket, &QSslSocket::encryptedBytesWritten, this, [this, client] { written(client); });
             watchRawBytes(client, encryptedCarrier(tlsSocket));
         } else {

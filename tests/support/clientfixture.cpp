@@ -1,12 +1,15 @@
 #include "clientfixture.h"
 
+#include "awardsearch.h"
 #include "clientpaths.h"
 #include "gb18030.h"
+#include "replyrouter.h"
 #include "settingsdocument.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -86,6 +89,17 @@ void ClientFixture::useServer()
 {
     setSetting(u"@1/@2/@1"_s, u"127.0.0.1"_s);
     setSetting(u"@1/@2/@2"_s, QString::number(server().port()));
+}
+
+bool ClientFixture::connectAndInitialize(ClientContext &context)
+{
+    QSignalSpy filled(&context.session().search(), &AwardSearch::semestersRefilled);
+    context.session().connectToServer(u"127.0.0.1"_s, server().port());
+    if (!filled.wait())
+        return false;
+    QSignalSpy accepted(&context.session().router(), &ReplyRouter::setupAccepted);
+    context.session().sendInitialization(u"pelox"_s);
+    return accepted.wait();
 }
 
 MainWindow &ClientFixture::start()

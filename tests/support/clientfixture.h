@@ -38,6 +38,9 @@ public:
     bool startServer();
     // Points the settings file at the server, for the next start-up connect.
     void useServer();
+    // Connects a client's session to the server and logs in with the initialization password;
+    // false when the greeting or the acceptance did not come.
+    bool connectAndInitialize(ClientContext &context);
 
     // A context with short waits and the window over it, built (again) and started up; returns once
     // the start-up connect has ended.

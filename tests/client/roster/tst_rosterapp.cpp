@@ -1,11 +1,9 @@
-#include "awardsearch.h"
 #include "clientapp.h"
 #include "clientcontext.h"
 #include "clientfixture.h"
 #include "importpage.h"
 #include "mainwindow.h"
 #include "pacedsequence.h"
-#include "replyrouter.h"
 #include "rosterpage.h"
 
 #include <QClipboard>
@@ -13,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -37,7 +34,6 @@ private Q_SLOTS:
 
 private:
     // Connected with the setup right, as after 初始化.
-    void startInitialized();
     QWidget *find(const QString &name) const { return m_app->window().findChild<QWidget *>(name); }
     QList<QStringList> rosterNames() { return m_fixture->server().rows(u"select 姓名 from 教师名单表 order by id"_s); }
 
@@ -60,17 +56,6 @@ void TestRosterApp::cleanup()
     m_fixture.reset();
 }
 
-void TestRosterApp::startInitialized()
-{
-    ClientContext &context = m_app->context();
-    QSignalSpy filled(&context.session().search(), &AwardSearch::semestersRefilled);
-    context.session().connectToServer(u"127.0.0.1"_s, m_fixture->server().port());
-    QVERIFY(filled.wait());
-    QSignalSpy accepted(&context.session().router(), &ReplyRouter::setupAccepted);
-    context.session().sendInitialization(u"pelox"_s);
-    QVERIFY(accepted.wait());
-}
-
 void TestRosterApp::rosterByHandAndByPaste()
 {
     MainWindow &window = m_app->window();
@@ -78,7 +63,7 @@ void TestRosterApp::rosterByHandAndByPaste()
     auto *importPage = window.findChild<ImportPage *>();
     QVERIFY(rosterPage && importPage);
     importPage->timings().betweenRows = 10;
-    startInitialized();
+    QVERIFY(m_fixture->connectAndInitialize(m_app->context()));
     QTRY_VERIFY(!qobject_cast<QLineEdit *>(find(u"编辑框_修改录入者姓名"_s))->text().isEmpty());
     const QString initializer = qobject_cast<QLineEdit *>(find(u"编辑框_修改录入者姓名"_s))->text();
 
@@ -119,7 +104,7 @@ void TestRosterApp::windowGoesMidImport()
     MainWindow &window = m_app->window();
     auto *importPage = window.findChild<ImportPage *>();
     importPage->timings().betweenRows = 300;
-    startInitialized();
+    QVERIFY(m_fixture->connectAndInitialize(m_app->context()));
 
     QString copied = u"姓名\t职务\t学科组\t兼任\t年度\t录入者\t权限\t密码\r\n"_s;
     const QStringList names{u"甲一"_s, u"乙二"_s, u"丙三"_s, u"丁四"_s, u"戊五"_s, u"己六"_s};

@@ -1,18 +1,15 @@
-#include "awardsearch.h"
 #include "clientapp.h"
 #include "clientcontext.h"
 #include "clientfixture.h"
 #include "importpage.h"
 #include "importpreview.h"
 #include "mainwindow.h"
-#include "replyrouter.h"
 #include "rosterpage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -38,7 +35,6 @@ private Q_SLOTS:
     void exportedRosterImportsAgain();
 
 private:
-    void startInitialized();
     template <typename Widget> Widget *find(const QString &name) const
     {
         return m_app->window().findChild<Widget *>(name);
@@ -89,24 +85,13 @@ void TestRosterFile::init()
     QVERIFY(m_fixture->startServer());
     m_app = std::make_unique<ClientApp>(m_fixture->runDirectory(), m_fixture->dialogs);
     ClientFixture::shorten(m_app->context().timings());
-    startInitialized();
+    QVERIFY(m_fixture->connectAndInitialize(m_app->context()));
 }
 
 void TestRosterFile::cleanup()
 {
     m_app.reset();
     m_fixture.reset();
-}
-
-void TestRosterFile::startInitialized()
-{
-    ClientContext &context = m_app->context();
-    QSignalSpy filled(&context.session().search(), &AwardSearch::semestersRefilled);
-    context.session().connectToServer(u"127.0.0.1"_s, m_fixture->server().port());
-    QVERIFY(filled.wait());
-    QSignalSpy accepted(&context.session().router(), &ReplyRouter::setupAccepted);
-    context.session().sendInitialization(u"pelox"_s);
-    QVERIFY(accepted.wait());
 }
 
 void TestRosterFile::chooseFile(const QString &path)
