@@ -1,11 +1,10 @@
 #include "pinyincollation.h"
 
 #include "boundsql.h"
+#include "sqlitehandle.h"
 
 #include <QCollator>
 #include <QLocale>
-#include <QSqlDatabase>
-#include <QSqlDriver>
 
 #include <sqlite3.h>
 
@@ -35,10 +34,7 @@ int comparePinyin(QStringView left, QStringView right)
 
 bool registerPinyinCollation(const QSqlDatabase &database)
 {
-    const QVariant handle = database.driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    auto *connection = *static_cast<sqlite3 *const *>(handle.data());
+    sqlite3 *connection = sqliteHandle(database);
     if (!connection)
         return false;
     comparePinyin(u"甲", u"乙"); // the collator is set up here, not inside the first statement

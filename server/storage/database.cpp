@@ -2,6 +2,7 @@
 
 #include "boundsql.h"
 #include "pinyincollation.h"
+#include "sqlitehandle.h"
 
 #include <QAtomicInteger>
 #include <QSqlDatabase>
@@ -40,10 +41,18 @@ bool Database::open()
     QSqlDatabase db = QSqlDatabase::contains(m_connection) ? QSqlDatabase::database(m_connection, false)
                                                            : QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connection);
     // mode=rw: the file must exist; SQLite would otherwise create an empty database.
-    db.setDatabaseName(QUrl::fromLocalFile(m_path).toString(QUrl::FullyEncoded) + u"?mode=rw"_s);
+    const QString uri = QUrl::fromLocalFile(m_path).toString(QUrl::FullyEncoded) + u"?mode=rw&cache=shared"_s;
+    db.setDatabaseName(uri);
     db.setConnectOptions(u"QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"_s);
     if (!db.open()) {
         m_error = db.lastError().text();
+        return false;
+    }
+    // Nothing has been read yet. The log beside the path is the anchor's file's: another file put
+    // in its place must not be read through it.
+    if (m_anchor.isOpen() && (!m_anchor.holdsFileAtPath() || fileMovedSinceOpen(sqliteHandle(db)))) {
+        db.close();
+        m_error = u"数据库文件 %1 在重新打开时被换成了另一个文件"_s.arg(m_path);
         return false;
     }
     // A file that is not a database opens all the same; the first read shows it.
@@ -65,6 +74,8 @@ bool Database::open()
         db.close();
         return false;
     }
+    if (!m_anchor.isOpen())
+        m_anchor.open(uri);
     // Another connection's view: what SQLite counts from now on says nothing about the time before.
     ++m_contentVersion;
     m_dataVersion = -1;
@@ -97,6 +108,7 @@ void Database::close()
         checkpoint.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
     }
     db.close();
+    m_anchor.close();
 }
 
 void Database::disconnect()
@@ -112,9 +124,16 @@ bool Database::countCommand()
         ++m_counter;
         return true;
     }
+    sqlite3 *const connection = sqliteHandle(QSqlDatabase::database(m_connection, false));
+    if (fileMovedSinceOpen(connection))
+        writeBackLog(connection);
     disconnect();
     m_counter = 0;
+    // Once the path names another file, or none, the anchor goes with the old file's log.
+    if (!m_anchor.holdsFileAtPath())
+        m_anchor.close();
     while (!open()) {
+        m_anchor.close();
         if (m_aborted)
             return false;
         QThread::msleep(RetryMilliseconds);

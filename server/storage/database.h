@@ -1,6 +1,7 @@
 #pragma once
 
 #include "activequery.h"
+#include "fileanchor.h"
 #include "journalmode.h"
 #include "statementcache.h"
 
@@ -54,6 +55,7 @@ private:
     JournalMode m_journal;
     QString m_error;
     StatementCache m_statements;
+    FileAnchor m_anchor; // keeps the file's shared state through reopens
     int m_counter = 0;
     quint64 m_contentVersion = 0;
     qint64 m_dataVersion = -1; // SQLite's count of other connections' commits, as last read
