@@ -14,6 +14,8 @@ void RequestQueue::push(QueueEntry entry)
         return;
     if (entry.kind == QueueEntry::Kind::ConnectionOpened)
         m_computers[entry.client] = entry.address;
+    entry.arrival = m_arrivals.load(std::memory_order_relaxed) + 1;
+    m_arrivals.store(entry.arrival, std::memory_order_release);
     std::deque<QueueEntry> &entries = m_waiting[entry.client];
     if (entries.empty()) {
         const QString computer = computerOf(entry.client);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWaitCondition>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -27,6 +28,7 @@ struct QueueEntry
     quint64 client = 0;
     QByteArray text; // requests only
     QString address; // opened connections only: the computer the connection comes from
+    quint64 arrival = 0; // set by push(): 1 for the first entry queued, then counting up
 };
 
 // Filled by the transport's threads, emptied by the one worker. Each client's entries are taken
@@ -57,6 +59,9 @@ public:
     // Wakes the worker for good; entries still queued are dropped.
     void stop();
 
+    // From any thread: how many entries have been queued so far, the arrival of the latest.
+    quint64 arrivals() const { return m_arrivals.load(std::memory_order_acquire); }
+
 private:
     std::optional<QueueEntry> next();
     QueueEntry takeFrom(std::deque<QString>::iterator computer, std::deque<quint64>::iterator connection);
@@ -73,4 +78,5 @@ private:
     std::deque<QString> m_turns;
     QHash<QString, std::deque<quint64>> m_connectionTurns;
     bool m_stopped = false;
+    std::atomic<quint64> m_arrivals{0};
 };

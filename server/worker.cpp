@@ -14,7 +14,8 @@ using namespace Qt::StringLiterals;
 Worker::Worker(const ServerPaths &paths, JournalMode journal, RequestQueue &queue, ServerLog &log,
                ServerSettings &settings, ServerEvents &events, Clock clock)
     : m_queue(queue), m_events(events), m_database(paths.database, journal), m_throttle(clock), m_settlements(queue),
-      m_context(m_database, log, settings, m_throttle, m_settlements, events, clock),
+      m_context(m_database, log, settings, m_throttle, m_settlements, events, clock,
+                [&queue] { return queue.arrivals(); }),
       m_diskSpace(paths.serverDirectory, settings),
       m_dailyCopy(m_database, settings, m_diskSpace, paths.backupDirectory, clock)
 {
@@ -57,7 +58,7 @@ void Worker::process(QueueEntry entry)
         break;
     case QueueEntry::Kind::Request:
         m_queue.done(entry);
-        execute(entry.client, entry.text);
+        execute(entry.client, entry.text, entry.arrival);
         break;
     case QueueEntry::Kind::Settled:
         break;
@@ -76,7 +77,7 @@ void Worker::settle(quint64 client)
 
 // Requests that cannot be read (not GBK, an unknown command, fewer fields than the command
 // reads) are dropped without a reply.
-void Worker::execute(quint64 client, const QByteArray &text)
+void Worker::execute(quint64 client, const QByteArray &text, quint64 arrival)
 {
     const QList<QByteArray> raw = fields::splitFields(text, proto::bytes(proto::FieldSeparator));
     QStringList fields;
@@ -92,7 +93,7 @@ void Worker::execute(quint64 client, const QByteArray &text)
     Connection *connection = m_connections.find(client);
     if (!connection)
         return;
-    runCommand(*handler, Request{client, fields, *connection});
+    runCommand(*handler, Request{client, fields, *connection, arrival});
 }
 
 // What every command needs is applied here, in one order, so no command can forget a step.

@@ -38,7 +38,7 @@ public:
 private:
     void process(QueueEntry entry);
     void settle(quint64 client);
-    void execute(quint64 client, const QByteArray &text);
+    void execute(quint64 client, const QByteArray &text, quint64 arrival);
     void runCommand(const CommandHandler &handler, const Request &request);
     bool roomToWrite(const Request &request);
 

@@ -14,9 +14,9 @@ constexpr qsizetype RefusalTextLimit = 80;
 } // namespace
 
 CommandContext::CommandContext(Database &database, ServerLog &log, ServerSettings &settings, LoginThrottle &throttle,
-                               Deferrer &deferrer, ServerEvents &events, Clock clock)
+                               Deferrer &deferrer, ServerEvents &events, Clock clock, KeptReplies::Arrivals arrivals)
     : m_database(database), m_log(log), m_settings(settings), m_throttle(throttle), m_deferrer(deferrer),
-      m_events(events), m_clock(clock), m_refusals(std::move(clock)), m_replies(database)
+      m_events(events), m_clock(clock), m_refusals(std::move(clock)), m_replies(database, std::move(arrivals))
 {
 }
 

@@ -23,6 +23,7 @@ struct Request
     quint64 client = 0;
     QStringList fields;
     Connection &connection;
+    quint64 arrival = 0; // its entry's in the request queue; 0 when not known
 };
 
 // Everything a command handler may use; owned by the worker, one request at a time.
@@ -30,7 +31,7 @@ class CommandContext final
 {
 public:
     CommandContext(Database &database, ServerLog &log, ServerSettings &settings, LoginThrottle &throttle,
-                   Deferrer &deferrer, ServerEvents &events, Clock clock);
+                   Deferrer &deferrer, ServerEvents &events, Clock clock, KeptReplies::Arrivals arrivals);
 
     Database &database() { return m_database; }
     ServerSettings &settings() { return m_settings; }

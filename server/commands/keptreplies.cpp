@@ -10,9 +10,9 @@ constexpr qsizetype MostReplies = 64;
 
 } // namespace
 
-std::optional<QByteArray> KeptReplies::find(const QString &key)
+std::optional<QByteArray> KeptReplies::find(const QString &key, quint64 arrival)
 {
-    dropIfChanged();
+    dropIfChanged(arrival);
     const auto kept = m_replies.constFind(key);
     if (kept == m_replies.cend())
         return std::nullopt;
@@ -30,9 +30,15 @@ void KeptReplies::keep(const QString &key, const QByteArray &reply)
     m_replies.insert(key, reply);
 }
 
-void KeptReplies::dropIfChanged()
+// Another program's commits are looked for once for all the requests that came before the look:
+// the file as it was then, after they came, is a fair answer to each of them. A request that came
+// later may follow a commit it knows of, and needs a look of its own.
+void KeptReplies::dropIfChanged(quint64 arrival)
 {
-    const quint64 version = m_database.contentVersion();
+    const bool lookedSince = arrival != 0 && arrival <= m_lookedBefore;
+    if (!lookedSince)
+        m_lookedBefore = m_arrivals(); // counted before the look: a request queued meanwhile looks again
+    const quint64 version = lookedSince ? m_database.ownContentVersion() : m_database.contentVersion();
     if (version != m_version) {
         m_replies.clear();
         m_version = version;

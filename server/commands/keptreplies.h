@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class Database;
@@ -14,19 +15,24 @@ class Database;
 class KeptReplies final
 {
 public:
-    explicit KeptReplies(Database &database) : m_database(database) {}
+    // How many requests have been queued so far (RequestQueue::arrivals()).
+    using Arrivals = std::function<quint64()>;
+    KeptReplies(Database &database, Arrivals arrivals) : m_database(database), m_arrivals(std::move(arrivals)) {}
 
-    // The reply kept under `key`; nothing when there is none, or the database may have changed
-    // since it was kept (then every kept reply is dropped).
-    std::optional<QByteArray> find(const QString &key);
+    // The reply kept under `key` for a request that arrived as number `arrival` (0: not known);
+    // nothing when there is none, or the database may have changed since it was kept (then
+    // every kept reply is dropped).
+    std::optional<QByteArray> find(const QString &key, quint64 arrival);
     // Keeps `reply` (empty: the query has no rows), built after find() missed, when it is small
     // enough.
     void keep(const QString &key, const QByteArray &reply);
 
 private:
-    void dropIfChanged();
+    void dropIfChanged(quint64 arrival);
 
     Database &m_database;
+    Arrivals m_arrivals;
     QHash<QString, QByteArray> m_replies;
-    quint64 m_version = 0; // the database's content version the replies were built from
+    quint64 m_version = 0;      // the database's content version the replies were built from
+    quint64 m_lookedBefore = 0; // requests up to this number came before the last look at the file
 };

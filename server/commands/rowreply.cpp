@@ -80,7 +80,7 @@ void sendRows(CommandContext &context, const Request &request, const BoundSql &s
               const QList<ReplyColumn> &columns)
 {
     const QString key = replyKey(request, sql, separator);
-    std::optional<QByteArray> reply = context.keptReplies().find(key);
+    std::optional<QByteArray> reply = context.keptReplies().find(key, request.arrival);
     if (!reply) {
         reply = buildRows(context, sql, separator, columns);
         if (!reply)

@@ -74,11 +74,13 @@ bool Database::open()
         db.close();
         return false;
     }
-    if (!m_anchor.isOpen())
+    // Commits are counted by the anchor when it is kept across the reopen. Otherwise it is another
+    // connection: what it counts from now on says nothing about the time before.
+    if (!m_anchor.isOpen()) {
         m_anchor.open(uri);
-    // Another connection's view: what SQLite counts from now on says nothing about the time before.
-    ++m_contentVersion;
-    m_dataVersion = -1;
+        ++m_contentVersion;
+        m_dataVersion = -1;
+    }
     m_error.clear();
     return true;
 }
@@ -164,8 +166,11 @@ ActiveQuery Database::query(const BoundSql &sql)
 
 quint64 Database::contentVersion()
 {
-    const ActiveQuery version = query({u"PRAGMA data_version"_s, {}});
-    const qint64 seen = version && version->next() ? version->value(0).toLongLong() : -1;
+    qint64 seen = m_anchor.dataVersion();
+    if (!m_anchor.isOpen()) {
+        const ActiveQuery version = query({u"PRAGMA data_version"_s, {}});
+        seen = version && version->next() ? version->value(0).toLongLong() : -1;
+    }
     if (seen < 0 || seen != m_dataVersion)
         ++m_contentVersion;
     m_dataVersion = seen;

@@ -42,6 +42,8 @@ public:
     // Changes whenever what the file holds may have changed since the last call: after a
     // statement of ours that is not a select, after a reopen, and after another program's commit.
     quint64 contentVersion();
+    // The same without looking for other programs' commits: what changed it here only.
+    quint64 ownContentVersion() const { return m_contentVersion; }
 
     // Ends a reopen that is waiting for the file to come back.
     void abortRetries() { m_aborted = true; }

@@ -22,9 +22,21 @@ void FileAnchor::close()
 {
     if (!m_connection)
         return;
+    sqlite3_finalize(m_dataVersion);
+    m_dataVersion = nullptr;
     writeBackLog(m_connection);
     sqlite3_close(m_connection);
     m_connection = nullptr;
+}
+
+qint64 FileAnchor::dataVersion()
+{
+    if (!m_connection ||
+        (!m_dataVersion && sqlite3_prepare_v2(m_connection, "PRAGMA data_version", -1, &m_dataVersion, nullptr) != SQLITE_OK))
+        return -1;
+    const qint64 version = sqlite3_step(m_dataVersion) == SQLITE_ROW ? sqlite3_column_int64(m_dataVersion, 0) : -1;
+    sqlite3_reset(m_dataVersion);
+    return version;
 }
 
 bool FileAnchor::holdsFileAtPath() const

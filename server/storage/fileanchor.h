@@ -3,6 +3,7 @@
 #include <QString>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // A second connection to the database file that stays open, idle, while the main one is closed
 // and opened again. SQLite keeps a file's shared state (the write-ahead log, its index mapped in
@@ -30,8 +31,13 @@ public:
     // a connection to any other file there must not be opened while this one stays open.
     bool holdsFileAtPath() const;
 
+    // SQLite's count of commits by other connections, the main one included, as seen from here:
+    // it stays with the file across reopens of the main connection. -1 when closed or unreadable.
+    qint64 dataVersion();
+
 private:
     sqlite3 *m_connection = nullptr;
+    sqlite3_stmt *m_dataVersion = nullptr;
 };
 
 // Writes everything in the connection's write-ahead log into its file and empties the log; a

@@ -1,5 +1,8 @@
 #include "serverfixture.h"
 
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -29,6 +32,7 @@ class TestKeptReplies final : public QObject
 private Q_SLOTS:
     void readsShowEveryChange_data();
     void readsShowEveryChange();
+    void anotherFileShownFromTheReopen();
 };
 
 void TestKeptReplies::readsShowEveryChange_data()
@@ -67,6 +71,34 @@ void TestKeptReplies::readsShowEveryChange()
     }
     const QString after = desk.ask(read);
     QVERIFY2(after.contains(changed), qPrintable(after.left(200)));
+}
+
+// A file put in place of school.mdb is read from the next reopen on, not answered from replies
+// kept from the file before.
+void TestKeptReplies::anotherFileShownFromTheReopen()
+{
+    TestServer server;
+    QVERIFY(startSchool(server));
+    TestClient desk;
+    QVERIFY(desk.connectTo(server.port()));
+    QVERIFY(initialize(desk));
+    const QString before = desk.ask(ReadCategories);
+    QVERIFY(!before.contains(u"4321"_s));
+    const QString other = server.runDirectory() + u"/other.mdb"_s;
+    QVERIFY(server.exec(u"vacuum into '%1'"_s.arg(other)));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"other"_s);
+        db.setDatabaseName(other);
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(u"update 工作类别表 set 对应奖金='4321' where ID=1"_s));
+    }
+    QSqlDatabase::removeDatabase(u"other"_s);
+    QVERIFY(QFile::remove(server.databasePath()));
+    QVERIFY(QFile::rename(other, server.databasePath()));
+    QStringList replies;
+    for (int i = 0; i < 25; ++i) // a reopen among them
+        replies.append(desk.ask(ReadCategories));
+    QVERIFY2(replies.last().contains(u"4321"_s), qPrintable(replies.last().left(200)));
 }
 
 QTEST_GUILESS_MAIN(TestKeptReplies)
