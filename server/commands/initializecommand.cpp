@@ -66,7 +66,8 @@ public:
         request.connection.setup = true;
         if (!passwords::isHash(row->password)) {
             if (const std::optional<QString> hashed = passwords::hash(typed))
-                context.database().execute({u"UPDATE \"系统设置表\" SET \"密码\" = ?"_s, {*hashed}});
+                context.database().execute(
+                    {u"UPDATE \"系统设置表\" SET \"密码\" = ?"_s, {*hashed}, proto::table::Settings});
         }
         context.logLine(u"开始初始化系统……"_s);
         context.reply(request, proto::setupReply(typed, row->initializer));

@@ -13,21 +13,26 @@ constexpr qsizetype MostReplies = 64;
 std::optional<QByteArray> KeptReplies::find(const QString &key, quint64 arrival)
 {
     dropIfChanged(arrival);
-    const auto kept = m_replies.constFind(key);
-    if (kept == m_replies.cend())
+    const auto kept = m_replies.find(key);
+    if (kept == m_replies.end())
         return std::nullopt;
-    return *kept;
+    if (kept->written != m_database.writtenVersion(kept->table)) {
+        m_replies.erase(kept);
+        return std::nullopt;
+    }
+    return kept->reply;
 }
 
-void KeptReplies::keep(const QString &key, const QByteArray &reply)
+void KeptReplies::keep(const QString &key, const QString &table, const QByteArray &reply)
 {
-    if (reply.size() > MostBytes)
+    // Without its table a reply could not tell our writes to it.
+    if (reply.size() > MostBytes || table.isEmpty())
         return;
     // No second look at the version: a change since find() looked, even one the reply already
     // shows, moves the version the next find() sees, and that drops this reply with the rest.
     if (m_replies.size() >= MostReplies)
         m_replies.clear();
-    m_replies.insert(key, reply);
+    m_replies.insert(key, Kept{reply, table, m_database.writtenVersion(table)});
 }
 
 // Another program's commits are looked for once for all the requests that came before the look:

@@ -24,6 +24,7 @@ std::unique_ptr<CommandHandler> makeReadWorkCategoriesCommand()
                                              {3, {}, ReplyColumn::Read::Text},
                                              {4, {}, ReplyColumn::Read::Text},
                                              {5, {}, ReplyColumn::Read::Converted}};
-            sendRows(context, request, {u"SELECT * FROM \"工作类别表\""_s, {}}, proto::sep::WorkCategories, columns);
+            sendRows(context, request, {u"SELECT * FROM \"工作类别表\""_s, {}, proto::table::WorkCategories},
+                     proto::sep::WorkCategories, columns);
         });
 }

@@ -85,7 +85,7 @@ void sendRows(CommandContext &context, const Request &request, const BoundSql &s
         reply = buildRows(context, sql, separator, columns);
         if (!reply)
             return;
-        context.keptReplies().keep(key, *reply);
+        context.keptReplies().keep(key, sql.table, *reply);
     }
     if (!reply->isEmpty())
         context.reply(request, *reply);

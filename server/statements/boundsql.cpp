@@ -136,7 +136,7 @@ BoundSql toBoundSql(const Statement &statement)
 {
     BoundWriter writer;
     const QString sql = write(writer, statement);
-    return {sql, writer.values};
+    return {sql, writer.values, statement.table};
 }
 
 QString displayText(const Statement &statement)

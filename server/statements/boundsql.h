@@ -8,6 +8,7 @@ struct BoundSql
 {
     QString sql;
     QVariantList values;
+    QString table = {}; // the one table the statement reads or writes; empty when not known
 };
 
 // The collation by which the SQL sorts names; the database connection must know it.

@@ -5,6 +5,7 @@
 #include "journalmode.h"
 #include "statementcache.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 
@@ -40,10 +41,13 @@ public:
     bool copyInto(const QString &file);
 
     // Changes whenever what the file holds may have changed since the last call: after a
-    // statement of ours that is not a select, after a reopen, and after another program's commit.
+    // statement of ours that is not a select and names no table, after a reopen, and after
+    // another program's commit.
     quint64 contentVersion();
     // The same without looking for other programs' commits: what changed it here only.
     quint64 ownContentVersion() const { return m_contentVersion; }
+    // Changes whenever a statement of ours that is not a select ran on `table`.
+    quint64 writtenVersion(const QString &table) const { return m_written.value(table); }
 
     // Ends a reopen that is waiting for the file to come back.
     void abortRetries() { m_aborted = true; }
@@ -60,6 +64,8 @@ private:
     FileAnchor m_anchor; // keeps the file's shared state through reopens
     int m_counter = 0;
     quint64 m_contentVersion = 0;
+    quint64 m_writes = 0;               // statements of ours that were not selects
+    QHash<QString, quint64> m_written; // per table, the number of the last of them on it
     qint64 m_dataVersion = -1; // SQLite's count of other connections' commits, as last read
     std::atomic<bool> m_aborted{false};
 };
