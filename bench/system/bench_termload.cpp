@@ -14,8 +14,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -121,10 +123,16 @@ Phase runPhase(ServerProcess &server, int clients, int seconds, TermClient::Mix 
     const auto allDone = [&phase] {
         return std::all_of(phase.terms.begin(), phase.terms.end(), [](const auto &t) { return t->finished(); });
     };
-    while (!allDone() && clock.elapsed() < (seconds + 60) * 1000LL) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // Looked at now and then, not in a loop that would take a core from the server it measures.
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
         peak = std::max(peak, server.peakResidentKib());
-    }
+        if (allDone() || clock.elapsed() >= (seconds + 60) * 1000LL)
+            loop.quit();
+    });
+    look.start(20);
+    loop.exec();
     phase.seconds = double(clock.elapsed()) / 1000.0;
     for (const auto &term : phase.terms) {
         phase.reads.insert(phase.reads.end(), term->readLatenciesMs().begin(), term->readLatenciesMs().end());
