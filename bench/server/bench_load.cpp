@@ -247,6 +247,10 @@ void writeRoundTrip(JournalMode journal, int runs)
     std::printf("award write round trip, journal %-10s server %7.3f ms   floor: same insert+commit and read, direct "
                 "%7.3f ms   ratio %.2f\n",
                 qPrintable(journalModeName(journal)), serverMs, directMs, serverMs / directMs);
+    // No server can answer sooner than the direct work plus one trip over the wire and back.
+    const double wireMs = runEcho(1, runs, gbk::encode(WorkCategories)).percentile(0.5);
+    std::printf("  bound: direct plus a bare echo round trip %7.3f ms   ratio to the direct floor %.2f\n",
+                directMs + wireMs, (directMs + wireMs) / directMs);
 }
 
 } // namespace
