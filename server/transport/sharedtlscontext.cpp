@@ -26,8 +26,3 @@ void SharedTlsContext::begun(QSslSocket *socket, const QObject *listener)
             adopt(other);
     }
 }
-
-bool SharedTlsContext::holds(QSslSocket *socket) const
-{
-    return m_context && QSslSocketPrivate::sslContext(socket) == m_context;
-}

@@ -20,7 +20,6 @@ public:
     void begun(QSslSocket *socket, const QObject *listener);
     // The listener is gone: the next may have another identity.
     void forget() { m_context.reset(); }
-    bool holds(QSslSocket *socket) const; // the socket's handshake uses the shared context
 
 private:
     std::shared_ptr<QSslContext> m_context;
