@@ -24,6 +24,7 @@ struct Admission
     std::function<void(const QHostAddress &peer)> refused;   // the peer's cap, said once a minute
     std::function<void(QAbstractSocket *victim)> makeRoom;   // close this one at once
     std::function<void(const TotalCap::Decision &)> crowded; // the total cap was met and is to be told
+    std::function<void(QAbstractSocket *socket)> made;       // a socket was made for an admitted one
 };
 
 // A listener (QTcpServer or QSslServer) that closes a connection past its peer's cap, or past
@@ -83,6 +84,7 @@ private:
     {
         m_admission.perAddress.track(socket, peer);
         m_admission.total.track(socket);
+        m_admission.made(socket);
     }
 
     Admission m_admission;

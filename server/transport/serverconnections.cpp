@@ -67,6 +67,10 @@ Listener *ServerConnections::makeListener()
                                                              ? MessageServer::Crowding::RoomMade
                                                              : MessageServer::Crowding::AllLoggedIn,
                                                          m_total->limit());
+                  },
+                  [this](QAbstractSocket *socket) {
+                      if (auto *tlsSocket = qobject_cast<QSslSocket *>(socket))
+                          m_tlsContext.adopt(tlsSocket);
                   }},
         this);
     listener->setListenBacklogSize(1024); // a burst of reconnecting clients must not wait for SYN retries
@@ -100,8 +104,10 @@ bool ServerConnections::listen(const QHostAddress &address, quint16 port, const 
     m_server->setSslConfiguration(tls::serverConfiguration(identity));
     m_server->setHandshakeTimeout(int(limits.handshakeTimeout.count()));
     // Without it the handshake's small records wait for delayed acknowledgements, some 40 ms each.
-    connect(m_server, &QSslServer::startedEncryptionHandshake, this,
-            [](QSslSocket *socket) { socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
+    connect(m_server, &QSslServer::startedEncryptionHandshake, this, [this](QSslSocket *socket) {
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        m_tlsContext.begun(socket, m_server);
+    });
     // Not newConnection: that comes when the handshake begins, before the socket is handed out.
     connect(m_server, &QTcpServer::pendingConnectionAvailable, this, [this] { accept(m_server); });
     if (m_server->listen(address, port))
@@ -138,6 +144,7 @@ void ServerConnections::close()
 {
     delete m_server;
     m_server = nullptr;
+    m_tlsContext.forget();
     delete m_plainServer;
     m_plainServer = nullptr;
     std::vector<quint64> open;

@@ -5,6 +5,7 @@
 #include "framing.h"
 #include "memoryreturn.h"
 #include "messageserver.h"
+#include "sharedtlscontext.h"
 #include "tls.h"
 #include "totalcap.h"
 
@@ -92,6 +93,7 @@ private:
     TotalCap *const m_total;
     MemoryReturn *const m_memory;
     QSslServer *m_server = nullptr;
+    SharedTlsContext m_tlsContext; // of m_server's connections
     QTcpServer *m_plainServer = nullptr;
     std::unordered_map<quint64, Connection> m_connections;
     quint64 m_nextClient = 1; // never reset, so a number is never given twice in a run

@@ -206,6 +206,7 @@ private Q_SLOTS:
     void totalCapMakesRoom();
     void pinnedFingerprint_data();
     void pinnedFingerprint();
+    void listenAgainWithAnotherIdentity();
 
 private:
     quint64 connectClient(MessageClient &client);
@@ -889,6 +890,22 @@ void TestTransport::pinnedFingerprint()
         QTest::qWait(100);
         QVERIFY(m_log->messages.isEmpty());
     }
+}
+
+// Listening again after a close, with another identity: desks see the new certificate, not the
+// one the connections of the first listener were made with.
+void TestTransport::listenAgainWithAnotherIdentity()
+{
+    MessageClient before;
+    QVERIFY(connectClient(before) != 0);
+    m_server->close();
+    m_server->setIdentity(tlstesting::otherIdentity());
+    QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
+    MessageClient after;
+    QVERIFY(connectClient(after) != 0);
+    QCOMPARE(after.serverFingerprint(), tls::fingerprint(tlstesting::otherIdentity().certificate));
+    QVERIFY(after.send("still heard"));
+    QTRY_COMPARE(m_log->messages.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestTransport)
