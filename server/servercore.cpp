@@ -254,7 +254,7 @@ void ServerCore::connectTransport()
             m_queue.push({QueueEntry::Kind::ConnectionOpened, client, {}, address});
             transport->sendToClient(client, proto::greetingReply(m_settings.serverSemester(m_options.clock())));
             Q_EMIT clientConnected(client, address);
-            Q_EMIT clientCountChanged(transport->clientCount());
+            tellClientCount(transport->clientCount());
         },
         Qt::DirectConnection);
     connect(
@@ -262,7 +262,7 @@ void ServerCore::connectTransport()
         [this, transport](quint64 client) {
             m_queue.push({QueueEntry::Kind::ConnectionClosed, client, {}, {}});
             Q_EMIT clientDisconnected(client, transport->clientList());
-            Q_EMIT clientCountChanged(transport->clientCount());
+            tellClientCount(transport->clientCount());
         },
         Qt::DirectConnection);
     connect(
@@ -288,7 +288,7 @@ void ServerCore::connectTransport()
         transport, &MessageServer::messageReceived, this,
         [this, transport](quint64 client, const QByteArray &message) {
             m_queue.push({QueueEntry::Kind::Request, client, message, {}});
-            Q_EMIT clientCountChanged(transport->clientCount());
+            tellClientCount(transport->clientCount());
         },
         Qt::DirectConnection);
 }
@@ -337,6 +337,14 @@ void ServerCore::joinWorker()
         m_workerThread->wait();
     m_workerThread.reset();
     m_worker.reset();
+}
+
+// Said after every event, but only when the number moved: a message does not change it, and the
+// console would otherwise be woken for every request to show the same caption again.
+void ServerCore::tellClientCount(int count)
+{
+    if (m_toldClientCount.exchange(count) != count)
+        Q_EMIT clientCountChanged(count);
 }
 
 void ServerCore::setWatchdogPeriod(int milliseconds)

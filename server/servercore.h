@@ -74,6 +74,7 @@ private:
     void stopWorker();
     void joinWorker();
     void setWatchdogPeriod(int milliseconds);
+    void tellClientCount(int count);
 
     ServerOptions m_options;
     ServerPaths m_paths;
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<QThread> m_workerThread;
     std::unique_ptr<MessageServer> m_transport;
     std::atomic<int> m_watchdogPeriod{0};
+    std::atomic<int> m_toldClientCount{-1};
     QString m_error;
     QString m_fingerprint;
     StartError m_startError = StartError::None;
