@@ -74,12 +74,12 @@ bool Database::open()
         db.close();
         return false;
     }
-    // Commits are counted by the anchor when it is kept across the reopen. Otherwise it is another
-    // connection: what it counts from now on says nothing about the time before.
+    // What this connection counts starts now. Across a reopen the anchor counts (countCommand());
+    // a new anchor has seen nothing before.
+    m_dataVersion = mainDataVersion();
     if (!m_anchor.isOpen()) {
         m_anchor.open(uri);
         ++m_contentVersion;
-        m_dataVersion = -1;
     }
     m_error.clear();
     return true;
@@ -126,6 +126,10 @@ bool Database::countCommand()
         ++m_counter;
         return true;
     }
+    // Other programs' commits: the main connection counts them up to its close, the anchor across
+    // the reopen, looked at first so that none falls between the two.
+    const qint64 heldCount = m_anchor.dataVersion();
+    contentVersion();
     sqlite3 *const connection = sqliteHandle(QSqlDatabase::database(m_connection, false));
     if (fileMovedSinceOpen(connection))
         writeBackLog(connection);
@@ -140,6 +144,8 @@ bool Database::countCommand()
             return false;
         QThread::msleep(RetryMilliseconds);
     }
+    if (heldCount < 0 || m_anchor.dataVersion() != heldCount)
+        ++m_contentVersion;
     return true;
 }
 
@@ -168,15 +174,19 @@ ActiveQuery Database::query(const BoundSql &sql)
 
 quint64 Database::contentVersion()
 {
-    qint64 seen = m_anchor.dataVersion();
-    if (!m_anchor.isOpen()) {
-        const ActiveQuery version = query({u"PRAGMA data_version"_s, {}});
-        seen = version && version->next() ? version->value(0).toLongLong() : -1;
-    }
+    const qint64 seen = mainDataVersion();
     if (seen < 0 || seen != m_dataVersion)
         ++m_contentVersion;
     m_dataVersion = seen;
     return m_contentVersion;
+}
+
+// SQLite's count of other connections' commits, as the main connection sees it: its own are not
+// counted, the anchor's would be, but the anchor never writes.
+qint64 Database::mainDataVersion()
+{
+    const ActiveQuery version = query({u"PRAGMA data_version"_s, {}});
+    return version && version->next() ? version->value(0).toLongLong() : -1;
 }
 
 bool Database::execute(const BoundSql &sql)

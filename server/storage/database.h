@@ -54,6 +54,7 @@ public:
 
 private:
     bool applyJournal();
+    qint64 mainDataVersion();
     void disconnect(); // for the reopen: SQLite's own checkpoint at close is enough there
 
     QString m_path;

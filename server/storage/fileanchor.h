@@ -32,7 +32,7 @@ public:
     bool holdsFileAtPath() const;
 
     // SQLite's count of commits by other connections, the main one included, as seen from here:
-    // it stays with the file across reopens of the main connection. -1 when closed or unreadable.
+    // it goes on across reopens of the main connection. -1 when closed or unreadable.
     qint64 dataVersion();
 
 private:
