@@ -81,12 +81,14 @@ void printFloor(const char *name, const DirectTiming &direct, double serverPerSe
 void categoriesLoad(TestServer &server, int clients, int perClient)
 {
     const QByteArray request = gbk::encode(WorkCategories);
-    const LoadResult load =
-        runLoad(server.port(), clients, perClient, {}, [&](int, int) { return Operation{request}; });
+    const auto operation = [&](int, int) { return Operation{request}; };
+    const EchoServer echoServer;
+    const auto [load, echo] =
+        bestOfAlternating(3, [&] { return runLoad(server.port(), clients, perClient, {}, operation); },
+                          [&] { return runLoad(echoServer.port(), clients, perClient, {}, operation); });
     print("读工作类别 round trips", load);
     printFloor("  floor: same select, direct",
                timeDirectQuery(server.databasePath(), u"select * from 工作类别表"_s, u"AA"_s, 200), load.perSecond());
-    const LoadResult echo = runEcho(clients, perClient, request);
     print("  floor: bare echo, same transport", echo);
     std::printf("%-34s %9.2f\n", "  echo/server time ratio", echo.perSecond() / load.perSecond());
 }
@@ -248,7 +250,10 @@ void writeRoundTrip(JournalMode journal, int runs)
                 "%7.3f ms   ratio %.2f\n",
                 qPrintable(journalModeName(journal)), serverMs, directMs, serverMs / directMs);
     // No server can answer sooner than the direct work plus one trip over the wire and back.
-    const double wireMs = runEcho(1, runs, gbk::encode(WorkCategories)).percentile(0.5);
+    const EchoServer echo;
+    const QByteArray request = gbk::encode(WorkCategories);
+    const double wireMs =
+        runLoad(echo.port(), 1, runs, {}, [&request](int, int) { return Operation{request}; }).percentile(0.5);
     std::printf("  bound: direct plus a bare echo round trip %7.3f ms   ratio to the direct floor %.2f\n",
                 directMs + wireMs, (directMs + wireMs) / directMs);
 }

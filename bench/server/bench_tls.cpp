@@ -72,17 +72,9 @@ int main(int argc, char *argv[])
     const QByteArray request = gbk::encode(WorkCategories);
     const auto operation = [&](int, int) { return Operation{request}; };
     std::printf("%d connections, %d round trips each\n", clientCount, perClient);
-    // Alternating runs, best of each, so a burst of other work on the machine hits both alike.
-    LoadResult tls;
-    LoadResult plain;
-    for (int round = 0; round < 3; ++round) {
-        const LoadResult t = runLoad(server.port(), clientCount, perClient, {}, operation);
-        const LoadResult p = runLoad(plainPort, clientCount, perClient, {}, operation, MessageClient::Security::Plain);
-        if (t.perSecond() > tls.perSecond())
-            tls = t;
-        if (p.perSecond() > plain.perSecond())
-            plain = p;
-    }
+    const auto [tls, plain] = bestOfAlternating(
+        3, [&] { return runLoad(server.port(), clientCount, perClient, {}, operation); },
+        [&] { return runLoad(plainPort, clientCount, perClient, {}, operation, MessageClient::Security::Plain); });
     print("读工作类别 round trips, TLS", tls);
     print("  floor: the same, plain", plain);
     std::printf("%-34s %9.2f\n", "  TLS/plain time ratio", plain.perSecond() / tls.perSecond());

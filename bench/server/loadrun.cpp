@@ -96,20 +96,33 @@ LoadResult runLoad(quint16 port, int clients, int perClient, const std::function
     return result;
 }
 
-LoadResult runEcho(int clients, int perClient, const QByteArray &request)
+EchoServer::EchoServer()
 {
-    MessageServer echo;
-    echo.setIdentity(tlstesting::identity());
+    m_server.setIdentity(tlstesting::identity());
     QObject::connect(
-        &echo, &MessageServer::clientConnected, &echo, [&echo](quint64 client) { echo.sendToClient(client, "hello"); },
-        Qt::DirectConnection);
+        &m_server, &MessageServer::clientConnected, &m_server,
+        [this](quint64 client) { m_server.sendToClient(client, "hello"); }, Qt::DirectConnection);
     QObject::connect(
-        &echo, &MessageServer::messageReceived, &echo,
-        [&echo](quint64 client, const QByteArray &message) { echo.sendToClient(client, message); },
+        &m_server, &MessageServer::messageReceived, &m_server,
+        [this](quint64 client, const QByteArray &message) { m_server.sendToClient(client, message); },
         Qt::DirectConnection);
-    if (!echo.listen(QHostAddress::LocalHost, 0))
+    if (!m_server.listen(QHostAddress::LocalHost, 0))
         qFatal("echo server cannot listen");
-    return runLoad(echo.serverPort(), clients, perClient, {}, [&request](int, int) { return Operation{request}; });
+}
+
+std::pair<LoadResult, LoadResult> bestOfAlternating(int rounds, const std::function<LoadResult()> &first,
+                                                    const std::function<LoadResult()> &second)
+{
+    std::pair<LoadResult, LoadResult> best;
+    for (int round = 0; round < rounds; ++round) {
+        const LoadResult a = first();
+        const LoadResult b = second();
+        if (a.perSecond() > best.first.perSecond())
+            best.first = a;
+        if (b.perSecond() > best.second.perSecond())
+            best.second = b;
+    }
+    return best;
 }
 
 double timeBareReply(const QByteArray &reply, int runs)

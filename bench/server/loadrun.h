@@ -1,11 +1,13 @@
 #pragma once
 
 #include "messageclient.h"
+#include "messageserver.h"
 
 #include <QByteArray>
 #include <QList>
 
 #include <functional>
+#include <utility>
 
 // One operation of a client: the requests sent back to back, answered by exactly one reply
 // (the last request's).
@@ -27,8 +29,22 @@ LoadResult runLoad(quint16 port, int clients, int perClient, const std::function
                    const std::function<Operation(int client, int n)> &operation,
                    MessageClient::Security security = MessageClient::Security::Tls);
 
-// A bare echo server over the same transport, for the floor of a round trip.
-LoadResult runEcho(int clients, int perClient, const QByteArray &request);
+// A bare echo server over the same transport, for the floor of a round trip: greets, then sends
+// every message back as it came.
+class EchoServer final
+{
+public:
+    EchoServer();
+    quint16 port() const { return m_server.serverPort(); }
+
+private:
+    MessageServer m_server;
+};
+
+// Alternating runs of two loads, the best of each kept, so a burst of other work on the machine
+// hits both alike.
+std::pair<LoadResult, LoadResult> bestOfAlternating(int rounds, const std::function<LoadResult()> &first,
+                                                    const std::function<LoadResult()> &second);
 
 // Milliseconds (median) for a short request answered by `reply`, prepared beforehand, over the
 // same transport: the floor of sending a large reply.

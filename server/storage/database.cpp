@@ -11,6 +11,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <sqlite3.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -50,14 +52,16 @@ bool Database::open()
     }
     // Nothing has been read yet. The log beside the path is the anchor's file's: another file put
     // in its place must not be read through it.
-    if (m_anchor.isOpen() && (!m_anchor.holdsFileAtPath() || fileMovedSinceOpen(sqliteHandle(db)))) {
+    const bool anchored = m_anchor.isOpen();
+    if (anchored && (!m_anchor.holdsFileAtPath() || fileMovedSinceOpen(sqliteHandle(db)))) {
         db.close();
         m_error = u"数据库文件 %1 在重新打开时被换成了另一个文件"_s.arg(m_path);
         return false;
     }
-    // A file that is not a database opens all the same; the first read shows it.
+    // A file that is not a database opens all the same; the first read shows it. The anchor's
+    // file has been read before.
     QSqlQuery probe(db);
-    if (!probe.exec(u"select count(*) from sqlite_master"_s)) {
+    if (!anchored && !probe.exec(u"select count(*) from sqlite_master"_s)) {
         m_error = probe.lastError().text();
         probe = QSqlQuery();
         db.close();
@@ -70,14 +74,15 @@ bool Database::open()
         db.close();
         return false;
     }
-    if (!applyJournal()) {
+    if (!applyJournal(sqliteHandle(db))) {
         db.close();
         return false;
     }
     // What this connection counts starts now. Across a reopen the anchor counts (countCommand());
     // a new anchor has seen nothing before.
+    m_handle = sqliteHandle(db);
     m_dataVersion = mainDataVersion();
-    if (!m_anchor.isOpen()) {
+    if (!anchored) {
         m_anchor.open(uri);
         ++m_contentVersion;
     }
@@ -85,12 +90,12 @@ bool Database::open()
     return true;
 }
 
-bool Database::applyJournal()
+// Straight to SQLite: run at every reopen, where Qt's statements would cost more than the pragmas.
+bool Database::applyJournal(sqlite3 *connection)
 {
-    QSqlQuery pragma(QSqlDatabase::database(m_connection, false));
     for (const QString &sql : journalPragmas(m_journal)) {
-        if (!pragma.exec(sql)) {
-            m_error = pragma.lastError().text();
+        if (sqlite3_exec(connection, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            m_error = QString::fromUtf8(sqlite3_errmsg(connection));
             return false;
         }
     }
@@ -109,6 +114,8 @@ void Database::close()
         QSqlQuery checkpoint(db);
         checkpoint.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
     }
+    m_mainCount.forget();
+    m_handle = nullptr;
     db.close();
     m_anchor.close();
 }
@@ -116,6 +123,8 @@ void Database::close()
 void Database::disconnect()
 {
     m_statements.clear();
+    m_mainCount.forget();
+    m_handle = nullptr;
     if (QSqlDatabase::contains(m_connection))
         QSqlDatabase::database(m_connection, false).close();
 }
@@ -130,9 +139,8 @@ bool Database::countCommand()
     // the reopen, looked at first so that none falls between the two.
     const qint64 heldCount = m_anchor.dataVersion();
     contentVersion();
-    sqlite3 *const connection = sqliteHandle(QSqlDatabase::database(m_connection, false));
-    if (fileMovedSinceOpen(connection))
-        writeBackLog(connection);
+    if (fileMovedSinceOpen(m_handle))
+        writeBackLog(m_handle);
     disconnect();
     m_counter = 0;
     // Once the path names another file, or none, the anchor goes with the old file's log.
@@ -185,8 +193,7 @@ quint64 Database::contentVersion()
 // counted, the anchor's would be, but the anchor never writes.
 qint64 Database::mainDataVersion()
 {
-    const ActiveQuery version = query({u"PRAGMA data_version"_s, {}});
-    return version && version->next() ? version->value(0).toLongLong() : -1;
+    return m_mainCount.read(m_handle);
 }
 
 bool Database::execute(const BoundSql &sql)

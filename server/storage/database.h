@@ -1,6 +1,7 @@
 #pragma once
 
 #include "activequery.h"
+#include "dataversion.h"
 #include "fileanchor.h"
 #include "journalmode.h"
 #include "statementcache.h"
@@ -12,6 +13,7 @@
 #include <atomic>
 
 struct BoundSql;
+struct sqlite3;
 
 // The one connection to school.mdb. Used by one thread at a time: the thread that opened it.
 // Opening never creates the file, so a missing database is never replaced by an empty one.
@@ -53,7 +55,7 @@ public:
     void abortRetries() { m_aborted = true; }
 
 private:
-    bool applyJournal();
+    bool applyJournal(sqlite3 *connection);
     qint64 mainDataVersion();
     void disconnect(); // for the reopen: SQLite's own checkpoint at close is enough there
 
@@ -63,6 +65,8 @@ private:
     QString m_error;
     StatementCache m_statements;
     FileAnchor m_anchor; // keeps the file's shared state through reopens
+    sqlite3 *m_handle = nullptr; // SQLite's own connection under the open main one
+    DataVersion m_mainCount;
     int m_counter = 0;
     quint64 m_contentVersion = 0;
     quint64 m_writes = 0;               // statements of ours that were not selects

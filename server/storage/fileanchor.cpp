@@ -22,8 +22,7 @@ void FileAnchor::close()
 {
     if (!m_connection)
         return;
-    sqlite3_finalize(m_dataVersion);
-    m_dataVersion = nullptr;
+    m_dataVersion.forget();
     writeBackLog(m_connection);
     sqlite3_close(m_connection);
     m_connection = nullptr;
@@ -31,12 +30,7 @@ void FileAnchor::close()
 
 qint64 FileAnchor::dataVersion()
 {
-    if (!m_connection ||
-        (!m_dataVersion && sqlite3_prepare_v2(m_connection, "PRAGMA data_version", -1, &m_dataVersion, nullptr) != SQLITE_OK))
-        return -1;
-    const qint64 version = sqlite3_step(m_dataVersion) == SQLITE_ROW ? sqlite3_column_int64(m_dataVersion, 0) : -1;
-    sqlite3_reset(m_dataVersion);
-    return version;
+    return m_dataVersion.read(m_connection);
 }
 
 bool FileAnchor::holdsFileAtPath() const

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "dataversion.h"
+
 #include <QString>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 // A second connection to the database file that stays open, idle, while the main one is closed
 // and opened again. SQLite keeps a file's shared state (the write-ahead log, its index mapped in
@@ -37,7 +38,7 @@ public:
 
 private:
     sqlite3 *m_connection = nullptr;
-    sqlite3_stmt *m_dataVersion = nullptr;
+    DataVersion m_dataVersion;
 };
 
 // Writes everything in the connection's write-ahead log into its file and empties the log; a
