@@ -23,19 +23,41 @@ qsizetype findMarker(QByteArrayView text, QByteArrayView marker, qsizetype from)
     return -1;
 }
 
+QByteArray copied(QByteArrayView field)
+{
+    return field.toByteArray();
+}
+
+QByteArrayView viewed(QByteArrayView field)
+{
+    return field;
+}
+
+// The pieces, each made by `make` from its view.
+template <typename Field>
+QList<Field> split(QByteArrayView text, QByteArrayView separator, Field (*make)(QByteArrayView))
+{
+    QList<Field> result;
+    qsizetype start = 0;
+    for (qsizetype at = findMarker(text, separator, 0); at >= 0; at = findMarker(text, separator, start)) {
+        result.append(make(text.sliced(start, at - start)));
+        start = at + separator.size();
+    }
+    if (start < text.size())
+        result.append(make(text.sliced(start)));
+    return result;
+}
+
 } // namespace
 
 QList<QByteArray> splitFields(QByteArrayView text, QByteArrayView separator)
 {
-    QList<QByteArray> result;
-    qsizetype start = 0;
-    for (qsizetype at = findMarker(text, separator, 0); at >= 0; at = findMarker(text, separator, start)) {
-        result.append(text.sliced(start, at - start).toByteArray());
-        start = at + separator.size();
-    }
-    if (start < text.size())
-        result.append(text.sliced(start).toByteArray());
-    return result;
+    return split(text, separator, copied);
+}
+
+QList<QByteArrayView> splitFieldViews(QByteArrayView text, QByteArrayView separator)
+{
+    return split(text, separator, viewed);
 }
 
 bool containsMarker(QByteArrayView text, QByteArrayView marker)

@@ -9,6 +9,8 @@ namespace fields {
 
 // Cuts at every separator; an empty piece before a separator is a field, an empty last piece is not.
 QList<QByteArray> splitFields(QByteArrayView text, QByteArrayView separator);
+// The same pieces as views into `text`, which must outlive them.
+QList<QByteArrayView> splitFieldViews(QByteArrayView text, QByteArrayView separator);
 
 bool containsMarker(QByteArrayView text, QByteArrayView marker);
 

@@ -79,9 +79,10 @@ void Worker::settle(quint64 client)
 // reads) are dropped without a reply.
 void Worker::execute(quint64 client, const QByteArray &text, quint64 arrival)
 {
-    const QList<QByteArray> raw = fields::splitFields(text, proto::bytes(proto::FieldSeparator));
+    const QList<QByteArrayView> raw = fields::splitFieldViews(text, proto::bytes(proto::FieldSeparator));
     QStringList fields;
-    for (const QByteArray &field : raw) {
+    fields.reserve(raw.size());
+    for (const QByteArrayView field : raw) {
         std::optional<QString> decoded = gbk::decode(field);
         if (!decoded)
             return;

@@ -74,7 +74,7 @@ bool Database::open()
         db.close();
         return false;
     }
-    if (!applyJournal(sqliteHandle(db))) {
+    if (!applyJournal(sqliteHandle(db), anchored)) {
         db.close();
         return false;
     }
@@ -91,9 +91,13 @@ bool Database::open()
 }
 
 // Straight to SQLite: run at every reopen, where Qt's statements would cost more than the pragmas.
-bool Database::applyJournal(sqlite3 *connection)
+// The anchor's file in write-ahead mode is in it still: the anchor's lock keeps anyone from
+// taking it out.
+bool Database::applyJournal(sqlite3 *connection, bool anchored)
 {
-    for (const QString &sql : journalPragmas(m_journal)) {
+    const QStringList pragmas = anchored && m_journal != JournalMode::Rollback ? QStringList{synchronousPragma(m_journal)}
+                                                                                : journalPragmas(m_journal);
+    for (const QString &sql : pragmas) {
         if (sqlite3_exec(connection, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
             m_error = QString::fromUtf8(sqlite3_errmsg(connection));
             return false;

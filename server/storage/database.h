@@ -55,7 +55,7 @@ public:
     void abortRetries() { m_aborted = true; }
 
 private:
-    bool applyJournal(sqlite3 *connection);
+    bool applyJournal(sqlite3 *connection, bool anchored);
     qint64 mainDataVersion();
     void disconnect(); // for the reopen: SQLite's own checkpoint at close is enough there
 

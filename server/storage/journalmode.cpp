@@ -42,13 +42,11 @@ QString journalModeName(JournalMode mode)
 
 QStringList journalPragmas(JournalMode mode)
 {
-    switch (mode) {
-    case JournalMode::Rollback:
-        return {u"PRAGMA journal_mode=DELETE"_s, u"PRAGMA synchronous=FULL"_s};
-    case JournalMode::Wal:
-        return {u"PRAGMA journal_mode=WAL"_s, u"PRAGMA synchronous=FULL"_s};
-    case JournalMode::WalNormal:
-        return {u"PRAGMA journal_mode=WAL"_s, u"PRAGMA synchronous=NORMAL"_s};
-    }
-    return {};
+    const QString journal = mode == JournalMode::Rollback ? u"PRAGMA journal_mode=DELETE"_s : u"PRAGMA journal_mode=WAL"_s;
+    return {journal, synchronousPragma(mode)};
+}
+
+QString synchronousPragma(JournalMode mode)
+{
+    return mode == JournalMode::WalNormal ? u"PRAGMA synchronous=NORMAL"_s : u"PRAGMA synchronous=FULL"_s;
 }

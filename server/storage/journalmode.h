@@ -20,3 +20,6 @@ QString journalModeName(JournalMode mode);
 
 // The pragmas that put a connection in `mode`, in order.
 QStringList journalPragmas(JournalMode mode);
+// The last of them, the one that holds for its connection only: a file in write-ahead mode stays
+// in it, whoever opens it.
+QString synchronousPragma(JournalMode mode);

@@ -71,6 +71,10 @@ void TestFields::split()
     QFETCH(QByteArray, separator);
     QFETCH(QList<QByteArray>, expected);
     QCOMPARE(fields::splitFields(text, separator), expected);
+    QList<QByteArray> viewed;
+    for (const QByteArrayView field : fields::splitFieldViews(text, separator))
+        viewed.append(field.toByteArray());
+    QCOMPARE(viewed, expected);
 }
 
 void TestFields::markers_data()
