@@ -20,6 +20,12 @@ enum class Change
     AnotherProgram, // a commit on the file by a connection of its own
 };
 
+// The school's server started, and one desk connected and initialized.
+bool startWithDesk(TestServer &server, TestClient &desk)
+{
+    return startSchool(server) && desk.connectTo(server.port()) && initialize(desk);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
@@ -52,10 +58,8 @@ void TestKeptReplies::readsShowEveryChange()
     QFETCH(QString, read);
     QFETCH(QString, changed);
     TestServer server;
-    QVERIFY(startSchool(server));
     TestClient desk;
-    QVERIFY(desk.connectTo(server.port()));
-    QVERIFY(initialize(desk));
+    QVERIFY(startWithDesk(server, desk));
     const QString before = desk.ask(read);
     QVERIFY(!before.isEmpty());
     QVERIFY(!before.contains(changed));
@@ -78,10 +82,8 @@ void TestKeptReplies::readsShowEveryChange()
 void TestKeptReplies::anotherFileShownFromTheReopen()
 {
     TestServer server;
-    QVERIFY(startSchool(server));
     TestClient desk;
-    QVERIFY(desk.connectTo(server.port()));
-    QVERIFY(initialize(desk));
+    QVERIFY(startWithDesk(server, desk));
     const QString before = desk.ask(ReadCategories);
     QVERIFY(!before.contains(u"4321"_s));
     const QString other = server.runDirectory() + u"/other.mdb"_s;
