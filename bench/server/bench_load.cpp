@@ -83,9 +83,9 @@ void categoriesLoad(TestServer &server, int clients, int perClient)
     const QByteArray request = gbk::encode(WorkCategories);
     const auto operation = [&](int, int) { return Operation{request}; };
     const EchoServer echoServer;
-    const auto [load, echo] =
-        bestOfAlternating(3, [&] { return runLoad(server.port(), clients, perClient, {}, operation); },
-                          [&] { return runLoad(echoServer.port(), clients, perClient, {}, operation); });
+    const auto [load, echo] = bestOfAlternating(
+        3, [&] { return runLoad(server.port(), clients, perClient, {}, operation); },
+        [&] { return runLoad(echoServer.port(), clients, perClient, {}, operation); });
     print("读工作类别 round trips", load);
     printFloor("  floor: same select, direct",
                timeDirectQuery(server.databasePath(), u"select * from 工作类别表"_s, u"AA"_s, 200), load.perSecond());

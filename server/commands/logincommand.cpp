@@ -179,8 +179,9 @@ private:
         // Everything is done before the reply, so a client that has it can rely on it.
         // A password brought in from elsewhere in clear is stored as a hash from its first use.
         if (check.rehash)
-            context.database().execute(
-                {u"UPDATE \"教师名单表\" SET \"密码\" = ? WHERE \"id\" = ?"_s, {*check.rehash, check.row.id}, proto::table::Roster});
+            context.database().execute({u"UPDATE \"教师名单表\" SET \"密码\" = ? WHERE \"id\" = ?"_s,
+                                        {*check.rehash, check.row.id},
+                                        proto::table::Roster});
         context.showMessage(request, name, shown);
         context.logUserLine(request, name, u" ◆登陆系统。"_s);
         context.reply(request, proto::loginSuccessReply(check.row.post));

@@ -95,8 +95,9 @@ bool Database::open()
 // taking it out.
 bool Database::applyJournal(sqlite3 *connection, bool anchored)
 {
-    const QStringList pragmas = anchored && m_journal != JournalMode::Rollback ? QStringList{synchronousPragma(m_journal)}
-                                                                                : journalPragmas(m_journal);
+    const QStringList pragmas = anchored && m_journal != JournalMode::Rollback
+                                    ? QStringList{synchronousPragma(m_journal)}
+                                    : journalPragmas(m_journal);
     for (const QString &sql : pragmas) {
         if (sqlite3_exec(connection, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
             m_error = QString::fromUtf8(sqlite3_errmsg(connection));

@@ -64,12 +64,12 @@ private:
     JournalMode m_journal;
     QString m_error;
     StatementCache m_statements;
-    FileAnchor m_anchor; // keeps the file's shared state through reopens
+    FileAnchor m_anchor;         // keeps the file's shared state through reopens
     sqlite3 *m_handle = nullptr; // SQLite's own connection under the open main one
     DataVersion m_mainCount;
     int m_counter = 0;
     quint64 m_contentVersion = 0;
-    quint64 m_writes = 0;               // statements of ours that were not selects
+    quint64 m_writes = 0;              // statements of ours that were not selects
     QHash<QString, quint64> m_written; // per table, the number of the last of them on it
     qint64 m_dataVersion = -1; // SQLite's count of other connections' commits, as last read
     std::atomic<bool> m_aborted{false};

@@ -6,7 +6,8 @@ qint64 DataVersion::read(sqlite3 *connection)
 {
     if (connection != m_connection) {
         forget();
-        if (!connection || sqlite3_prepare_v2(connection, "PRAGMA data_version", -1, &m_statement, nullptr) != SQLITE_OK)
+        if (!connection ||
+            sqlite3_prepare_v2(connection, "PRAGMA data_version", -1, &m_statement, nullptr) != SQLITE_OK)
             return -1;
         m_connection = connection;
     }

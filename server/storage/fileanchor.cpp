@@ -10,7 +10,8 @@ bool FileAnchor::open(const QString &uri)
         sqlite3_open_v2(uri.toUtf8().constData(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
     sqlite3_busy_timeout(connection, 5000);
     // A first read opens the log and takes the shared lock; no transaction stays open after it.
-    if (opened != SQLITE_OK || sqlite3_exec(connection, "PRAGMA user_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (opened != SQLITE_OK ||
+        sqlite3_exec(connection, "PRAGMA user_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
         sqlite3_close(connection);
         return false;
     }
@@ -47,5 +48,6 @@ void writeBackLog(sqlite3 *connection)
 bool fileMovedSinceOpen(sqlite3 *connection)
 {
     int moved = 0;
-    return connection && sqlite3_file_control(connection, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+    return connection && sqlite3_file_control(connection, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+           moved != 0;
 }

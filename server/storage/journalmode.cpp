@@ -42,7 +42,8 @@ QString journalModeName(JournalMode mode)
 
 QStringList journalPragmas(JournalMode mode)
 {
-    const QString journal = mode == JournalMode::Rollback ? u"PRAGMA journal_mode=DELETE"_s : u"PRAGMA journal_mode=WAL"_s;
+    const QString journal =
+        mode == JournalMode::Rollback ? u"PRAGMA journal_mode=DELETE"_s : u"PRAGMA journal_mode=WAL"_s;
     return {journal, synchronousPragma(mode)};
 }
 
