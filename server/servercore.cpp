@@ -284,11 +284,12 @@ void ServerCore::connectTransport()
         [this](MessageServer::Crowding why, int limit) { Q_EMIT logLineAdded(m_log.append(crowdingLine(why, limit))); },
         Qt::DirectConnection);
     connect(transport, &MessageServer::repliesTaken, this, [this] { m_queue.wake(); }, Qt::DirectConnection);
+    // A message leaves the number of connections as it was: the caption it would be told again is
+    // the one it shows.
     connect(
         transport, &MessageServer::messageReceived, this,
-        [this, transport](quint64 client, const QByteArray &message) {
+        [this](quint64 client, const QByteArray &message) {
             m_queue.push({QueueEntry::Kind::Request, client, message, {}});
-            tellClientCount(transport->clientCount());
         },
         Qt::DirectConnection);
 }
@@ -339,8 +340,8 @@ void ServerCore::joinWorker()
     m_worker.reset();
 }
 
-// Said after every event, but only when the number moved: a message does not change it, and the
-// console would otherwise be woken for every request to show the same caption again.
+// Said after every connection and disconnection, but only when the number moved, so the console
+// is not woken to show the same caption again.
 void ServerCore::tellClientCount(int count)
 {
     if (m_toldClientCount.exchange(count) != count)
