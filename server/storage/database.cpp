@@ -52,8 +52,9 @@ bool Database::open()
     }
     // Nothing has been read yet. The log beside the path is the anchor's file's: another file put
     // in its place must not be read through it.
+    sqlite3 *const handle = sqliteHandle(db);
     const bool anchored = m_anchor.isOpen();
-    if (anchored && (!m_anchor.holdsFileAtPath() || fileMovedSinceOpen(sqliteHandle(db)))) {
+    if (anchored && (!m_anchor.holdsFileAtPath() || fileMovedSinceOpen(handle))) {
         db.close();
         m_error = u"数据库文件 %1 在重新打开时被换成了另一个文件"_s.arg(m_path);
         return false;
@@ -74,13 +75,13 @@ bool Database::open()
         db.close();
         return false;
     }
-    if (!applyJournal(sqliteHandle(db), anchored)) {
+    if (!applyJournal(handle, anchored)) {
         db.close();
         return false;
     }
     // What this connection counts starts now. Across a reopen the anchor counts (countCommand());
     // a new anchor has seen nothing before.
-    m_handle = sqliteHandle(db);
+    m_handle = handle;
     m_dataVersion = mainDataVersion();
     if (!anchored) {
         m_anchor.open(uri);
@@ -109,19 +110,12 @@ bool Database::applyJournal(sqlite3 *connection, bool anchored)
 
 void Database::close()
 {
+    // SQLite checkpoints when its last connection closes; asking first also empties the log when
+    // another connection (a copy being read) still has the file open. No statement of ours may
+    // hold the log meanwhile.
     m_statements.clear();
-    if (!QSqlDatabase::contains(m_connection))
-        return;
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (db.isOpen() && m_journal != JournalMode::Rollback) {
-        // SQLite checkpoints when its last connection closes; asking first also empties the
-        // log when another connection (a copy being read) still has the file open.
-        QSqlQuery checkpoint(db);
-        checkpoint.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
-    }
-    m_mainCount.forget();
-    m_handle = nullptr;
-    db.close();
+    writeBackLog(m_handle);
+    disconnect();
     m_anchor.close();
 }
 
