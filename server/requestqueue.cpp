@@ -7,7 +7,7 @@ RequestQueue::RequestQueue(TakenHandler taken, StartCheck mayStart)
 {
 }
 
-void RequestQueue::push(QueueEntry entry)
+void RequestQueue::push(QueueEntry entry, Wake wake)
 {
     QMutexLocker lock(&m_mutex);
     if (m_stopped)
@@ -25,6 +25,20 @@ void RequestQueue::push(QueueEntry entry)
         connections.push_back(entry.client);
     }
     entries.push_back(std::move(entry));
+    if (wake == Wake::Later) {
+        m_unwoken = true;
+        return;
+    }
+    m_unwoken = false;
+    m_ready.wakeOne();
+}
+
+void RequestQueue::wakeForLater()
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_unwoken)
+        return;
+    m_unwoken = false;
     m_ready.wakeOne();
 }
 

@@ -46,7 +46,14 @@ public:
     using StartCheck = std::function<bool(quint64 client)>;
     explicit RequestQueue(TakenHandler taken = {}, StartCheck mayStart = {});
 
-    void push(QueueEntry entry);
+    enum class Wake
+    {
+        Now,
+        Later // at wakeForLater(): the pusher has more to push, and the worker takes them in one go
+    };
+    void push(QueueEntry entry, Wake wake = Wake::Now);
+    // Wakes the worker for what was pushed with Wake::Later.
+    void wakeForLater();
 
     // Waits for the next entry that may be taken; nothing once the queue has been stopped.
     std::optional<QueueEntry> take();
@@ -78,5 +85,6 @@ private:
     std::deque<QString> m_turns;
     QHash<QString, std::deque<quint64>> m_connectionTurns;
     bool m_stopped = false;
+    bool m_unwoken = false; // entries were pushed with Wake::Later since the last wake
     std::atomic<quint64> m_arrivals{0};
 };

@@ -285,13 +285,16 @@ void ServerCore::connectTransport()
         Qt::DirectConnection);
     connect(transport, &MessageServer::repliesTaken, this, [this] { m_queue.wake(); }, Qt::DirectConnection);
     // A message leaves the number of connections as it was: the caption it would be told again is
-    // the one it shows.
+    // the one it shows. The worker is woken once for all the messages of a turn, not for each:
+    // it then works them off without a sleep and a wake between two of them.
     connect(
         transport, &MessageServer::messageReceived, this,
         [this](quint64 client, const QByteArray &message) {
-            m_queue.push({QueueEntry::Kind::Request, client, message, {}});
+            m_queue.push({QueueEntry::Kind::Request, client, message, {}}, RequestQueue::Wake::Later);
         },
         Qt::DirectConnection);
+    connect(transport, &MessageServer::messagesDelivered, this, [this] { m_queue.wakeForLater(); },
+            Qt::DirectConnection);
 }
 
 quint16 ServerCore::port() const

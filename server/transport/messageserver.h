@@ -85,6 +85,9 @@ Q_SIGNALS:
     void clientConnected(quint64 client, const QString &address);
     void clientDisconnected(quint64 client);
     void messageReceived(quint64 client, const QByteArray &message);
+    // After the last messageReceived of a turn of the network thread's loop: a receiver that
+    // gathers messages may start on them now, in one go.
+    void messagesDelivered();
     // Just before the clientDisconnected of a connection the server closed for being stuck.
     void clientExpelled(quint64 client, MessageServer::Expulsion why);
     // A peer holds as many connections as ConnectionLimits::connectionsPerAddress allows, and one

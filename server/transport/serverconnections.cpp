@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -270,7 +271,25 @@ void ServerConnections::read(quint64 client, Caps caps)
         // Handlers may close connections, so the connection is looked up again after the signal.
         Q_EMIT m_owner.messageReceived(client, *message);
     }
+    if (messageTaken)
+        deliverAfterThisTurn();
     watchMessageTime(client, messageTaken);
+}
+
+// Said once the sockets that are ready now have all been read, so what came from all of them
+// reaches the receiver together.
+void ServerConnections::deliverAfterThisTurn()
+{
+    if (std::exchange(m_deliveryDue, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_deliveryDue = false;
+            if (!m_silent)
+                Q_EMIT m_owner.messagesDelivered();
+        },
+        Qt::QueuedConnection);
 }
 
 // One more read into the parser; false when there is nothing to read, or no room for more of a

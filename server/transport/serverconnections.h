@@ -77,6 +77,7 @@ private:
     bool readMore(quint64 client, Connection &connection);
     void countUnfinished(Connection &connection);
     void readWaitingForRoom();
+    void deliverAfterThisTurn();
     bool heldBack(quint64 client, const Connection &connection) const;
     void watchMessageTime(quint64 client, bool messageTaken);
     void written(quint64 client);
@@ -102,4 +103,5 @@ private:
     std::deque<quint64> m_waitingRoom; // held in a message until m_unfinished falls, first come first
     std::vector<quint64> m_unflushed;  // given replies since the last flush()
     bool m_silent = false;
+    bool m_deliveryDue = false; // messagesDelivered() is on its way
 };

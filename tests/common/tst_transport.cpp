@@ -176,6 +176,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void twoClientsExchangeInOrder();
+    void deliveredFollowsTheMessages();
     void largeMessagesArriveIntact();
     void badFrameClosesOnlyThatConnection_data();
     void badFrameClosesOnlyThatConnection();
@@ -272,6 +273,31 @@ void TestTransport::twoClientsExchangeInOrder()
     QCOMPARE(firstGot.at(0).at(0).toByteArray(), "to one");
     QCOMPARE(firstGot.at(1).at(0).toByteArray(), "again one");
     QCOMPARE(secondGot.at(0).at(0).toByteArray(), "to two");
+}
+
+// Whoever gathers messages is told after the last message of each turn, never before a message
+// nor twice for the same ones.
+void TestTransport::deliveredFollowsTheMessages()
+{
+    MessageClient client;
+    QVERIFY(connectClient(client) > 0);
+    QByteArrayList events;
+    connect(m_server.get(), &MessageServer::messageReceived, this,
+            [&events](quint64, const QByteArray &message) { events.append(message); });
+    connect(m_server.get(), &MessageServer::messagesDelivered, this, [&events] { events.append("delivered"); });
+    const QByteArrayList messages{"a", "b", "c"};
+    for (const QByteArray &message : messages)
+        QVERIFY(client.send(message));
+    QTRY_COMPARE(events.size() - events.count("delivered"), messages.size());
+    QTRY_COMPARE(events.last(), "delivered");
+    QByteArrayList received;
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        if (events[i] != "delivered")
+            received.append(events[i]);
+        else
+            QVERIFY2(i > 0 && events[i - 1] != "delivered", events.join(' ').constData());
+    }
+    QCOMPARE(received, messages);
 }
 
 void TestTransport::largeMessagesArriveIntact()

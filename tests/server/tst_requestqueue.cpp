@@ -51,6 +51,7 @@ private Q_SLOTS:
     void heldBackComputerWaits_data();
     void heldBackComputerWaits();
     void stopDropsWhatWaits();
+    void laterPushesWaitForTheirWake();
 };
 
 void TestRequestQueue::takeOrder_data()
@@ -170,6 +171,32 @@ void TestRequestQueue::stopDropsWhatWaits()
     queue.push(entryFor(1, "late"));
     QVERIFY(!queue.take());
     QCOMPARE(releases, 0);
+}
+
+// Entries pushed to be woken for later are there for a worker that is awake, but one that sleeps
+// sleeps on until it is told.
+void TestRequestQueue::laterPushesWaitForTheirWake()
+{
+    RequestQueue queue;
+    queue.push(entryFor(1, "a"), RequestQueue::Wake::Later);
+    QCOMPARE(textOf(*queue.take()), "a");
+
+    std::optional<QueueEntry> next;
+    std::unique_ptr<QThread> worker(QThread::create([&] { next = queue.take(); }));
+    worker->start();
+    QTest::qWait(50); // the worker waits in take()
+    queue.push(entryFor(1, "b"), RequestQueue::Wake::Later);
+    queue.push(entryFor(2, "c"), RequestQueue::Wake::Later);
+    const bool slept = !worker->wait(200);
+    queue.wakeForLater();
+    const bool woken = worker->wait(10000);
+    if (!woken)
+        queue.stop();
+    worker->wait();
+    QVERIFY2(slept, "a push for later woke the worker");
+    QVERIFY2(woken, "the worker was not woken");
+    QCOMPARE(textOf(*next), "b");
+    QCOMPARE(textOf(*queue.take()), "c");
 }
 
 QTEST_GUILESS_MAIN(TestRequestQueue)

@@ -154,9 +154,17 @@ void tst_Pair::keepEachOtherRunning()
     m_start.start(start, arguments);
     QVERIFY(m_start.waitForStarted());
 
-    QTRY_COMPARE_WITH_TIMEOUT(processIdsOfProgram(server).size(), 1, FirstServerMs);
-    const qint64 first = processIdsOfProgram(server).constFirst();
-    const QStringList serverArguments = commandLineOf(first);
+    // A server that is still starting, or a copy of it that has just left, shows no arguments yet.
+    qint64 first = 0;
+    QStringList serverArguments;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            const QList<qint64> servers = processIdsOfProgram(server);
+            first = servers.size() == 1 ? servers.constFirst() : 0;
+            serverArguments = first != 0 ? commandLineOf(first) : QStringList();
+            return serverArguments.size() > 1;
+        }(),
+        FirstServerMs);
     QVERIFY2(serverArguments.contains(QString::number(port)), qPrintable(serverArguments.join(u' ')));
     QCOMPARE(serverArguments.contains(u"--headless"_s), headless);
 
