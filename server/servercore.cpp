@@ -293,8 +293,8 @@ void ServerCore::connectTransport()
             m_queue.push({QueueEntry::Kind::Request, client, message, {}}, RequestQueue::Wake::Later);
         },
         Qt::DirectConnection);
-    connect(transport, &MessageServer::messagesDelivered, this, [this] { m_queue.wakeForLater(); },
-            Qt::DirectConnection);
+    connect(
+        transport, &MessageServer::messagesDelivered, this, [this] { m_queue.wakeForLater(); }, Qt::DirectConnection);
 }
 
 quint16 ServerCore::port() const

@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -35,6 +36,30 @@ QByteArray textOf(const QueueEntry &entry)
         break;
     }
     return entry.text;
+}
+
+// What a worker waiting in take() on a thread of its own got: `meanwhile` runs while it waits,
+// then `wake` is called.
+struct Wakeup
+{
+    bool slept = false; // it still waited when `meanwhile` was done
+    bool woken = false;
+    std::optional<QueueEntry> entry;
+};
+
+Wakeup takeOnWorker(RequestQueue &queue, const std::function<void()> &meanwhile, const std::function<void()> &wake)
+{
+    Wakeup result;
+    std::unique_ptr<QThread> worker(QThread::create([&] { result.entry = queue.take(); }));
+    worker->start();
+    meanwhile();
+    result.slept = !worker->wait(200);
+    wake();
+    result.woken = worker->wait(10000);
+    if (!result.woken)
+        queue.stop();
+    worker->wait();
+    return result;
 }
 
 } // namespace
@@ -141,20 +166,16 @@ void TestRequestQueue::heldBackComputerWaits()
         order.append(textOf(*queue.take()));
     QCOMPARE(order, meanwhile);
 
-    std::optional<QueueEntry> next;
-    std::unique_ptr<QThread> worker(QThread::create([&] { next = queue.take(); }));
-    worker->start();
-    const bool waited = !worker->wait(200);
-    freed = true;
-    queue.wake();
-    const bool woken = worker->wait(10000);
-    if (!woken)
-        queue.stop();
-    worker->wait();
-    QVERIFY2(waited, "a held-back request was started");
-    QVERIFY2(woken, "the queue was not woken");
-    QVERIFY(next);
-    order = {textOf(*next)};
+    const Wakeup next = takeOnWorker(
+        queue, [] {},
+        [&] {
+            freed = true;
+            queue.wake();
+        });
+    QVERIFY2(next.slept, "a held-back request was started");
+    QVERIFY2(next.woken, "the queue was not woken");
+    QVERIFY(next.entry);
+    order = {textOf(*next.entry)};
     for (qsizetype i = 1; i < afterwards.size(); ++i)
         order.append(textOf(*queue.take()));
     QCOMPARE(order, afterwards);
@@ -181,21 +202,18 @@ void TestRequestQueue::laterPushesWaitForTheirWake()
     queue.push(entryFor(1, "a"), RequestQueue::Wake::Later);
     QCOMPARE(textOf(*queue.take()), "a");
 
-    std::optional<QueueEntry> next;
-    std::unique_ptr<QThread> worker(QThread::create([&] { next = queue.take(); }));
-    worker->start();
-    QTest::qWait(50); // the worker waits in take()
-    queue.push(entryFor(1, "b"), RequestQueue::Wake::Later);
-    queue.push(entryFor(2, "c"), RequestQueue::Wake::Later);
-    const bool slept = !worker->wait(200);
-    queue.wakeForLater();
-    const bool woken = worker->wait(10000);
-    if (!woken)
-        queue.stop();
-    worker->wait();
-    QVERIFY2(slept, "a push for later woke the worker");
-    QVERIFY2(woken, "the worker was not woken");
-    QCOMPARE(textOf(*next), "b");
+    const Wakeup next = takeOnWorker(
+        queue,
+        [&queue] {
+            QTest::qWait(50); // the worker waits in take()
+            queue.push(entryFor(1, "b"), RequestQueue::Wake::Later);
+            queue.push(entryFor(2, "c"), RequestQueue::Wake::Later);
+        },
+        [&queue] { queue.wakeForLater(); });
+    QVERIFY2(next.slept, "a push for later woke the worker");
+    QVERIFY2(next.woken, "the worker was not woken");
+    QVERIFY(next.entry);
+    QCOMPARE(textOf(*next.entry), "b");
     QCOMPARE(textOf(*queue.take()), "c");
 }
 
