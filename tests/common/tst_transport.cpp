@@ -282,9 +282,10 @@ void TestTransport::deliveredFollowsTheMessages()
     MessageClient client;
     QVERIFY(connectClient(client) > 0);
     QByteArrayList events;
-    connect(m_server.get(), &MessageServer::messageReceived, this,
+    const QObject receiver; // gone before `events`, with whatever is still queued for it
+    connect(m_server.get(), &MessageServer::messageReceived, &receiver,
             [&events](quint64, const QByteArray &message) { events.append(message); });
-    connect(m_server.get(), &MessageServer::messagesDelivered, this, [&events] { events.append("delivered"); });
+    connect(m_server.get(), &MessageServer::messagesDelivered, &receiver, [&events] { events.append("delivered"); });
     const QByteArrayList messages{"a", "b", "c"};
     for (const QByteArray &message : messages)
         QVERIFY(client.send(message));
