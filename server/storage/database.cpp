@@ -170,10 +170,12 @@ ActiveQuery Database::query(const BoundSql &sql)
     ActiveQuery active(query);
     const bool ran = query->exec();
     // Even a statement that failed may have changed rows before it stopped.
-    if (!query->isSelect() && sql.table.isEmpty())
-        ++m_contentVersion;
-    else if (!query->isSelect())
-        m_written.insert(sql.table, ++m_writes);
+    if (!query->isSelect()) {
+        if (sql.table.isEmpty())
+            ++m_contentVersion;
+        else
+            m_written.insert(sql.table, ++m_writes);
+    }
     if (!ran)
         return {};
     return active;
