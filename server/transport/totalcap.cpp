@@ -23,9 +23,9 @@ bool TotalCap::tellNow()
 void TotalCap::track(QAbstractSocket *socket)
 {
     m_sockets.insert(socket, Entry{m_clock.elapsed(), false});
-    // Only the pointer's value is used: the socket is half destroyed by then.
-    connect(socket, &QObject::destroyed, this,
-            [this](QObject *gone) { m_sockets.remove(static_cast<QAbstractSocket *>(gone)); });
+    // The key is forgotten by the pointer's value kept here: by the time destroyed() is emitted the
+    // socket is only a QObject, and casting it back would be undefined.
+    connect(socket, &QObject::destroyed, this, [this, socket] { m_sockets.remove(socket); });
 }
 
 void TotalCap::heard(QAbstractSocket *socket)

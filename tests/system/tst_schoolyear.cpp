@@ -173,7 +173,9 @@ void TestSchoolYear::deskDay(const QDate &date, const QString &code)
 {
     int minute = 0;
     for (const QString &desk : Desks) {
-        TestClient &client = *m_desks[desk];
+        const std::shared_ptr<TestClient> held = m_desks.value(desk);
+        QVERIFY2(held, qPrintable(u"%1 is not logged in"_s.arg(desk)));
+        TestClient &client = *held;
         setNow(QDateTime(date, QTime(9, minute++)));
         client.send(sysreq::insertAward(desk, u"%1%2"_s.arg(dateText(date), desk), code));
         const QList<QStringList> rows = sysreq::awardRows(client.ask(sysreq::readAwards(code)));
@@ -236,6 +238,8 @@ void TestSchoolYear::aSchoolYear()
             enterRoster(date, code);
         if (date.dayOfWeek() == 1 || code != m_desksSemester)
             logDesksIn(date, code);
+        if (QTest::currentTestFailed())
+            return;
         deskDay(date, code);
         if (QTest::currentTestFailed())
             return;
