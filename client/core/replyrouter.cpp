@@ -109,11 +109,14 @@ void ReplyRouter::route(const QByteArray &reply)
         setup(reply);
         break;
     case ReplyKind::SetupRefused:
-        if (m_silentSetup) {
-            // The stored password changed elsewhere: stop renewing rather than pile up failures.
-            m_silentSetup = false;
-            m_acceptedSetupPassword.clear();
+        if (!m_silentSetup) {
+            Q_EMIT setupRefused();
+            break;
         }
+        // The stored password changed elsewhere: stop renewing rather than pile up failures.
+        m_silentSetup = false;
+        m_acceptedSetupPassword.clear();
+        Q_EMIT setupLost();
         break;
     case ReplyKind::DuplicateName:
         Q_EMIT duplicateNameArrived();

@@ -8,6 +8,7 @@
 #include "loginpage.h"
 #include "pacedsequence.h"
 #include "replyrouter.h"
+#include "semesterchoices.h"
 #include "serverconnection.h"
 #include "widgetnames.h"
 
@@ -104,7 +105,7 @@ MainWindow::MainWindow(ClientContext &context, QWidget *parent)
             [this] { 透明标签_服务器关闭提示->setToolTip(serverpin::describe(m_context.session().pinStatus())); });
     透明标签_服务器关闭提示->setToolTip(serverpin::describe(session.pinStatus()));
     connect(&m_context.session().router(), &ReplyRouter::semesterArrived, 透明标签_学年提示,
-            [this](const QString &code) { 透明标签_学年提示->setText(u"本学年\n"_s + code); });
+            [this](const QString &code) { 透明标签_学年提示->setText(u"本学期\n"_s + semesterTitle(code)); });
 }
 
 MainWindow::~MainWindow()
@@ -294,7 +295,6 @@ void MainWindow::showEditRecords()
 void MainWindow::hidePageGroups()
 {
     Q_EMIT searchGroupsShown(false);
-    m_initializationPage->hideSetupGroups();
 }
 
 // Paced work of the pages (an import, an amounts save) sends nothing after the window closed.
