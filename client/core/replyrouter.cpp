@@ -185,7 +185,7 @@ void ReplyRouter::login(const QByteArray &reply, bool success)
         state.loggedIn = success ? 1 : 0;
         return;
     }
-    m_context.showNotice(success ? noticeText(reply) : loginFailureNotice());
+    m_context.showNotice(success ? loginSuccessNotice(reply, state.全_当前用户) : loginFailureNotice());
     state.loggedIn = success ? 1 : 0;
     if (success)
         Q_EMIT loginAccepted();

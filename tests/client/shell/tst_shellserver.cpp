@@ -251,7 +251,7 @@ void TestShellServer::loginSuccessAndFailure()
     QSignalSpy groups(m_fixture->window.get(), &MainWindow::searchGroupsShown);
     logIn(u"abc"_s);
     QTRY_COMPARE(m_notices->count(), 1);
-    QCOMPARE(m_notices->at(0).at(0).toString(), u"教导处主任用户登录_成功"_s);
+    QCOMPARE(m_notices->at(0).at(0).toString(), u"登录成功：张三（教导处主任）"_s);
     QCOMPARE(context.session().state().loggedIn, 1);
     QCOMPARE(window.选择夹1->currentIndex(), int(Page::Awards));
     QCOMPARE(groups.count(), 1);
