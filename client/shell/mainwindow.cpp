@@ -39,7 +39,7 @@ constexpr int CountdownStart = 5;
 
 MainWindow::MainWindow(ClientContext &context, QWidget *parent)
     : QMainWindow(parent), 外形框1(named<QFrame>(this, u"外形框1"_s)),
-      透明标签_学年提示(named<QLabel>(外形框1, u"透明标签_学年提示"_s, u"本学期\n2013A"_s)),
+      透明标签_学年提示(named<QLabel>(外形框1, u"透明标签_学年提示"_s, u"本学期\n（服务器还没告知）"_s)),
       超级列表框1(new NavigationList(外形框1)),
       透明标签_服务器关闭提示(named<QLabel>(外形框1, u"透明标签_服务器关闭提示"_s)),
       选择夹1(named<QTabWidget>(this, u"选择夹1"_s)),

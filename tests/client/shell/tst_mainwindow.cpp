@@ -147,7 +147,8 @@ void TestMainWindow::pagesAndNavigationItems()
              QStringList({u"登录"_s, u"初始化名单"_s, u"添加修改信息"_s, u"退出"_s, u"关于"_s, u"重新连接"_s}));
     QCOMPARE(hints, QStringList({u"登录"_s, u"录入信息前要先初始化名单"_s, u"添加修改信息，可查看全部信息"_s, QString(),
                                  QString(), u"重新连接服务器"_s}));
-    QCOMPARE(fixture.find<QLabel>(u"透明标签_学年提示"_s)->text(), u"本学期\n2013A"_s);
+    // No semester is shown before the server has said which one it works in.
+    QCOMPARE(fixture.find<QLabel>(u"透明标签_学年提示"_s)->text(), u"本学期\n（服务器还没告知）"_s);
 }
 
 void TestMainWindow::navigationByKeyboard_data()
