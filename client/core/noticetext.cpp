@@ -1,6 +1,7 @@
 #include "noticetext.h"
 
 #include "gbk.h"
+#include "protocol.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +21,13 @@ QString noticeText(QByteArrayView reply)
     if (text.size() > MaxNoticeLength)
         text = text.first(MaxNoticeLength - 1) + u'…';
     return text;
+}
+
+QString loginSuccessNotice(QByteArrayView reply, const QString &user)
+{
+    const QByteArray marker = proto::bytes(proto::reply::LoginSuccess);
+    const QString post = noticeText(reply.endsWith(marker) ? reply.chopped(marker.size()) : reply);
+    return post.isEmpty() ? u"登录成功：%1"_s.arg(user) : u"登录成功：%1（%2）"_s.arg(user, post);
 }
 
 QString loginFailureNotice()

@@ -7,5 +7,9 @@
 // (line breaks included) turned into a space, and cut to a length that fits one line.
 QString noticeText(QByteArrayView reply);
 
+// What an accepted login tells the teacher: "登录成功：张三（教导处主任）", the post taken from the
+// server's answer (its post followed by "用户登录_成功") and shown as noticeText shows it.
+QString loginSuccessNotice(QByteArrayView reply, const QString &user);
+
 // What a refused login tells the teacher: the server does not say which of the reasons it was.
 QString loginFailureNotice();

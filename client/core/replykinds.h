@@ -15,7 +15,7 @@ enum class ReplyKind
     LoginFailure,   // ends with "用户登录_失败"
     Amounts,        // ends with "$奖励金额$"
     Setup,          // contains "#setup#"
-    SetupRefused,   // "系统设置连接失败！": shows nothing
+    SetupRefused,   // "系统设置连接失败！": the initialization password was wrong
     DuplicateName,  // "本学期姓名重复了！"
     Refused,        // begins with "操作被拒绝：", the server's refusal
     Unknown,        // anything else: ignored

@@ -109,11 +109,14 @@ void ReplyRouter::route(const QByteArray &reply)
         setup(reply);
         break;
     case ReplyKind::SetupRefused:
-        if (m_silentSetup) {
-            // The stored password changed elsewhere: stop renewing rather than pile up failures.
-            m_silentSetup = false;
-            m_acceptedSetupPassword.clear();
+        if (!m_silentSetup) {
+            Q_EMIT setupRefused();
+            break;
         }
+        // The stored password changed elsewhere: stop renewing rather than pile up failures.
+        m_silentSetup = false;
+        m_acceptedSetupPassword.clear();
+        Q_EMIT setupLost();
         break;
     case ReplyKind::DuplicateName:
         Q_EMIT duplicateNameArrived();
@@ -182,7 +185,7 @@ void ReplyRouter::login(const QByteArray &reply, bool success)
         state.loggedIn = success ? 1 : 0;
         return;
     }
-    m_context.showNotice(success ? noticeText(reply) : loginFailureNotice());
+    m_context.showNotice(success ? loginSuccessNotice(reply, state.全_当前用户) : loginFailureNotice());
     state.loggedIn = success ? 1 : 0;
     if (success)
         Q_EMIT loginAccepted();

@@ -52,6 +52,8 @@ Q_SIGNALS:
     void loginAccepted();                                                   // the login the user asked for
     void setupValuesArrived(const QString &password, const QString &name); // the two setup boxes
     void setupAccepted(); // 分组框_修改初化密码 and 分组框_修改奖励金额 shown
+    void setupRefused();  // the password the user typed was wrong
+    void setupLost();     // a new connection could not earn the setup rights back
 
 private:
     struct Event

@@ -11,3 +11,14 @@ QStringList serverSemesterChoices(int calendarYear);
 QStringList searchSemesterCodes(const QString &currentSemester);
 // The years of the award search: Y, Y-1, Y-2.
 QStringList searchYears(const QString &currentSemester);
+
+// A semester as people at a school say it, with the code the tables show: 2026A is
+// "2026—2027学年秋季学期（2026A）", 2026B "2026—2027学年春季学期（2026B）". A text that is no code
+// is returned as it is.
+QString semesterTitle(const QString &code);
+// The months a semester covers: "2026年9月至2027年2月" for 2026A, "2027年3月至8月" for 2026B; empty
+// for a text that is no code.
+QString semesterMonths(const QString &code);
+
+// The question before the server's semester is changed, naming both semesters.
+QString semesterChangeQuestion(const QString &currentSemester, const QString &chosenSemester);

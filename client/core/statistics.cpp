@@ -1,5 +1,7 @@
 #include "statistics.h"
 
+#include "semesterchoices.h"
+
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -10,8 +12,8 @@ QString statisticsText(const QString &teacher, const QString &semester, qint64 c
 {
     const QStringList parts{teacher,
                             u" 在 "_s,
-                            semester,
-                            u" 年度中共获得 "_s,
+                            semesterTitle(semester),
+                            u" 中共获得 "_s,
                             QString::number(count),
                             u" 个奖项，共计"_s,
                             QString::number(sum),

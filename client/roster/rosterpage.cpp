@@ -172,7 +172,8 @@ void RosterPage::modifyRosterEntry()
     const QString storedRight = m_model->line(超级列表框_名单全表->currentIndex().row())[roster::field::Right];
     QString notice = sentNotice(u"修改"_s);
     if (edit.组合框_权限->currentText() != storedRight)
-        notice += u"；权限不在这里修改，仍为“%1”"_s.arg(visibleText(storedRight, ShownCellLimit));
+        notice += u"；权限仍为“%1”：修改信息不改权限，要改就删除这一条，选好权限后用“添加信息”重新添加"
+                  "（密码也要重新设定）"_s.arg(visibleText(storedRight, ShownCellLimit));
     finishSend(按钮_修改信息_异步, notice);
 }
 

@@ -15,3 +15,7 @@ void selectFirst(QComboBox *combo);
 
 // The combo is as wide as its longest entry, and no layout squeezes it narrower.
 void fitToEntries(QComboBox *combo);
+
+// A wheel turned over the closed combo changes nothing: an entry is chosen from the open list or
+// with the keyboard only.
+void ignoreWheel(QComboBox *combo);

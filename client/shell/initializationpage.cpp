@@ -2,6 +2,7 @@
 
 #include "buttonpause.h"
 #include "clientcontext.h"
+#include "combos.h"
 #include "dialogs.h"
 #include "replyrouter.h"
 #include "semesterchoices.h"
@@ -26,6 +27,7 @@ namespace {
 
 const QString AddressIdle = u"设置服务器 ip"_s;
 const QString AddressEditing = u"ip 设置中…"_s;
+const QString CurrentMark = u"　← 当前学期"_s;
 
 // Four dotted numbers, as the settings file and the address box show them.
 bool isIpv4Address(const QString &text)
@@ -43,7 +45,8 @@ bool isIpv4Address(const QString &text)
 
 InitializationPage::InitializationPage(ClientContext &context, QWidget *parent)
     : QWidget(parent), 编辑框_初始化密码(named<QLineEdit>(this, u"编辑框_初始化密码"_s)),
-      透明标签16(named<QLabel>(this, u"透明标签16"_s)),
+      透明标签16(named<QLabel>(this, u"透明标签16"_s, u"初始化密码"_s)),
+      透明标签_初始化密码提示(named<QLabel>(this, u"透明标签_初始化密码提示"_s)),
       按钮_初始化(named<QPushButton>(this, u"按钮_初始化"_s, u"初始化"_s)),
       分组框6(named<QGroupBox>(this, u"分组框6"_s, u"设置服务器端地址"_s)),
       IP编辑框_服务器ip(named<QLineEdit>(分组框6, u"IP编辑框_服务器ip"_s)),
@@ -54,6 +57,9 @@ InitializationPage::InitializationPage(ClientContext &context, QWidget *parent)
       编辑框_修改录入者姓名(named<QLineEdit>(分组框_修改初化密码, u"编辑框_修改录入者姓名"_s)),
       按钮_修改初始化密码(named<QPushButton>(分组框_修改初化密码, u"按钮_修改初始化密码"_s, u"修改初始化密码"_s)),
       组合框_服务器学期(named<QComboBox>(分组框_修改初化密码, u"组合框_服务器学期"_s)),
+      透明标签_学期说明(named<QLabel>(分组框_修改初化密码, u"透明标签_学期说明"_s,
+                                      u"A 是秋季学期（9月至次年2月），B 是春季学期（3月至8月）；"
+                                      "前面的年份是学年开始的那一年，如 2026B 是 2027年3月至8月。"_s)),
       按钮_逐条输入名单(named<QPushButton>(分组框_修改初化密码, u"按钮_逐条输入名单"_s, u"逐条输入名单"_s)),
       按钮_批量导入名单(named<QPushButton>(分组框_修改初化密码, u"按钮_批量导入名单"_s, u"批量导入名单"_s)),
       分组框_修改奖励金额(named<QGroupBox>(this, u"分组框_修改奖励金额"_s, u"修改奖励等级的金额"_s)),
@@ -63,11 +69,17 @@ InitializationPage::InitializationPage(ClientContext &context, QWidget *parent)
     // Passwords are never shown as typed.
     编辑框_初始化密码->setEchoMode(QLineEdit::Password);
     编辑框_修改初始化密码->setEchoMode(QLineEdit::Password);
-    // The box takes the password the settings file holds; the label names only the password a
-    // new database starts with, so a configured one is never on screen.
+    // The box takes the password the settings file holds. Each installation makes its own first
+    // password, so the hint says where it is kept, never what it is.
     编辑框_初始化密码->setText(clientsettings::readInitializationPassword(m_context.session().settingsPath()));
     编辑框_初始化密码->setMaximumWidth(240);
-    透明标签16->setText(u"初始化密码(默认为pelox)"_s);
+    透明标签_初始化密码提示->setText(
+        u"新装的系统，初始化密码写在服务器的设置文件 server_setup.ini 中 <初始化><密码> 一项"
+        "（这个文件的位置见服务器的使用说明）；初始化后请在“初始化设置”中改成学校自己的密码。"_s);
+    透明标签_初始化密码提示->setWordWrap(true);
+    透明标签_初始化密码提示->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    透明标签_学期说明->setWordWrap(true);
+    ignoreWheel(组合框_服务器学期);
 
     IP编辑框_服务器ip->setValidator(
         new QRegularExpressionValidator(QRegularExpression(u"^(\\d{1,3}(\\.\\d{0,3}){0,3})?$"_s), IP编辑框_服务器ip));
@@ -78,6 +90,10 @@ InitializationPage::InitializationPage(ClientContext &context, QWidget *parent)
     buildLayout();
 
     connect(按钮_初始化, &QPushButton::clicked, this, &InitializationPage::initialize);
+    connect(编辑框_初始化密码, &QLineEdit::returnPressed, this, [this] {
+        if (按钮_初始化->isEnabled())
+            initialize();
+    });
     connect(按钮_修改初始化密码, &QPushButton::clicked, this, &InitializationPage::changeSetup);
     connect(组合框_服务器学期, &QComboBox::activated, this, &InitializationPage::chooseServerSemester);
     connect(按钮_设置服务器ip, &QPushButton::clicked, this, &InitializationPage::toggleAddressEditing);
@@ -90,10 +106,14 @@ InitializationPage::InitializationPage(ClientContext &context, QWidget *parent)
                 编辑框_修改初始化密码->setText(password);
                 编辑框_修改录入者姓名->setText(name);
             });
-    connect(&m_context.session().router(), &ReplyRouter::setupAccepted, this, [this] {
-        分组框_修改初化密码->show();
-        分组框_修改奖励金额->show();
-    });
+    const ReplyRouter &router = m_context.session().router();
+    connect(&router, &ReplyRouter::setupAccepted, this, [this] { showSetupGroups(true); });
+    // The groups stay open while this connection holds the setup rights, whichever pages were
+    // visited meanwhile.
+    connect(&router, &ReplyRouter::setupLost, this, [this] { showSetupGroups(false); });
+    connect(&router, &ReplyRouter::setupRefused, this,
+            [this] { m_context.showNotice(u"初始化密码不对，请重新输入"_s); });
+    connect(&router, &ReplyRouter::semesterArrived, this, &InitializationPage::semesterArrived);
 }
 
 void InitializationPage::buildLayout()
@@ -114,6 +134,7 @@ void InitializationPage::buildLayout()
     setup->addRow(u"初始化者姓名"_s, 编辑框_修改录入者姓名);
     setup->addRow(按钮_修改初始化密码);
     setup->addRow(u"选择设置一个新学期"_s, 组合框_服务器学期);
+    setup->addRow(透明标签_学期说明);
     auto *roster = new QHBoxLayout;
     roster->addWidget(按钮_逐条输入名单);
     roster->addWidget(按钮_批量导入名单);
@@ -129,6 +150,7 @@ void InitializationPage::buildLayout()
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(password);
+    layout->addWidget(透明标签_初始化密码提示);
     layout->addWidget(分组框6);
     layout->addLayout(groups);
     layout->addStretch();
@@ -137,7 +159,38 @@ void InitializationPage::buildLayout()
 void InitializationPage::fillServerSemesters(int calendarYear)
 {
     组合框_服务器学期->clear();
-    组合框_服务器学期->addItems(serverSemesterChoices(calendarYear));
+    for (const QString &code : serverSemesterChoices(calendarYear))
+        组合框_服务器学期->addItem(semesterTitle(code), code);
+    showCurrentSemester();
+}
+
+// The list shows the server's semester, marked; one that is not among the entries stands in the
+// box as its placeholder.
+void InitializationPage::showCurrentSemester()
+{
+    const QString current = m_context.session().state().currentSemester;
+    for (int i = 0; i < 组合框_服务器学期->count(); ++i) {
+        const QString code = 组合框_服务器学期->itemData(i).toString();
+        组合框_服务器学期->setItemText(i, semesterTitle(code) + (code == current ? CurrentMark : QString()));
+    }
+    组合框_服务器学期->setPlaceholderText(current.isEmpty() ? QString() : semesterTitle(current) + CurrentMark);
+    组合框_服务器学期->setCurrentIndex(组合框_服务器学期->findData(current));
+}
+
+void InitializationPage::semesterArrived(const QString &code)
+{
+    showCurrentSemester();
+    if (m_chosenSemester.isEmpty())
+        return;
+    m_context.showNotice(code == m_chosenSemester ? u"服务器的学期已改为 %1"_s.arg(semesterTitle(code))
+                                                  : u"服务器的学期没有改变，仍是 %1"_s.arg(semesterTitle(code)));
+    m_chosenSemester.clear();
+}
+
+void InitializationPage::showSetupGroups(bool visible)
+{
+    分组框_修改初化密码->setVisible(visible);
+    分组框_修改奖励金额->setVisible(visible);
 }
 
 void InitializationPage::setServerAddress(const clientsettings::ServerAddress &address)
@@ -156,12 +209,6 @@ void InitializationPage::saveServerAddress()
 {
     clientsettings::writeServerAddress(m_context.session().settingsPath(), IP编辑框_服务器ip->text(),
                                        编辑框_端口->text());
-}
-
-void InitializationPage::hideSetupGroups()
-{
-    分组框_修改初化密码->hide();
-    分组框_修改奖励金额->hide();
 }
 
 void InitializationPage::initialize()
@@ -186,11 +233,25 @@ void InitializationPage::changeSetup()
     m_context.session().setupPasswordChanged(password);
 }
 
+// The whole school works in the server's semester, so a choice is asked about first; the list
+// goes back to the current semester until the server greets with the new one.
 void InitializationPage::chooseServerSemester(int index)
 {
-    const QString semester = 组合框_服务器学期->itemText(index);
-    clientsettings::writeChosenSemester(m_context.session().settingsPath(), semester);
-    m_context.session().send(semesterChoiceRequest(semester));
+    const QString chosen = 组合框_服务器学期->itemData(index).toString();
+    const ClientState &state = m_context.session().state();
+    const QString current = state.currentSemester;
+    showCurrentSemester();
+    if (chosen.isEmpty() || chosen == current)
+        return;
+    if (state.connected == 0) {
+        m_context.warnIfDisconnected();
+        return;
+    }
+    if (!m_context.dialogs().confirm(window(), semesterChangeQuestion(current, chosen)))
+        return;
+    clientsettings::writeChosenSemester(m_context.session().settingsPath(), chosen);
+    m_context.session().send(semesterChoiceRequest(chosen));
+    m_chosenSemester = chosen;
     Q_EMIT serverSemesterChosen();
 }
 

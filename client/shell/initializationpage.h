@@ -28,10 +28,10 @@ public:
     clientsettings::ServerAddress serverAddress() const;
     // Writes the address box and the port box into the settings file.
     void saveServerAddress();
-    void hideSetupGroups();
 
     QLineEdit *const 编辑框_初始化密码;
     QLabel *const 透明标签16;
+    QLabel *const 透明标签_初始化密码提示;
     QPushButton *const 按钮_初始化;
     QGroupBox *const 分组框6;
     QLineEdit *const IP编辑框_服务器ip;
@@ -42,6 +42,7 @@ public:
     QLineEdit *const 编辑框_修改录入者姓名;
     QPushButton *const 按钮_修改初始化密码;
     QComboBox *const 组合框_服务器学期;
+    QLabel *const 透明标签_学期说明;
     QPushButton *const 按钮_逐条输入名单;
     QPushButton *const 按钮_批量导入名单;
     QGroupBox *const 分组框_修改奖励金额;
@@ -59,7 +60,11 @@ private:
     void initialize();
     void changeSetup();
     void chooseServerSemester(int index);
+    void showCurrentSemester();
+    void semesterArrived(const QString &code);
+    void showSetupGroups(bool visible);
     void toggleAddressEditing();
 
     ClientContext &m_context;
+    QString m_chosenSemester; // sent to the server; the greeting that carries it confirms it
 };

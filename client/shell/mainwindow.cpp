@@ -8,6 +8,7 @@
 #include "loginpage.h"
 #include "pacedsequence.h"
 #include "replyrouter.h"
+#include "semesterchoices.h"
 #include "serverconnection.h"
 #include "widgetnames.h"
 
@@ -38,7 +39,7 @@ constexpr int CountdownStart = 5;
 
 MainWindow::MainWindow(ClientContext &context, QWidget *parent)
     : QMainWindow(parent), 外形框1(named<QFrame>(this, u"外形框1"_s)),
-      透明标签_学年提示(named<QLabel>(外形框1, u"透明标签_学年提示"_s, u"本学期\n2013A"_s)),
+      透明标签_学年提示(named<QLabel>(外形框1, u"透明标签_学年提示"_s, u"本学期\n（服务器还没告知）"_s)),
       超级列表框1(new NavigationList(外形框1)),
       透明标签_服务器关闭提示(named<QLabel>(外形框1, u"透明标签_服务器关闭提示"_s)),
       选择夹1(named<QTabWidget>(this, u"选择夹1"_s)),
@@ -104,7 +105,7 @@ MainWindow::MainWindow(ClientContext &context, QWidget *parent)
             [this] { 透明标签_服务器关闭提示->setToolTip(serverpin::describe(m_context.session().pinStatus())); });
     透明标签_服务器关闭提示->setToolTip(serverpin::describe(session.pinStatus()));
     connect(&m_context.session().router(), &ReplyRouter::semesterArrived, 透明标签_学年提示,
-            [this](const QString &code) { 透明标签_学年提示->setText(u"本学年\n"_s + code); });
+            [this](const QString &code) { 透明标签_学年提示->setText(u"本学期\n"_s + semesterTitle(code)); });
 }
 
 MainWindow::~MainWindow()
@@ -294,7 +295,6 @@ void MainWindow::showEditRecords()
 void MainWindow::hidePageGroups()
 {
     Q_EMIT searchGroupsShown(false);
-    m_initializationPage->hideSetupGroups();
 }
 
 // Paced work of the pages (an import, an amounts save) sends nothing after the window closed.

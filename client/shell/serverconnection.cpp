@@ -52,6 +52,12 @@ void ServerConnection::renewAfterSemesterChoice()
 {
     const int wait = m_context.timings().semesterWait;
     QTimer::singleShot(wait, this, [this, wait] {
-        reconnectToServer([this, wait] { QTimer::singleShot(wait, this, [this] { connectToServer(); }); });
+        // The second connect only catches a reconnection that failed; an open one is left alone.
+        reconnectToServer([this, wait] {
+            QTimer::singleShot(wait, this, [this] {
+                if (m_context.session().state().connected == 0)
+                    connectToServer();
+            });
+        });
     });
 }

@@ -26,7 +26,8 @@ public:
     void connectToServer();
     // Closes the connection, pauses, and connects again; `done` runs after the connect.
     void reconnectToServer(const std::function<void()> &done = {});
-    // After the server's semester was chosen: wait, reconnect, wait, connect ("已经连接！").
+    // After the server's semester was chosen: wait, reconnect, wait, and connect again when the
+    // reconnection failed.
     void renewAfterSemesterChoice();
 
 private:

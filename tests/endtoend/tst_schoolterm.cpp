@@ -4,6 +4,7 @@
 #include "importpage.h"
 #include "mainwindow.h"
 #include "scripteddialogs.h"
+#include "semesterchoices.h"
 #include "settingsdocument.h"
 #include "sqlitefile.h"
 #include "systemrun.h"
@@ -129,10 +130,12 @@ void TestSchoolTerm::wholeTerm()
     find<QLineEdit>(u"编辑框_初始化密码"_s)->setText(u"pelox"_s);
     click(u"按钮_初始化"_s);
     QTRY_VERIFY(find<QGroupBox>(u"分组框_修改初化密码"_s)->isVisible());
+    const QString semester = find<QComboBox>(u"组合框_服务器学期"_s)->itemData(1).toString();
+    m_dialogs.answerConfirm(true);
     chooseInCombo(u"组合框_服务器学期"_s, find<QComboBox>(u"组合框_服务器学期"_s)->itemText(1));
-    const QString semester = find<QComboBox>(u"组合框_服务器学期"_s)->itemText(1);
-    QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>(u"透明标签_学年提示"_s)->text().endsWith(semester), 10000);
-    QTRY_COMPARE(find<QLabel>(u"透明标签_服务器关闭提示"_s)->text(), u"已经连接！"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>(u"透明标签_学年提示"_s)->text().endsWith(u"（"_s + semester + u"）"_s),
+                             10000);
+    QTRY_COMPARE(find<QLabel>(u"透明标签_服务器关闭提示"_s)->text(), u"连接服务器成功！"_s);
 
     // Three entries by hand, two pasted from the template.
     click(u"按钮_逐条输入名单"_s);
@@ -169,7 +172,7 @@ void TestSchoolTerm::wholeTerm()
     QTRY_COMPARE(awards->model()->rowCount(), 3);
     QCOMPARE(awards->model()->index(2, 3).data().toString(), u"O'Brien杯"_s);
     // One sentence on the screen (its words held together by invisible joiners).
-    const QString statistics = u"张三 在 %1 年度中共获得 3 个奖项，共计 350 元。"_s.arg(semester);
+    const QString statistics = u"张三 在 %1 中共获得 3 个奖项，共计 350 元。"_s.arg(semesterTitle(semester));
     QTRY_COMPARE(find<QLabel>(u"透明标签_个人获奖统计"_s)->text().remove(QChar(0x2060)), statistics);
 
     // The first award level gets a new amount; after reconnecting it is proposed.

@@ -456,14 +456,16 @@ void TestAwardPage::statistics_data()
     QTest::addColumn<bool>("rosterRead");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("100 + 200 + 50") << QStringList{u"100"_s, u"200"_s, u"50"_s} << false
-                                    << u"张三\t 在 \t2017A\t 年度中共获得 \t3\t 个奖项，共计\t350\t 元。"_s;
+    QTest::newRow("100 + 200 + 50")
+        << QStringList{u"100"_s, u"200"_s, u"50"_s} << false
+        << u"张三\t 在 \t2017—2018学年秋季学期（2017A）\t 中共获得 \t3\t 个奖项，共计\t350\t 元。"_s;
     QTest::newRow("150.5, empty and non-numeric")
         << QStringList{u"150.5"_s, QString(), u"一百"_s} << false
-        << u"张三\t 在 \t2017A\t 年度中共获得 \t3\t 个奖项，共计\t150\t 元。"_s;
+        << u"张三\t 在 \t2017—2018学年秋季学期（2017A）\t 中共获得 \t3\t 个奖项，共计\t150\t 元。"_s;
     // The roster read widens the award read to everyone; the line still counts the teacher it names.
-    QTest::newRow("after a roster read") << QStringList{u"100"_s, u"200"_s} << true
-                                         << u"张三\t 在 \t2017A\t 年度中共获得 \t2\t 个奖项，共计\t300\t 元。"_s;
+    QTest::newRow("after a roster read")
+        << QStringList{u"100"_s, u"200"_s} << true
+        << u"张三\t 在 \t2017—2018学年秋季学期（2017A）\t 中共获得 \t2\t 个奖项，共计\t300\t 元。"_s;
 }
 
 void TestAwardPage::statistics()

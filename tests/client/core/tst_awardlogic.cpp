@@ -112,7 +112,7 @@ void TestAwardLogic::wholeNumbersAndIds()
 void TestAwardLogic::statisticsText()
 {
     QCOMPARE(awards::statisticsText(u"张三"_s, u"2017A"_s, 3, 350),
-             u"张三\t 在 \t2017A\t 年度中共获得 \t3\t 个奖项，共计\t350\t 元。"_s);
+             u"张三\t 在 \t2017—2018学年秋季学期（2017A）\t 中共获得 \t3\t 个奖项，共计\t350\t 元。"_s);
     QCOMPARE(awards::statisticsText(u"张三"_s, u"2017A"_s, 3, 350).split(u'\t').size(), 8);
 }
 

@@ -111,7 +111,7 @@ void TestReplyRouter::loginAnswers_data()
     QTest::addColumn<int>("loggedIn");
     QTest::addColumn<int>("accepted");
     QTest::addColumn<QString>("notice");
-    QTest::newRow("success") << u"教导处主任用户登录_成功"_s << 1 << 1 << u"教导处主任用户登录_成功"_s;
+    QTest::newRow("success") << u"教导处主任用户登录_成功"_s << 1 << 1 << u"登录成功：张三（教导处主任）"_s;
     QTest::newRow("failure") << u"教导处主任用户登录_失败"_s << 0 << 0 << loginFailureNotice();
 }
 
@@ -125,6 +125,7 @@ void TestReplyRouter::loginAnswers()
     QSignalSpy notices(m_session.get(), &ClientSession::noticeWanted);
     QSignalSpy accept(&m_session->router(), &ReplyRouter::loginAccepted);
     m_session->state().loggedIn = 1 - loggedIn;
+    m_session->state().全_当前用户 = u"张三"_s;
     m_session->sendLogin(); // not connected: nothing goes out, the router still waits for the answer
     m_session->router().messageReceived(gbk::encode(reply));
     QCOMPARE(m_session->state().loggedIn, loggedIn);

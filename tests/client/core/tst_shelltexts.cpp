@@ -29,6 +29,8 @@ private Q_SLOTS:
     void noticeTexts_data();
     void noticeTexts();
     void semesterLists();
+    void semesterWords_data();
+    void semesterWords();
 };
 
 void TestShellTexts::requests_data()
@@ -194,6 +196,27 @@ void TestShellTexts::semesterLists()
              QStringList({u"2018A"_s, u"2018B"_s, u"2017A"_s, u"2017B"_s, u"2016A"_s, u"2016B"_s}));
     QCOMPARE(searchYears(u"2018B"_s), QStringList({u"2018"_s, u"2017"_s, u"2016"_s}));
     QCOMPARE(searchYears(u"2017A"_s), QStringList({u"2017"_s, u"2016"_s, u"2015"_s}));
+}
+
+void TestShellTexts::semesterWords_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("months");
+    QTest::newRow("autumn") << u"2026A"_s << u"2026—2027学年秋季学期（2026A）"_s << u"2026年9月至2027年2月"_s;
+    QTest::newRow("spring, in the next calendar year")
+        << u"2026B"_s << u"2026—2027学年春季学期（2026B）"_s << u"2027年3月至8月"_s;
+    QTest::newRow("no code") << u"2026C"_s << u"2026C"_s << QString();
+    QTest::newRow("empty") << QString() << QString() << QString();
+}
+
+void TestShellTexts::semesterWords()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, title);
+    QFETCH(QString, months);
+    QCOMPARE(semesterTitle(code), title);
+    QCOMPARE(semesterMonths(code), months);
 }
 
 QTEST_GUILESS_MAIN(TestShellTexts)

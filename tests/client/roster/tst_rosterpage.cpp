@@ -210,7 +210,10 @@ void TestRosterPage::modifySaysRightStays_data()
     QTest::addColumn<int>("right"); // entry of 组合框_权限 chosen before 修改信息
     QTest::addColumn<QString>("notice");
     QTest::newRow("权限 as stored") << 1 << u"修改已发送，名单已重新读取"_s;
-    QTest::newRow("权限 chosen otherwise") << 0 << u"修改已发送，名单已重新读取；权限不在这里修改，仍为“有”"_s;
+    QTest::newRow("权限 chosen otherwise")
+        << 0
+        << u"修改已发送，名单已重新读取；权限仍为“有”：修改信息不改权限，要改就删除这一条，"
+           "选好权限后用“添加信息”重新添加（密码也要重新设定）"_s;
 }
 
 // A change keeps the stored 权限; the user is told when the combo showed another.

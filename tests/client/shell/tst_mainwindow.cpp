@@ -54,7 +54,7 @@ private Q_SLOTS:
     void addressToggle();
     void closeSavesGeometryAndAddress();
     void editRecordsNeedsLogin();
-    void navigationHidesSetupGroups();
+    void navigationKeepsSetupGroups();
     void pageButtons();
     void exitAsksFirst();
     void initializationChecks();
@@ -147,7 +147,8 @@ void TestMainWindow::pagesAndNavigationItems()
              QStringList({u"登录"_s, u"初始化名单"_s, u"添加修改信息"_s, u"退出"_s, u"关于"_s, u"重新连接"_s}));
     QCOMPARE(hints, QStringList({u"登录"_s, u"录入信息前要先初始化名单"_s, u"添加修改信息，可查看全部信息"_s, QString(),
                                  QString(), u"重新连接服务器"_s}));
-    QCOMPARE(fixture.find<QLabel>(u"透明标签_学年提示"_s)->text(), u"本学期\n2013A"_s);
+    // No semester is shown before the server has said which one it works in.
+    QCOMPARE(fixture.find<QLabel>(u"透明标签_学年提示"_s)->text(), u"本学期\n（服务器还没告知）"_s);
 }
 
 void TestMainWindow::navigationByKeyboard_data()
@@ -209,8 +210,8 @@ void TestMainWindow::startUpWithoutServer()
     QVERIFY(window.initializationPage().分组框_修改奖励金额->isHidden());
     QCOMPARE(window.initializationPage().组合框_服务器学期->count(), 6);
     const int year = QDate::currentDate().year();
-    QCOMPARE(window.initializationPage().组合框_服务器学期->itemText(0), QString::number(year + 1) + u'A');
-    QCOMPARE(window.initializationPage().组合框_服务器学期->itemText(5), QString::number(year - 1) + u'B');
+    QCOMPARE(window.initializationPage().组合框_服务器学期->itemData(0).toString(), QString::number(year + 1) + u'A');
+    QCOMPARE(window.initializationPage().组合框_服务器学期->itemData(5).toString(), QString::number(year - 1) + u'B');
 }
 
 void TestMainWindow::countdownEnablesBothButtons()
@@ -472,20 +473,18 @@ void TestMainWindow::editRecordsNeedsLogin()
     QCOMPARE(filters.authorFilter, u" and 录入者='张三'"_s);
 }
 
-void TestMainWindow::navigationHidesSetupGroups()
+void TestMainWindow::navigationKeepsSetupGroups()
 {
     ClientFixture fixture;
     MainWindow &window = fixture.start();
     InitializationPage &page = window.initializationPage();
     QSignalSpy loggedInShown(&window, &MainWindow::loginPageShownWhileLoggedIn);
     QSignalSpy groups(&window, &MainWindow::searchGroupsShown);
+    fixture.context->session().router().messageReceived(proto::setupConnectedReply(u"赵六"));
     for (NavigationItem item : {NavigationItem::Login, NavigationItem::InitializeRoster, NavigationItem::About}) {
-        fixture.context->session().router().messageReceived(proto::setupConnectedReply(u"赵六"));
+        window.navigate(item);
         QVERIFY(!page.分组框_修改初化密码->isHidden());
         QVERIFY(!page.分组框_修改奖励金额->isHidden());
-        window.navigate(item);
-        QVERIFY(page.分组框_修改初化密码->isHidden());
-        QVERIFY(page.分组框_修改奖励金额->isHidden());
     }
     QCOMPARE(groups.count(), 3);
     QCOMPARE(groups.at(0).at(0).toBool(), false);
@@ -567,7 +566,7 @@ void TestMainWindow::initializationPasswordFromSettings()
     ClientFixture fixture;
     InitializationPage *page = &fixture.start().initializationPage();
     QCOMPARE(page->编辑框_初始化密码->text(), QString());
-    QCOMPARE(page->透明标签16->text(), u"初始化密码(默认为pelox)"_s);
+    QCOMPARE(page->透明标签16->text(), u"初始化密码"_s);
     QCOMPARE(page->编辑框_初始化密码->echoMode(), QLineEdit::Password);
 
     // A password the installer configured fills the masked box and no label anywhere.
@@ -575,7 +574,6 @@ void TestMainWindow::initializationPasswordFromSettings()
     MainWindow &window = fixture.start();
     page = &window.initializationPage();
     QCOMPARE(page->编辑框_初始化密码->text(), u"xyz-9"_s);
-    QCOMPARE(page->透明标签16->text(), u"初始化密码(默认为pelox)"_s);
     for (const QLabel *label : window.findChildren<QLabel *>())
         QVERIFY2(!label->text().contains(u"xyz-9"_s), qPrintable(label->objectName()));
 }

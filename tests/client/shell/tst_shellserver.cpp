@@ -7,6 +7,7 @@
 #include "messageclient.h"
 #include "replyrouter.h"
 #include "requests.h"
+#include "semesterchoices.h"
 #include "serverconnection.h"
 #include "testserver.h"
 #include "tlstesting.h"
@@ -200,7 +201,7 @@ void TestShellServer::greetingHoldsLaterReplies()
     waitForGreeting();
     QTRY_COMPARE(order.size(), 5);
     QCOMPARE(order, QStringList({u"2018B"_s, u"wanted"_s, u"names"_s, u"filled"_s, u"categories"_s}));
-    QCOMPARE(window.透明标签_学年提示->text(), u"本学年\n2018B"_s);
+    QCOMPARE(window.透明标签_学年提示->text(), u"本学期\n2018—2019学年春季学期（2018B）"_s);
     QCOMPARE(context.session().state().currentSemester, u"2018B"_s);
     QCOMPARE(context.session().search().filters().semesterFilter, u" where 年度='2018B'"_s);
     QCOMPARE(context.session().search().filters().searchSemester, u"2018B"_s);
@@ -250,7 +251,7 @@ void TestShellServer::loginSuccessAndFailure()
     QSignalSpy groups(m_fixture->window.get(), &MainWindow::searchGroupsShown);
     logIn(u"abc"_s);
     QTRY_COMPARE(m_notices->count(), 1);
-    QCOMPARE(m_notices->at(0).at(0).toString(), u"教导处主任用户登录_成功"_s);
+    QCOMPARE(m_notices->at(0).at(0).toString(), u"登录成功：张三（教导处主任）"_s);
     QCOMPARE(context.session().state().loggedIn, 1);
     QCOMPARE(window.选择夹1->currentIndex(), int(Page::Awards));
     QCOMPARE(groups.count(), 1);
@@ -272,7 +273,7 @@ void TestShellServer::initializationOpensSetup()
     MainWindow &window = startConnected();
     InitializationPage &page = window.initializationPage();
     waitForGreeting();
-    initialize(u"wrong"_s); // answered before the next one, and shows nothing
+    initialize(u"wrong"_s); // answered before the next one
     QSignalSpy accepted(&m_fixture->context->session().router(), &ReplyRouter::setupAccepted);
     initialize(u"pelox"_s);
     QTRY_COMPARE(accepted.count(), 1);
@@ -282,7 +283,8 @@ void TestShellServer::initializationOpensSetup()
     QCOMPARE(page.编辑框_修改初始化密码->text(), u"pelox"_s);
     QCOMPARE(page.编辑框_修改录入者姓名->text(), initializer);
     QCOMPARE(m_fixture->context->session().initializerName(), initializer);
-    QCOMPARE(m_notices->count(), 0);
+    QCOMPARE(m_notices->count(), 1);
+    QCOMPARE(m_notices->at(0).at(0).toString(), u"初始化密码不对，请重新输入"_s);
 }
 
 void TestShellServer::reconnectKeepsLoginRights()
@@ -325,7 +327,7 @@ void TestShellServer::reconnectKeepsSetupRights()
         u"读取奖励金额@@工作类别表@@id,奖励等级,对应奖金@@select id,奖励等级,对应奖金 from 工作类别表"_s);
     QVERIFY(amounts.wait(10000));
     QCOMPARE(accepted.count(), 1);
-    QVERIFY(page.分组框_修改初化密码->isHidden());
+    QVERIFY(!page.分组框_修改初化密码->isHidden());
     QCOMPARE(page.编辑框_修改初始化密码->text(), u"正在输入"_s);
     QCOMPARE(m_notices->count(), 0);
 }
@@ -340,17 +342,17 @@ void TestShellServer::semesterChoiceReconnects()
     initialize(u"pelox"_s);
     QTRY_COMPARE(accepted.count(), 1);
 
-    const int index =
-        page.组合框_服务器学期->findText(u"2018A"_s) >= 0 ? page.组合框_服务器学期->findText(u"2018A"_s) : 3;
-    const QString chosen = page.组合框_服务器学期->itemText(index);
+    const int index = 3;
+    const QString chosen = page.组合框_服务器学期->itemData(index).toString();
+    m_fixture->dialogs.answerConfirm(true);
     page.组合框_服务器学期->setCurrentIndex(index);
     Q_EMIT page.组合框_服务器学期->activated(index);
     QCOMPARE(m_fixture->setting(u"@1/年度信息/@1"_s), chosen);
     QTRY_COMPARE(window.透明标签_服务器关闭提示->text(), u"已主动断开服务器！"_s);
     waitForGreeting(2);
     QCOMPARE(context.session().state().currentSemester, chosen);
-    QCOMPARE(window.透明标签_学年提示->text(), u"本学年\n"_s + chosen);
-    QTRY_COMPARE(window.透明标签_服务器关闭提示->text(), u"已经连接！"_s);
+    QCOMPARE(window.透明标签_学年提示->text(), u"本学期\n"_s + semesterTitle(chosen));
+    QTRY_COMPARE(window.透明标签_服务器关闭提示->text(), u"连接服务器成功！"_s);
 }
 
 void TestShellServer::renewalFollowsTheSemester_data()
@@ -374,13 +376,14 @@ void TestShellServer::renewalFollowsTheSemester()
     initialize(u"pelox"_s);
     QTRY_COMPARE(accepted.count(), 1);
 
-    const QString chosen = page.组合框_服务器学期->itemText(0);
+    const QString chosen = page.组合框_服务器学期->itemData(0).toString();
     QVERIFY(chosen != u"2018B"_s);
     if (onNewRoster) {
         QVERIFY(m_fixture->server().exec(u"insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码) "
                                "values('张三','教导处主任','语文','无',?,'管理员','无','abc')"_s,
                                {chosen}));
     }
+    m_fixture->dialogs.answerConfirm(true);
     page.组合框_服务器学期->setCurrentIndex(0);
     Q_EMIT page.组合框_服务器学期->activated(0);
     waitForGreeting(2);
