@@ -9,3 +9,9 @@ QString noticeText(QByteArrayView reply);
 
 // What a refused login tells the teacher: the server does not say which of the reasons it was.
 QString loginFailureNotice();
+
+// A change the user made that could not be sent because there is no connection.
+QString notSavedNotice();
+
+// A login that cannot be sent because there is no connection.
+QString notConnectedLoginNotice();
