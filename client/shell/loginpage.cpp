@@ -83,7 +83,8 @@ LoginPage::LoginPage(ClientContext &context, QWidget *parent)
         m_context.dialogs().inform(this, text);
     });
     connect(m_change, &PasswordChange::changed, this, &LoginPage::passwordChanged);
-    connect(m_change, &PasswordChange::failed, this, [this](const QString &text) { m_context.showLastingNotice(text); });
+    connect(m_change, &PasswordChange::failed, this,
+            [this](const QString &text) { m_context.showLastingNotice(text); });
 }
 
 QLayout *LoginPage::buildPasswordChange()
@@ -159,8 +160,9 @@ void LoginPage::loginAccepted()
 // Asked after the window has moved on to the award list, so Yes can bring the user back here.
 void LoginPage::suggestPasswordChange()
 {
-    if (!m_context.dialogs().confirm(this, u"登录成功。\n\n您的登录密码还是默认密码（姓名的拼音首字母），别人很容易猜到。"
-                                           u"\n现在修改登录密码吗？"_s))
+    if (!m_context.dialogs().confirm(this,
+                                     u"登录成功。\n\n您的登录密码还是默认密码（姓名的拼音首字母），别人很容易猜到。"
+                                     u"\n现在修改登录密码吗？"_s))
         return;
     Q_EMIT passwordChangeWanted();
     编辑框_新登录密码->setFocus();

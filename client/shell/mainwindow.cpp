@@ -27,7 +27,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList PageNames = {u"登录"_s,     u"初始化"_s, u"人员名单"_s,    u"教师名单导入"_s,
+const QStringList PageNames = {u"登录"_s,     u"初始化"_s, u"人员名单"_s,     u"教师名单导入"_s,
                                u"奖励列表"_s, u"关于"_s,   u"修改奖励金额"_s, u"奖励汇总"_s};
 
 constexpr QSize DefaultSize(927, 719);
@@ -90,7 +90,8 @@ MainWindow::MainWindow(ClientContext &context, QWidget *parent)
         Q_EMIT searchGroupsShown(true);
         showPage(Page::Awards);
     });
-    connect(&m_context, &ClientContext::noticeShown, this, [this](const QString &text) { showNoticeText(text, false); });
+    connect(&m_context, &ClientContext::noticeShown, this,
+            [this](const QString &text) { showNoticeText(text, false); });
     connect(&m_context, &ClientContext::lastingNoticeShown, this, [this](const QString &text) {
         m_lastingNotice = text;
         showNoticeText(text, true);

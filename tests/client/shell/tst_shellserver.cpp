@@ -651,7 +651,7 @@ void TestShellServer::writeWithoutServerNotSaved()
 void TestShellServer::defaultPasswordSuggestsChange()
 {
     QVERIFY(m_fixture->server().exec(u"insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码) "
-                                      "values('王五','班主任','数学','无','2018B','管理员','无','ww')"_s));
+                                     "values('王五','班主任','数学','无','2018B','管理员','无','ww')"_s));
     MainWindow &window = startConnected();
     WindowDriver driver(window);
     ClientContext &context = *m_fixture->context;
