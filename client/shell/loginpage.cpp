@@ -142,9 +142,10 @@ void LoginPage::login()
     state.loginPassword = 编辑框_登录密码->text();
     m_context.session().search().showSemester(state.currentSemester);
     m_context.session().search().showOwnRecords(state.全_当前用户);
-    分组框_修改登录密码->hide(); // until this login is accepted
     if (state.connected == 0 || !m_context.session().sendLogin())
         m_context.showNotice(notConnectedLoginNotice());
+    else
+        分组框_修改登录密码->hide(); // until this login is accepted
     pauseButton(按钮_登录, m_context.timings().buttonPause);
 }
 

@@ -85,7 +85,8 @@ MainWindow::MainWindow(ClientContext &context, QWidget *parent)
     connect(m_initializationPage, &InitializationPage::rosterImportWanted, this,
             [this] { showPage(Page::RosterImport); });
     connect(m_initializationPage, &InitializationPage::amountsWanted, this, [this] { showPage(Page::Amounts); });
-    connect(m_loginPage, &LoginPage::passwordChangeWanted, this, [this] { showPage(Page::Login); });
+    // As if 登录 was chosen in the navigation list, so the page looks the same.
+    connect(m_loginPage, &LoginPage::passwordChangeWanted, this, [this] { navigate(NavigationItem::Login); });
     connect(&m_context.session().router(), &ReplyRouter::loginAccepted, this, [this] {
         Q_EMIT searchGroupsShown(true);
         showPage(Page::Awards);
@@ -132,6 +133,11 @@ QWidget *MainWindow::buildHeader()
     auto *layout = new QHBoxLayout(外形框1);
     layout->addWidget(透明标签_学年提示);
     layout->addWidget(超级列表框1, 1);
+    // Wide enough for the longest status, so the navigation list keeps its width as texts change.
+    const int statusWidth =
+        透明标签_服务器关闭提示->fontMetrics().horizontalAdvance(u"30 秒后自动重新连接（第 99 次）"_s);
+    for (QLabel *label : {透明标签_服务器关闭提示, 透明标签_自动重连提示})
+        label->setMinimumWidth(statusWidth + 8);
     auto *status = new QVBoxLayout;
     status->addStretch();
     status->addWidget(透明标签_服务器关闭提示);
