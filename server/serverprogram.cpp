@@ -4,6 +4,7 @@
 #include "display.h"
 #include "newdatabase.h"
 #include "programinfo.h"
+#include "qttranslation.h"
 #include "restore.h"
 #include "rundirectory.h"
 #include "servercertificate.h"
@@ -36,9 +37,19 @@ struct ProgramOptions
     QStringList startArguments; // handed to the start program the server keeps running
 };
 
-std::optional<ProgramOptions> parseOptions(const QCoreApplication &app, ServerProgramKind kind, QString &error)
+// Qt's own lines of --help (用法, 选项, -h, -v) in Chinese like the client's; the windowed program
+// has Qt's Chinese already when it opened its window.
+void helpInChinese(QCoreApplication &app)
+{
+    const char *probe = "Displays version information.";
+    if (QCoreApplication::translate("QCommandLineParser", probe) == QLatin1StringView(probe))
+        installQtChinese(app);
+}
+
+std::optional<ProgramOptions> parseOptions(QCoreApplication &app, ServerProgramKind kind, QString &error)
 {
     setProgramVersion();
+    helpInChinese(app);
     const bool headlessProgram = kind == ServerProgramKind::Headless;
     QCommandLineParser parser;
     parser.addHelpOption();

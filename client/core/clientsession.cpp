@@ -4,7 +4,9 @@
 #include "clientpaths.h"
 #include "gbk.h"
 #include "messageclient.h"
+#include "noticetext.h"
 #include "replyrouter.h"
+#include "requests.h"
 #include "shellrequests.h"
 
 using namespace Qt::StringLiterals;
@@ -28,7 +30,11 @@ QString ClientSession::settingsPath() const
 
 bool ClientSession::send(const QString &request)
 {
-    return m_transport->send(gbk::encode(request));
+    if (m_transport->send(gbk::encode(request)))
+        return true;
+    if (isWriteRequest(request))
+        showLastingNotice(notSavedNotice());
+    return false;
 }
 
 void ClientSession::connectAtStartup(const QString &address, quint16 port)
@@ -75,7 +81,7 @@ void ClientSession::opened()
                    serverpin::unavailableMessage(serverpin::unwritableProblem(settingsPath())));
             return;
         }
-        showNotice(serverpin::firstUseNotice(presented));
+        showLastingNotice(serverpin::firstUseNotice(presented)); // to be compared with the server's
     }
     setPinStatus({serverpin::PinStatus::State::Pinned, presented, presented});
     finish(true);
@@ -106,6 +112,10 @@ void ClientSession::finish(bool opened)
     } else if (!opened) {
         Q_EMIT connectionStatusChanged(before == 1 ? u"已经连接！"_s : u"服务器可能没打开，连接失败！"_s);
     }
+    if (opened)
+        Q_EMIT connectionOpened();
+    else if (m_state.connected == 0)
+        Q_EMIT connectionDown();
     Q_EMIT connecting(false);
 }
 
@@ -155,12 +165,13 @@ void ClientSession::connectionLost()
 {
     m_state.connected = 0;
     Q_EMIT connectionStatusChanged(u"服务器已经退出或是未连接！"_s);
+    Q_EMIT connectionDown();
 }
 
-void ClientSession::sendLogin()
+bool ClientSession::sendLogin()
 {
     m_router->loginSent();
-    send(loginRequest(m_state.全_当前用户, m_state.loginPassword, semesterFilterFor(m_state.currentSemester)));
+    return send(loginRequest(m_state.全_当前用户, m_state.loginPassword, semesterFilterFor(m_state.currentSemester)));
 }
 
 void ClientSession::sendInitialization(const QString &password)

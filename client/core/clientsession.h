@@ -35,10 +35,13 @@ public:
     QString settingsPath() const;
     QString runDirectory() const { return m_runDirectory; }
 
-    // Encodes the request as GBK and hands it to the transport; false when not connected.
+    // Encodes the request as GBK and hands it to the transport; false when not connected. A write
+    // that cannot go is reported as not saved, in a notice that stays until the user dismisses it.
     bool send(const QString &request);
     // Asks for the notice label (the window shows it for 2500 ms).
     void showNotice(const QString &text) { Q_EMIT noticeWanted(text); }
+    // A notice the user must read or copy: it stays until dismissed.
+    void showLastingNotice(const QString &text) { Q_EMIT lastingNoticeWanted(text); }
 
     // Start-up connect: "连接成功" or "连接失败" once it ends.
     void connectAtStartup(const QString &address, quint16 port);
@@ -54,7 +57,8 @@ public:
 
     // Sends the login of 全_当前用户 with loginPassword for currentSemester; it is renewed silently,
     // for the semester the server then greets with, after each new connection while logged in.
-    void sendLogin();
+    // False when there is no connection to send it on.
+    bool sendLogin();
     // Sends the initialization request; once accepted it is re-sent silently after each new connection.
     void sendInitialization(const QString &password);
     // The stored initialization password was changed to this text.
@@ -72,6 +76,12 @@ public:
 
 Q_SIGNALS:
     void noticeWanted(const QString &text);
+    void lastingNoticeWanted(const QString &text);
+    // The connection is open, after a connect of any kind.
+    void connectionOpened();
+    // The server went away, or a connect found none; not after the user's own disconnect, and not
+    // after a refused certificate, which trying again would not mend.
+    void connectionDown();
     void connectionStatusChanged(const QString &text); // 透明标签_服务器关闭提示
     void connecting(bool active);                      // "正在连接…" while true
     void pinStatusChanged();

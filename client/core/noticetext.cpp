@@ -34,3 +34,13 @@ QString loginFailureNotice()
 {
     return u"登录失败：姓名或密码不对，或此人不能登录（非职务教师、不在本学期名单中）"_s;
 }
+
+QString notSavedNotice()
+{
+    return u"没有连接服务器，刚才的修改没有保存。连接恢复后请再做一次。"_s;
+}
+
+QString notConnectedLoginNotice()
+{
+    return u"没有连接服务器，无法登录。客户端正在自动重新连接，连接恢复后请再登录。"_s;
+}

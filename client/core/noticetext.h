@@ -13,3 +13,9 @@ QString loginSuccessNotice(QByteArrayView reply, const QString &user);
 
 // What a refused login tells the teacher: the server does not say which of the reasons it was.
 QString loginFailureNotice();
+
+// A change the user made that could not be sent because there is no connection.
+QString notSavedNotice();
+
+// A login that cannot be sent because there is no connection.
+QString notConnectedLoginNotice();

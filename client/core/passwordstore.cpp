@@ -9,8 +9,9 @@ PasswordStore::PasswordStore(const QString &settingsFile, QObject *parent)
 {
 }
 
-QString PasswordStore::unavailableText(const QString &reason)
+// The store's own reason is a developer's English ("Failed to execute child process …"); the user
+// is told what it means for them.
+QString PasswordStore::unavailableText([[maybe_unused]] const QString &reason)
 {
-    return u"无法记住密码：系统的密码存储不可用（%1）。\n密码没有保存在本机，下次登录时请重新输入。"_s.arg(
-        reason.isEmpty() ? u"原因不明"_s : reason);
+    return u"无法记住密码：这台计算机上没有可用的密码存储。\n密码没有保存在本机，下次登录时请重新输入。"_s;
 }

@@ -66,3 +66,13 @@ QString quoted(const QString &value)
     QString result = value;
     return result.replace(u'\'', u"''"_s);
 }
+
+bool isWriteRequest(const QString &request)
+{
+    static const QStringList Writes = {proto::cmd::ChangeSetupPassword, proto::cmd::ChangeAmount,
+                                       proto::cmd::ChangeLoginPassword, proto::cmd::SetSemester,
+                                       proto::cmd::InsertName,          proto::cmd::ModifyName,
+                                       proto::cmd::DeleteName,          proto::cmd::InsertAward,
+                                       proto::cmd::ModifyAward,         proto::cmd::DeleteAward};
+    return Writes.contains(request.section(proto::FieldSeparator, 0, 0));
+}

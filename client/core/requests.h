@@ -31,3 +31,6 @@ QString buildInsertRequest(const QString &command, const QString &table, const Q
 // A value typed by a user, made fit to stand between single quotes in a statement: every quote is
 // doubled (standard SQL, undone by the server). The surrounding quotes are the caller's.
 QString quoted(const QString &value);
+
+// Whether the request changes what the server stores (its command is one of the writes).
+bool isWriteRequest(const QString &request);

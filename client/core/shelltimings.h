@@ -11,4 +11,9 @@ struct ShellTimings
     int reconnectPause = 1000; // between closing and opening the connection again
     int semesterWait = 2000;   // around the reconnection after a semester was chosen
     int connectTimeout = 3000; // a server that has not answered by then counts as not there
+    int retryFirst = 3000;     // pause before the first connect of its own after losing the server
+    int retryLongest = 30000;  // the pauses double up to this
 };
+
+// The pause before the connect of its own numbered `attempt` (0 first) after the server went away.
+int retryPause(const ShellTimings &timings, int attempt);

@@ -109,12 +109,12 @@ void ImportPage::openRosterTemplate()
     const QString path = templatePath();
     // A template still open in the spreadsheet cannot be replaced; the one already there is opened.
     if (!writeTemplate(path) && !QFile::exists(path)) {
-        m_context.showNotice(u"无法写出名单模板：%1"_s.arg(QDir::toNativeSeparators(path)));
+        m_context.showLastingNotice(u"无法写出名单模板：%1"_s.arg(QDir::toNativeSeparators(path)));
         return;
     }
     QTimer::singleShot(m_timings.beforeOpening, this, [this, path] {
         if (!m_openFile(QUrl::fromLocalFile(path)))
-            m_context.showNotice(u"无法打开名单模板，请手动打开：%1"_s.arg(QDir::toNativeSeparators(path)));
+            m_context.showLastingNotice(u"无法打开名单模板，请手动打开：%1"_s.arg(QDir::toNativeSeparators(path)));
     });
 }
 

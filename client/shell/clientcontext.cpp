@@ -13,6 +13,7 @@ ClientContext::ClientContext(const QString &runDirectory, Dialogs &dialogs, QObj
     : QObject(parent), m_dialogs(dialogs), m_session(std::make_unique<ClientSession>(runDirectory, m_timings))
 {
     connect(m_session.get(), &ClientSession::noticeWanted, this, &ClientContext::showNotice);
+    connect(m_session.get(), &ClientSession::lastingNoticeWanted, this, &ClientContext::showLastingNotice);
     // Before any page is involved, so no window to centre on.
     connect(m_session.get(), &ClientSession::refusalExplained, this,
             [this](const QString &message) { m_dialogs.inform(nullptr, message); });
@@ -25,6 +26,11 @@ void ClientContext::showNotice(const QString &text)
 {
     Q_EMIT noticeShown(text);
     QTimer::singleShot(m_timings.notice, this, [this] { Q_EMIT noticeHidden(); });
+}
+
+void ClientContext::showLastingNotice(const QString &text)
+{
+    Q_EMIT lastingNoticeShown(text);
 }
 
 void ClientContext::warnIfDisconnected()

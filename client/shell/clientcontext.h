@@ -34,6 +34,8 @@ public:
 
     // Shows the text in 透明标签_异步发送提示 for 2500 ms.
     void showNotice(const QString &text);
+    // Shows a text the user must read or copy there until the user dismisses it.
+    void showLastingNotice(const QString &text);
     // The notice "服务器断开，请按“重新连接”按钮" when not connected; the caller goes on.
     void warnIfDisconnected();
     // Message box "非本学期的不能被修改" over `parent` when the text differs from currentSemester;
@@ -50,6 +52,7 @@ public:
 Q_SIGNALS:
     void noticeShown(const QString &text);
     void noticeHidden();
+    void lastingNoticeShown(const QString &text);
 
 private:
     Dialogs &m_dialogs;

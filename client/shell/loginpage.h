@@ -4,7 +4,9 @@
 
 class ClientContext;
 class LoginMemory;
+class PasswordChange;
 class QCheckBox;
+class QGroupBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -28,14 +30,28 @@ public:
     QCheckBox *const 选择框_记住密码;
     QPushButton *const 按钮_登录;
     QListWidget *const 列表框_教师姓名选择_登录;
+    // Shown once a login was accepted: the logged-in user's own new password, typed twice.
+    QGroupBox *const 分组框_修改登录密码;
+    QLineEdit *const 编辑框_新登录密码;
+    QLineEdit *const 编辑框_确认新登录密码;
     QPushButton *const 按钮_修改登录密码;
 
+Q_SIGNALS:
+    void passwordChangeWanted(); // the user wants to change the default password now
+
 private:
+    QLayout *buildPasswordChange();
+    void pickName();
     void showStoredPassword(const QString &password);
     void login();
+    void loginAccepted();
+    void suggestPasswordChange();
     void changePassword();
+    void passwordChanged(const QString &password);
     void fillNames(const QByteArray &reply);
 
     ClientContext &m_context;
     LoginMemory *m_memory;
+    PasswordChange *m_change;
+    QString m_rememberedName; // the stored password belongs to this name
 };

@@ -28,7 +28,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList PageNames = {u"登录"_s,     u"初始化"_s, u"人员名单"_s,    u"教师名单导入"_s,
+const QStringList PageNames = {u"登录"_s,     u"初始化"_s, u"人员名单"_s,     u"教师名单导入"_s,
                                u"奖励列表"_s, u"关于"_s,   u"修改奖励金额"_s, u"奖励汇总"_s};
 
 constexpr QSize DefaultSize(927, 719);
@@ -42,14 +42,17 @@ MainWindow::MainWindow(ClientContext &context, QWidget *parent)
       透明标签_学年提示(named<QLabel>(外形框1, u"透明标签_学年提示"_s, u"本学期\n（服务器还没告知）"_s)),
       超级列表框1(new NavigationList(外形框1)),
       透明标签_服务器关闭提示(named<QLabel>(外形框1, u"透明标签_服务器关闭提示"_s)),
+      透明标签_自动重连提示(named<QLabel>(外形框1, u"透明标签_自动重连提示"_s)),
       选择夹1(named<QTabWidget>(this, u"选择夹1"_s)),
       透明标签_异步发送提示(named<QLabel>(this, u"透明标签_异步发送提示"_s)),
-      按钮_子夹0(named<QPushButton>(this, u"按钮_子夹0"_s, u"子夹0"_s)),
-      按钮_子夹1(named<QPushButton>(this, u"按钮_子夹1"_s, u"子夹1"_s)),
-      按钮_子夹2(named<QPushButton>(this, u"按钮_子夹2"_s, u"子夹2"_s)),
-      按钮_子夹3(named<QPushButton>(this, u"按钮_子夹3"_s, u"子夹3"_s)),
-      按钮_子夹4(named<QPushButton>(this, u"按钮_子夹4"_s, u"子夹4"_s)),
-      按钮_子夹5(named<QPushButton>(this, u"按钮_子夹5"_s, u"子夹5"_s)),
+      按钮_关闭提示(named<QPushButton>(this, u"按钮_关闭提示"_s, u"知道了"_s)),
+      // Captioned with the page each one opens: the user never sees the controls' own names.
+      按钮_子夹0(named<QPushButton>(this, u"按钮_子夹0"_s, PageNames.at(0))),
+      按钮_子夹1(named<QPushButton>(this, u"按钮_子夹1"_s, PageNames.at(1))),
+      按钮_子夹2(named<QPushButton>(this, u"按钮_子夹2"_s, PageNames.at(2))),
+      按钮_子夹3(named<QPushButton>(this, u"按钮_子夹3"_s, PageNames.at(3))),
+      按钮_子夹4(named<QPushButton>(this, u"按钮_子夹4"_s, PageNames.at(4))),
+      按钮_子夹5(named<QPushButton>(this, u"按钮_子夹5"_s, PageNames.at(5))),
       按钮_连接(named<QPushButton>(this, u"按钮_连接"_s, u"连接"_s)),
       按钮_断开(named<QPushButton>(this, u"按钮_断开"_s, u"重新连接服务器"_s)),
       时钟_启动等待(named<QTimer>(this, u"时钟_启动等待"_s)), m_context(context), m_loginPage(new LoginPage(context)),
@@ -63,15 +66,9 @@ MainWindow::MainWindow(ClientContext &context, QWidget *parent)
     auto *layout = new QVBoxLayout(central);
     layout->addWidget(buildHeader());
     layout->addWidget(buildPages(), 1);
-    layout->addWidget(透明标签_异步发送提示);
+    layout->addWidget(buildNoticeRow());
     layout->addWidget(buildButtons());
     setCentralWidget(central);
-
-    QSizePolicy keepRoom = 透明标签_异步发送提示->sizePolicy();
-    keepRoom.setRetainSizeWhenHidden(true);
-    透明标签_异步发送提示->setSizePolicy(keepRoom);
-    透明标签_异步发送提示->setTextFormat(Qt::PlainText); // notices may carry the server's words
-    透明标签_异步发送提示->hide();
 
     setPage(Page::Login, m_loginPage);
     setPage(Page::Initialization, m_initializationPage);
@@ -89,15 +86,33 @@ MainWindow::MainWindow(ClientContext &context, QWidget *parent)
     connect(m_initializationPage, &InitializationPage::rosterImportWanted, this,
             [this] { showPage(Page::RosterImport); });
     connect(m_initializationPage, &InitializationPage::amountsWanted, this, [this] { showPage(Page::Amounts); });
+    // As if 登录 was chosen in the navigation list, so the page looks the same.
+    connect(m_loginPage, &LoginPage::passwordChangeWanted, this, [this] { navigate(NavigationItem::Login); });
     connect(&m_context.session().router(), &ReplyRouter::loginAccepted, this, [this] {
         Q_EMIT searchGroupsShown(true);
         showPage(Page::Awards);
     });
-    connect(&m_context, &ClientContext::noticeShown, 透明标签_异步发送提示, [this](const QString &text) {
-        透明标签_异步发送提示->setText(text);
-        透明标签_异步发送提示->show();
+    connect(&m_context, &ClientContext::noticeShown, this,
+            [this](const QString &text) { showNoticeText(text, false); });
+    connect(&m_context, &ClientContext::lastingNoticeShown, this, [this](const QString &text) {
+        m_lastingNotice = text;
+        showNoticeText(text, true);
     });
-    connect(&m_context, &ClientContext::noticeHidden, 透明标签_异步发送提示, &QLabel::hide);
+    // A short notice ends; one that must stay comes back until it is dismissed.
+    connect(&m_context, &ClientContext::noticeHidden, this, [this] {
+        if (m_lastingNotice.isEmpty()) {
+            透明标签_异步发送提示->hide();
+            按钮_关闭提示->hide();
+        } else {
+            showNoticeText(m_lastingNotice, true);
+        }
+    });
+    connect(按钮_关闭提示, &QPushButton::clicked, this, [this] {
+        m_lastingNotice.clear();
+        透明标签_异步发送提示->hide();
+        按钮_关闭提示->hide();
+    });
+    connect(m_connection, &ServerConnection::retryStatusChanged, 透明标签_自动重连提示, &QLabel::setText);
     ClientSession &session = m_context.session();
     connect(&session, &ClientSession::connectionStatusChanged, 透明标签_服务器关闭提示, &QLabel::setText);
     connect(&session, &ClientSession::connecting, this, &MainWindow::showConnecting);
@@ -119,8 +134,46 @@ QWidget *MainWindow::buildHeader()
     auto *layout = new QHBoxLayout(外形框1);
     layout->addWidget(透明标签_学年提示);
     layout->addWidget(超级列表框1, 1);
-    layout->addWidget(透明标签_服务器关闭提示);
+    // Wide enough for the longest status, so the navigation list keeps its width as texts change.
+    const int statusWidth =
+        透明标签_服务器关闭提示->fontMetrics().horizontalAdvance(u"30 秒后自动重新连接（第 99 次）"_s);
+    for (QLabel *label : {透明标签_服务器关闭提示, 透明标签_自动重连提示})
+        label->setMinimumWidth(statusWidth + 8);
+    auto *status = new QVBoxLayout;
+    status->addStretch();
+    status->addWidget(透明标签_服务器关闭提示);
+    status->addWidget(透明标签_自动重连提示);
+    status->addStretch();
+    layout->addLayout(status);
     return 外形框1;
+}
+
+// The notice line above the page buttons; it keeps its room while empty, so nothing jumps.
+QWidget *MainWindow::buildNoticeRow()
+{
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(透明标签_异步发送提示, 1);
+    layout->addWidget(按钮_关闭提示);
+    for (QWidget *widget : {static_cast<QWidget *>(透明标签_异步发送提示), static_cast<QWidget *>(按钮_关闭提示)}) {
+        QSizePolicy keepRoom = widget->sizePolicy();
+        keepRoom.setRetainSizeWhenHidden(true);
+        widget->setSizePolicy(keepRoom);
+        widget->hide();
+    }
+    透明标签_异步发送提示->setTextFormat(Qt::PlainText); // notices may carry the server's words
+    透明标签_异步发送提示->setWordWrap(true);
+    // A path or a fingerprint in a notice can be selected and copied.
+    透明标签_异步发送提示->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    return row;
+}
+
+void MainWindow::showNoticeText(const QString &text, bool lasting)
+{
+    透明标签_异步发送提示->setText(text);
+    透明标签_异步发送提示->show();
+    按钮_关闭提示->setVisible(lasting);
 }
 
 QWidget *MainWindow::buildPages()
@@ -190,6 +243,7 @@ void MainWindow::setSideWidget(QWidget *widget)
 void MainWindow::startUp()
 {
     透明标签_服务器关闭提示->clear();
+    透明标签_自动重连提示->clear();
     时钟_启动等待->setInterval(m_context.timings().countdownTick);
     for (QPushButton *button : {m_initializationPage->按钮_初始化, m_loginPage->按钮_登录}) {
         button->setText(QString::number(CountdownStart));

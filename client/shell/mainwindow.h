@@ -45,8 +45,10 @@ public:
     QLabel *const 透明标签_学年提示;
     NavigationList *const 超级列表框1;
     QLabel *const 透明标签_服务器关闭提示;
+    QLabel *const 透明标签_自动重连提示; // under the status: when the client tries again by itself
     QTabWidget *const 选择夹1;
     QLabel *const 透明标签_异步发送提示;
+    QPushButton *const 按钮_关闭提示; // dismisses a notice that stays
     QPushButton *const 按钮_子夹0;
     QPushButton *const 按钮_子夹1;
     QPushButton *const 按钮_子夹2;
@@ -71,6 +73,8 @@ private:
     QWidget *buildHeader();
     QWidget *buildPages();
     QWidget *buildButtons();
+    QWidget *buildNoticeRow();
+    void showNoticeText(const QString &text, bool lasting);
     void restoreGeometry();
     void saveAndDisconnect();
     void showConnecting(bool active);
@@ -85,4 +89,5 @@ private:
     QWidget *m_sideArea = nullptr;
     QList<QVBoxLayout *> m_pageLayouts;
     QString m_statusBeforeConnecting;
+    QString m_lastingNotice; // shown again when a short notice ends, until dismissed
 };

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -101,6 +102,8 @@ private Q_SLOTS:
     void printsAndKeepsFingerprint();
     void fingerprintOnlyReads_data();
     void fingerprintOnlyReads();
+    void helpInChinese_data();
+    void helpInChinese();
 };
 
 void TestServerProgram::createsDatabaseOnce()
@@ -179,6 +182,28 @@ void TestServerProgram::fingerprintOnlyReads()
     QVERIFY2(shown.output.contains(says), qPrintable(shown.output));
     QCOMPARE(QDir(serverFolder).entryList({u"server.*"_s}, QDir::Files), QStringList());
     QVERIFY(!QFileInfo::exists(run.directory.filePath(u"nowhere"_s)));
+}
+
+void TestServerProgram::helpInChinese_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::newRow("server") << QStringLiteral(TAVRELO_SERVER_PROGRAM);
+    QTest::newRow("server-headless") << QStringLiteral(TAVRELO_HEADLESS_SERVER_PROGRAM);
+}
+
+// --help reads in Chinese, as the client's does, Qt's own lines included.
+void TestServerProgram::helpInChinese()
+{
+    QFETCH(QString, program);
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + u"/qtbase_zh_CN.qm"_s))
+        QSKIP("Qt's Chinese texts are not installed here");
+    RunDirectory run(program);
+    const Run help = runServer(run, {u"--help"_s});
+    QCOMPARE(help.exitCode, 0);
+    for (const QString &english : {u"Usage:"_s, u"Options:"_s, u"Displays"_s})
+        QVERIFY2(!help.output.contains(english), qPrintable(help.output));
+    for (const QString &chinese : {u"--port <N>"_s, u"监听的端口"_s, u"运行目录："_s})
+        QVERIFY2(help.output.contains(chinese), qPrintable(help.output));
 }
 
 void TestServerProgram::newDatabaseContents()

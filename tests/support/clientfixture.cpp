@@ -71,6 +71,10 @@ void ClientFixture::shorten(ShellTimings &timings)
     timings.countdownTick = 20;
     timings.reconnectPause = 50;
     timings.semesterWait = 50;
+    // A test that wants the client to try again by itself shortens these; for the others a try of
+    // its own never comes in the middle.
+    timings.retryFirst = 600000;
+    timings.retryLongest = 600000;
 }
 
 TestServer &ClientFixture::server()

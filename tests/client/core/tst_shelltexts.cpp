@@ -5,6 +5,7 @@
 #include "requests.h"
 #include "semesterchoices.h"
 #include "shellrequests.h"
+#include "shelltimings.h"
 
 #include <QTest>
 
@@ -31,6 +32,10 @@ private Q_SLOTS:
     void semesterLists();
     void semesterWords_data();
     void semesterWords();
+    void retryPauses_data();
+    void retryPauses();
+    void writeRequests_data();
+    void writeRequests();
 };
 
 void TestShellTexts::requests_data()
@@ -217,6 +222,51 @@ void TestShellTexts::semesterWords()
     QFETCH(QString, months);
     QCOMPARE(semesterTitle(code), title);
     QCOMPARE(semesterMonths(code), months);
+}
+
+void TestShellTexts::retryPauses_data()
+{
+    QTest::addColumn<int>("attempt");
+    QTest::addColumn<int>("pause");
+    QTest::newRow("first") << 0 << 3000;
+    QTest::newRow("second") << 1 << 6000;
+    QTest::newRow("third") << 2 << 12000;
+    QTest::newRow("fourth") << 3 << 24000;
+    QTest::newRow("fifth reaches the longest") << 4 << 30000;
+    QTest::newRow("and stays there") << 40 << 30000;
+}
+
+// A server that went away is tried again after a few seconds, then less and less often, never
+// more than half a minute apart.
+void TestShellTexts::retryPauses()
+{
+    QFETCH(int, attempt);
+    QFETCH(int, pause);
+    QCOMPARE(retryPause(ShellTimings(), attempt), pause);
+}
+
+void TestShellTexts::writeRequests_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<bool>("write");
+    QTest::newRow("password change") << loginPasswordChangeRequest(u"x"_s, u"张三"_s, u"2018B"_s) << true;
+    QTest::newRow("semester choice") << semesterChoiceRequest(u"2018B"_s) << true;
+    QTest::newRow("award insert") << buildInsertRequest(u"插入绩效奖励"_s, u"绩效考核表"_s, u"张三"_s, {}, u"姓名"_s,
+                                                        u"'张三'"_s, u"2018B"_s, u"张三"_s)
+                                  << true;
+    QTest::newRow("roster delete") << buildDeleteRequest(u"删除姓名"_s, u"教师名单表"_s, u" where id=1"_s, u"管理员"_s)
+                                   << true;
+    QTest::newRow("login") << loginRequest(u"张三"_s, u"x"_s, semesterFilterFor(u"2018B"_s)) << false;
+    QTest::newRow("award read") << buildSelectRequest(u"查询奖励全表"_s, u"绩效考核表"_s) << false;
+    QTest::newRow("a name that looks like a command")
+        << buildSelectRequest(u"查询名单全表"_s, u"教师名单表"_s, u"插入姓名"_s) << false;
+}
+
+void TestShellTexts::writeRequests()
+{
+    QFETCH(QString, request);
+    QFETCH(bool, write);
+    QCOMPARE(isWriteRequest(request), write);
 }
 
 QTEST_GUILESS_MAIN(TestShellTexts)

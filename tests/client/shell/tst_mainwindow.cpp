@@ -5,6 +5,7 @@
 #include "loginpage.h"
 #include "protocol.h"
 #include "replyrouter.h"
+#include "windowdriver.h"
 #ifndef Q_OS_WIN
 #include "secretservice.h"
 #endif
@@ -47,6 +48,9 @@ private Q_SLOTS:
     void rememberBoxes();
     void fileWithoutLoginElement();
     void loginByKeyboard();
+    void pickingANameClearsThePassword_data();
+    void pickingANameClearsThePassword();
+    void loginWithoutConnection();
     void fileDialogsInChinese_data();
     void fileDialogsInChinese();
     void geometryRoundTrip();
@@ -60,6 +64,7 @@ private Q_SLOTS:
     void initializationChecks();
     void initializationPasswordFromSettings();
     void laterNoticeHiddenByEarlierPeriod();
+    void lastingNoticeStaysUntilDismissed();
     void checksBeforeWrites();
     void clearPasswordMovesToStore();
     void passwordCannotBeRemembered(); // last: it ends the store
@@ -325,6 +330,46 @@ void TestMainWindow::loginByKeyboard()
     QVERIFY(!button->isEnabled()); // paused as after a click
 }
 
+void TestMainWindow::pickingANameClearsThePassword_data()
+{
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("another name") << u"李四"_s << QString();
+    QTest::newRow("the same name again") << u"张三"_s << u"zs-secret"_s;
+}
+
+// The next teacher at the desk never starts with the password the one before typed.
+void TestMainWindow::pickingANameClearsThePassword()
+{
+    QFETCH(QString, picked);
+    QFETCH(QString, password);
+    ClientFixture fixture;
+    MainWindow &window = fixture.start();
+    WindowDriver driver(window);
+    driver.find<QListWidget>(u"列表框_教师姓名选择_登录"_s)->addItems({u"张三"_s, u"李四"_s});
+    driver.pickInList(u"列表框_教师姓名选择_登录"_s, u"张三"_s);
+    driver.find<QLineEdit>(u"编辑框_登录密码"_s)->setText(u"zs-secret"_s);
+    driver.pickInList(u"列表框_教师姓名选择_登录"_s, picked);
+    QCOMPARE(driver.find<QLineEdit>(u"编辑框_登录用户名"_s)->text(), picked);
+    QCOMPARE(driver.find<QLineEdit>(u"编辑框_登录密码"_s)->text(), password);
+}
+
+// 登录 without a server says so instead of nothing.
+void TestMainWindow::loginWithoutConnection()
+{
+    ClientFixture fixture;
+    MainWindow &window = fixture.start();
+    WindowDriver driver(window);
+    driver.find<QListWidget>(u"列表框_教师姓名选择_登录"_s)->addItem(u"张三"_s);
+    driver.pickInList(u"列表框_教师姓名选择_登录"_s, u"张三"_s);
+    driver.find<QLineEdit>(u"编辑框_登录密码"_s)->setText(u"abc"_s);
+    driver.click(u"按钮_登录"_s);
+    auto *notice = driver.find<QLabel>(u"透明标签_异步发送提示"_s);
+    QVERIFY(!notice->isHidden());
+    QVERIFY2(notice->text().startsWith(u"没有连接服务器，无法登录"_s), qPrintable(notice->text()));
+    QCOMPARE(fixture.context->session().state().loggedIn, 0);
+}
+
 // The export dialog says everything in Chinese, whatever the system's language.
 void TestMainWindow::fileDialogsInChinese_data()
 {
@@ -503,7 +548,7 @@ void TestMainWindow::pageButtons()
                                Page::RosterImport, Page::Awards,         Page::About};
     for (int i = pages.size() - 1; i >= 0; --i) {
         auto *button = fixture.find<QPushButton>(u"按钮_子夹"_s + QString::number(i));
-        QCOMPARE(button->text(), u"子夹"_s + QString::number(i));
+        QCOMPARE(button->text(), window.选择夹1->tabText(int(pages[i]))); // never the control's own name
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(window.选择夹1->currentIndex(), int(pages[i]));
     }
@@ -599,6 +644,36 @@ void TestMainWindow::laterNoticeHiddenByEarlierPeriod()
     QCOMPARE(atFirstHide, QStringList({u"第二"_s, u"hidden"_s}));
 }
 
+// A notice to be read or copied (a path, a fingerprint) stays, selectable, until 知道了; a short
+// notice shown meanwhile fades and leaves it there.
+void TestMainWindow::lastingNoticeStaysUntilDismissed()
+{
+    ClientFixture fixture;
+    MainWindow &window = fixture.start();
+    WindowDriver driver(window);
+    auto *label = driver.find<QLabel>(u"透明标签_异步发送提示"_s);
+    auto *dismiss = driver.find<QPushButton>(u"按钮_关闭提示"_s);
+    QVERIFY(dismiss->isHidden());
+    const QString path = u"无法打开名单模板，请手动打开：/home/老师/user/打开的模板文件.xls"_s;
+    fixture.context->showLastingNotice(path);
+    QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QTest::qWait(3 * fixture.context->timings().notice);
+    QVERIFY(!label->isHidden());
+    QCOMPARE(label->text(), path);
+
+    fixture.context->showNotice(u"已保存"_s);
+    QCOMPARE(label->text(), u"已保存"_s);
+    QVERIFY(dismiss->isHidden());
+    QTRY_COMPARE(label->text(), path);
+    QVERIFY(!label->isHidden());
+    QVERIFY(!dismiss->isHidden());
+
+    driver.click(u"按钮_关闭提示"_s);
+    QVERIFY(label->isHidden());
+    fixture.context->showNotice(u"已删除"_s);
+    QTRY_VERIFY(label->isHidden()); // the dismissed one does not come back
+}
+
 void TestMainWindow::checksBeforeWrites()
 {
     ClientFixture fixture;
@@ -652,8 +727,9 @@ void TestMainWindow::passwordCannotBeRemembered()
     page.选择框_记住密码->setChecked(true);
     QTest::mouseClick(page.按钮_登录, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(fixture.dialogs.shown().size(), 1, 20000);
-    QVERIFY2(fixture.dialogs.shown().first().startsWith(u"无法记住密码"_s),
-             qPrintable(fixture.dialogs.shown().first()));
+    const QString told = fixture.dialogs.shown().first();
+    QVERIFY2(told.startsWith(u"无法记住密码：这台计算机上没有可用的密码存储"_s), qPrintable(told));
+    QVERIFY2(!told.contains(QRegularExpression(u"[A-Za-z]"_s)), qPrintable(told)); // not the store's English
     QVERIFY(!page.选择框_记住密码->isChecked());
     QCOMPARE(fixture.setting(u"@1/登录/@2"_s), QString());
     QCOMPARE(fixture.setting(u"@1/登录/@4"_s), u"假"_s);

@@ -11,6 +11,7 @@
 #include "serverconnection.h"
 #include "testserver.h"
 #include "tlstesting.h"
+#include "windowdriver.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -58,6 +59,12 @@ private Q_SLOTS:
     void trustNewCertificate();
     void otherServerRefused_data();
     void otherServerRefused();
+    void firstUseNoticeStays();
+    void serverGoneAndBack();
+    void writeWithoutServerNotSaved();
+    void defaultPasswordSuggestsChange();
+    void passwordChangeChecks_data();
+    void passwordChangeChecks();
 
 private:
     MainWindow &startConnected();
@@ -253,6 +260,8 @@ void TestShellServer::loginSuccessAndFailure()
     QTRY_COMPARE(m_notices->count(), 1);
     QCOMPARE(m_notices->at(0).at(0).toString(), u"登录成功：张三（教导处主任）"_s);
     QCOMPARE(context.session().state().loggedIn, 1);
+    QVERIFY(m_fixture->dialogs.shown().isEmpty()); // not the default password: nothing suggested
+    QVERIFY(!window.loginPage().分组框_修改登录密码->isHidden());
     QCOMPARE(window.选择夹1->currentIndex(), int(Page::Awards));
     QCOMPARE(groups.count(), 1);
     QCOMPARE(groups.at(0).at(0).toBool(), true);
@@ -557,6 +566,157 @@ void TestShellServer::otherServerRefused()
     QCOMPARE(m_fixture->dialogs.shown().size(), 2);
     QTest::qWait(200);
     QCOMPARE(m_filled->count(), 0); // no greeting was ever handled
+}
+
+// The fingerprint, 95 characters to compare with the server's, stays until it is dismissed.
+void TestShellServer::firstUseNoticeStays()
+{
+    const QString fingerprint = m_fixture->server().core().fingerprint();
+    MainWindow &window = startConnected();
+    WindowDriver driver(window);
+    waitForGreeting();
+    QTest::qWait(3 * m_fixture->context->timings().notice);
+    auto *label = driver.find<QLabel>(u"透明标签_异步发送提示"_s);
+    QVERIFY(!label->isHidden());
+    QVERIFY2(label->text().contains(fingerprint), qPrintable(label->text()));
+    QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+    driver.click(u"按钮_关闭提示"_s);
+    QVERIFY(label->isHidden());
+}
+
+// The server stops: 登录 says there is no connection, the client tries again by itself after
+// growing pauses shown under the status, and once the server is back it is connected, greeted and
+// logged in again without a click.
+void TestShellServer::serverGoneAndBack()
+{
+    MainWindow &window = startConnected();
+    WindowDriver driver(window);
+    ClientContext &context = *m_fixture->context;
+    waitForGreeting();
+    logIn(u"abc"_s);
+    QTRY_COMPARE(context.session().state().loggedIn, 1);
+    context.timings().retryFirst = 100;
+    context.timings().retryLongest = 400;
+    QStringList retries;
+    connect(&window.connection(), &ServerConnection::retryStatusChanged, this, [&](const QString &text) {
+        if (!text.isEmpty() && !retries.contains(text.section(u'（', 1)))
+            retries << text.section(u'（', 1);
+    });
+
+    m_fixture->server().stop();
+    QTRY_COMPARE(window.透明标签_服务器关闭提示->text(), u"服务器已经退出或是未连接！"_s);
+    QTRY_VERIFY(window.透明标签_自动重连提示->text().contains(u"秒后自动重新连接"_s));
+    driver.navigate(u"登录"_s);
+    m_notices->clear();
+    driver.click(u"按钮_登录"_s);
+    QCOMPARE(m_notices->count(), 1);
+    QVERIFY2(m_notices->at(0).at(0).toString().startsWith(u"没有连接服务器，无法登录"_s),
+             qPrintable(m_notices->at(0).at(0).toString()));
+    QTRY_VERIFY_WITH_TIMEOUT(retries.size() >= 3, 15000);
+    QCOMPARE(retries.mid(0, 3), QStringList({u"第 1 次）"_s, u"第 2 次）"_s, u"第 3 次）"_s}));
+
+    QVERIFY(m_fixture->server().start()); // the same certificate, on a port of its own
+    window.initializationPage().编辑框_端口->setText(QString::number(m_fixture->server().port()));
+    QTRY_COMPARE_WITH_TIMEOUT(window.透明标签_服务器关闭提示->text(), u"连接服务器成功！"_s, 15000);
+    QVERIFY(window.透明标签_自动重连提示->text().isEmpty());
+    waitForGreeting(2);
+    QSignalSpy awards(&context.session().router(), &ReplyRouter::awardsArrived);
+    context.session().send(awardsRequest());
+    QVERIFY(awards.wait(10000)); // the login was renewed on the new connection
+    QCOMPARE(context.session().state().loggedIn, 1);
+}
+
+// A change made while the server is gone is not dropped without a word.
+void TestShellServer::writeWithoutServerNotSaved()
+{
+    MainWindow &window = startConnected();
+    WindowDriver driver(window);
+    waitForGreeting();
+    logIn(u"abc"_s);
+    QTRY_COMPARE(m_fixture->context->session().state().loggedIn, 1);
+    m_fixture->server().stop();
+    QTRY_COMPARE(m_fixture->context->session().state().connected, 0);
+
+    driver.navigate(u"登录"_s);
+    driver.find<QLineEdit>(u"编辑框_新登录密码"_s)->setText(u"new-secret"_s);
+    driver.find<QLineEdit>(u"编辑框_确认新登录密码"_s)->setText(u"new-secret"_s);
+    driver.click(u"按钮_修改登录密码"_s);
+    QCOMPARE(m_fixture->dialogs.shown(), QStringList{u"没有连接服务器，登录密码没有修改"_s});
+    auto *label = driver.find<QLabel>(u"透明标签_异步发送提示"_s);
+    QCOMPARE(label->text(), u"没有连接服务器，刚才的修改没有保存。连接恢复后请再做一次。"_s);
+    QTest::qWait(3 * m_fixture->context->timings().notice);
+    QVERIFY(!label->isHidden()); // stays until dismissed
+    QCOMPARE(m_fixture->context->session().state().loginPassword, u"abc"_s);
+}
+
+// A login with the name's initials is answered with the suggestion to change it; Yes leads to the
+// boxes, and the change is confirmed only once the server took it.
+void TestShellServer::defaultPasswordSuggestsChange()
+{
+    QVERIFY(m_fixture->server().exec(u"insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码) "
+                                     "values('王五','班主任','数学','无','2018B','管理员','无','ww')"_s));
+    MainWindow &window = startConnected();
+    WindowDriver driver(window);
+    ClientContext &context = *m_fixture->context;
+    waitForGreeting();
+    m_fixture->dialogs.answerConfirm(true);
+    logIn(u"ww"_s, u"王五"_s);
+    QTRY_COMPARE(m_fixture->dialogs.shown().size(), 1);
+    QVERIFY2(m_fixture->dialogs.shown().first().contains(u"默认密码"_s), qPrintable(m_fixture->dialogs.shown().first()));
+    QTRY_COMPARE(driver.pageTitle(), u"登录"_s);
+    QVERIFY(!driver.find<QGroupBox>(u"分组框_修改登录密码"_s)->isHidden());
+
+    driver.find<QLineEdit>(u"编辑框_新登录密码"_s)->setText(u"wang-5"_s);
+    driver.find<QLineEdit>(u"编辑框_确认新登录密码"_s)->setText(u"wang-5"_s);
+    m_notices->clear();
+    driver.click(u"按钮_修改登录密码"_s);
+    QTRY_VERIFY(!m_notices->isEmpty());
+    QCOMPARE(m_notices->last().at(0).toString(), u"登录密码已修改，下次登录请用新密码。"_s);
+    QCOMPARE(context.session().state().loginPassword, u"wang-5"_s);
+    QVERIFY(!m_fixture->server().rows(u"select 密码 from 教师名单表 where 姓名='王五'"_s).value(0).value(0).contains(
+        u"wang-5"_s)); // kept as a hash
+
+    m_notices->clear();
+    logIn(u"ww"_s, u"王五"_s);
+    QTRY_COMPARE(m_notices->count(), 1);
+    QVERIFY(m_notices->at(0).at(0).toString().startsWith(u"登录失败"_s));
+    QTRY_VERIFY(window.loginPage().按钮_登录->isEnabled());
+    logIn(u"wang-5"_s, u"王五"_s);
+    QTRY_COMPARE(m_notices->count(), 2);
+    QCOMPARE(m_notices->at(1).at(0).toString(), u"班主任用户登录_成功"_s);
+    QCOMPARE(m_fixture->dialogs.shown().size(), 1); // no suggestion any more
+}
+
+void TestShellServer::passwordChangeChecks_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("repeated");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("empty") << QString() << QString() << u"请输入新密码"_s;
+    QTest::newRow("typed differently") << u"abc1"_s << u"abc2"_s << u"两次输入的新密码不一样，请重新输入"_s;
+    QTest::newRow("the default again") << u"zs"_s << u"zs"_s << u"新密码不能是默认密码（姓名的拼音首字母）"_s;
+}
+
+// What cannot be a new password is refused before anything is sent; the old one still logs in.
+void TestShellServer::passwordChangeChecks()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, repeated);
+    QFETCH(QString, told);
+    MainWindow &window = startConnected();
+    WindowDriver driver(window);
+    waitForGreeting();
+    logIn(u"abc"_s);
+    QTRY_COMPARE(m_fixture->context->session().state().loggedIn, 1);
+    driver.navigate(u"登录"_s);
+    driver.find<QLineEdit>(u"编辑框_新登录密码"_s)->setText(typed);
+    driver.find<QLineEdit>(u"编辑框_确认新登录密码"_s)->setText(repeated);
+    driver.click(u"按钮_修改登录密码"_s);
+    QCOMPARE(m_fixture->dialogs.shown(), QStringList{told});
+    m_notices->clear();
+    logIn(u"abc"_s);
+    QTRY_COMPARE(m_notices->count(), 1);
+    QCOMPARE(m_notices->at(0).at(0).toString(), u"教导处主任用户登录_成功"_s);
 }
 
 QTEST_MAIN(TestShellServer)
