@@ -496,12 +496,13 @@ void TestReportPage::readsAgainAfterAwardsChanged()
     f.find<QLineEdit>(u"编辑框_奖励金额"_s)->setText(u"800"_s);
     driver.click(u"按钮_添加奖励_异步"_s);
     QTRY_COMPARE(f.server().rows(u"select count(*) from 绩效考核表"_s).value(0).value(0), u"5"_s);
-    QVERIFY2(f.find<QLabel>(u"透明标签_汇总时间"_s)->text().endsWith(u"（此后奖励有改动，请重新生成汇总）"_s),
-             qPrintable(f.find<QLabel>(u"透明标签_汇总时间"_s)->text()));
+    auto *made = f.find<QLabel>(u"透明标签_汇总时间"_s);
+    QVERIFY(made);
+    QVERIFY2(made->text().endsWith(u"（此后奖励有改动，请重新生成汇总）"_s), qPrintable(made->text()));
 
     driver.click(u"按钮_奖励汇总"_s);
     QTRY_COMPARE(f.page().透明标签_汇总提示->text(), u"2017A　2017学年第一学期：2 位教师，4 个奖项，共计 1250.50 元"_s);
-    QVERIFY(!f.find<QLabel>(u"透明标签_汇总时间"_s)->text().contains(u"改动"_s));
+    QVERIFY(!made->text().contains(u"改动"_s));
 }
 
 void TestReportPage::searchHiddenOnTheReport()
@@ -525,19 +526,22 @@ void TestReportPage::searchHiddenOnTheReport()
     QVERIFY(search->isVisibleTo(&window));
 }
 
-// The filter box shows its hint whole beside its clear button, at the default size and the smallest.
+// The filter box shows its hint whole beside its clear button, at the default size and at the
+// narrowest a layout may make it.
 void TestReportPage::filterHintWhole()
 {
     Report f;
     QVERIFY(f.ok);
     MainWindow &window = f.app->window();
+    window.resize(927, 719);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(f.openReport());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QLineEdit *filter = f.page().编辑框_汇总筛选;
-    for (const QSize size : {QSize(927, 719), QSize(100, 100)}) {
-        window.resize(size); // the window takes no less than its layouts need
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int narrowest = filter->minimumWidth() > 0 ? filter->minimumWidth() : filter->minimumSizeHint().width();
+    for (const int width : {filter->width(), narrowest}) {
+        filter->resize(width, filter->height());
         QStyleOptionFrame option;
         option.initFrom(filter);
         option.rect = filter->rect();
@@ -550,8 +554,7 @@ void TestReportPage::filterHintWhole()
                 text.setRight(std::min(text.right(), button->x() - 1));
         }
         const int hint = filter->fontMetrics().horizontalAdvance(filter->placeholderText());
-        QVERIFY2(text.width() >= hint + 4,
-                 qPrintable(u"%1 px: %2 < %3"_s.arg(window.width()).arg(text.width()).arg(hint)));
+        QVERIFY2(text.width() >= hint + 4, qPrintable(u"%1 px: %2 < %3"_s.arg(width).arg(text.width()).arg(hint)));
     }
 }
 
