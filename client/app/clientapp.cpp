@@ -12,6 +12,7 @@
 #include "searchpanel.h"
 
 #include <QPushButton>
+#include <QTabWidget>
 
 ClientApp::ClientApp(const QString &runDirectory, Dialogs &dialogs)
     : m_context(std::make_unique<ClientContext>(runDirectory, dialogs)),
@@ -48,7 +49,14 @@ void ClientApp::wire(RosterPage &rosterPage, ImportPage &importPage, AwardPage &
     QObject::connect(&rosterPage, &RosterPage::nameBoxesToClear, &rosterPage, clearNameBoxes);
     QObject::connect(&awardPage, &AwardPage::nameBoxesToClear, &rosterPage, clearNameBoxes);
 
-    QObject::connect(&window, &MainWindow::searchGroupsShown, &searchPanel, &QWidget::setVisible);
+    // The search narrows the award list; the report chooses its own period and people.
+    QObject::connect(&window, &MainWindow::searchGroupsShown, &searchPanel, [this, &searchPanel](bool shown) {
+        m_searchShown = shown;
+        searchPanel.setVisible(shown && m_window->选择夹1->currentIndex() != int(Page::Report));
+    });
+    QObject::connect(window.选择夹1, &QTabWidget::currentChanged, &searchPanel, [this, &searchPanel](int page) {
+        searchPanel.setVisible(m_searchShown && page != int(Page::Report));
+    });
     QObject::connect(&window, &MainWindow::teacherChoiceReset, &searchPanel, &SearchPanel::resetTeacherChoice);
     QObject::connect(&window, &MainWindow::loginPageShownWhileLoggedIn, &rosterPage, [&] {
         rosterPage.clearTable();
@@ -72,9 +80,11 @@ void ClientApp::wire(RosterPage &rosterPage, ImportPage &importPage, AwardPage &
     QObject::connect(&reportPage.read(), &ReportRead::postsArrived, &awardPage, &AwardPage::showRosterPost);
     QObject::connect(&searchPanel, &SearchPanel::teacherChoiceReset, &awardPage, &AwardPage::clearStatisticsText);
     QObject::connect(&searchPanel, &SearchPanel::allTeachersChosen, &awardPage, &AwardPage::clearAwardFields);
+    QObject::connect(&searchPanel, &SearchPanel::sortChosen, &awardPage, &AwardPage::showInNewOrder);
     QObject::connect(awardPage.按钮_奖励汇总, &QPushButton::clicked, &reportPage, &ReportPage::open);
     QObject::connect(&reportPage, &ReportPage::opened, &window, [&window] { window.showPage(Page::Report); });
     QObject::connect(&reportPage, &ReportPage::awardsWanted, &window, [&window] { window.showPage(Page::Awards); });
+    QObject::connect(&awardPage, &AwardPage::awardsWritten, &reportPage, &ReportPage::noteAwardsWritten);
 
     QObject::connect(&searchPanel, &SearchPanel::authorsChosen, &awardPage, [&awardPage](bool own) {
         awardPage.clearStatisticsText();

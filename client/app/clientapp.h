@@ -36,4 +36,5 @@ private:
 
     std::unique_ptr<ClientContext> m_context; // outlives the window, which saves through it on close
     std::unique_ptr<MainWindow> m_window;
+    bool m_searchShown = false; // the search groups are wanted beside the award pages
 };

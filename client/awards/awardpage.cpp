@@ -1,23 +1,24 @@
 #include "awardpage.h"
 
 #include "awardeditgroup.h"
-#include "awardsearch.h"
 #include "awardreply.h"
 #include "awardrequests.h"
+#include "awardsearch.h"
 #include "awardtablemodel.h"
 #include "awardworkbook.h"
 #include "buttonpause.h"
 #include "clientcontext.h"
 #include "combos.h"
 #include "dialogs.h"
+#include "keptroom.h"
 #include "namecleaning.h"
 #include "pinyin.h"
 #include "protocol.h"
 #include "replyrouter.h"
 #include "rosterreplies.h"
 #include "statisticsgroup.h"
-#include "wholenumbers.h"
 #include "visibletext.h"
+#include "wholenumbers.h"
 #include "widgetnames.h"
 
 #include <QDir>
@@ -84,6 +85,9 @@ AwardPage::AwardPage(ClientContext &context, QWidget *parent)
 
 QWidget *AwardPage::buildButtons()
 {
+    // "全部录入者" hides the edit buttons; the others stay where the hand expects them.
+    for (QPushButton *button : {按钮_删除奖励_异步, 按钮_添加奖励_异步, 按钮_修改奖励_异步})
+        keepRoomWhenHidden(button);
     auto *buttons = new QWidget(this);
     auto *layout = new QGridLayout(buttons);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -144,6 +148,14 @@ void AwardPage::showRosterPost(const QHash<QString, QString> &posts)
     const auto found = posts.constFind(分组框_添加修改_名单1->编辑框_姓名_奖励->text());
     if (found != posts.constEnd())
         selectText(分组框_添加修改_名单1->组合框_职务_奖励, *found);
+}
+
+void AwardPage::showInNewOrder()
+{
+    // The order is the server's (pinyin, the levels as 工作类别表 lists them); without a connection
+    // the rows stay as they are and the next read brings the order.
+    if (m_model->rowCount() > 0 && m_context.session().state().connected != 0)
+        requestAwards();
 }
 
 void AwardPage::readAwards()
@@ -209,22 +221,32 @@ bool AwardPage::nameAcceptable()
     return true;
 }
 
-// A separator inside a value would cut the request or every later reply into the wrong fields.
+// An award without a name says nothing in any list or report. A separator inside it would cut the
+// request or every later reply into the wrong fields.
 bool AwardPage::awardNameAcceptable()
 {
-    const QString awardName = 分组框_添加修改_名单1->编辑框_奖励名称->text();
-    if (!awardName.contains(proto::FieldSeparator) && !awardName.contains(proto::sep::Awards))
-        return true;
-    m_context.showNotice(u"奖励名称中不能有“@@”或“$$”"_s);
-    return false;
+    QLineEdit *box = 分组框_添加修改_名单1->编辑框_奖励名称;
+    const QString awardName = box->text();
+    if (awardName.trimmed().isEmpty())
+        return refuseInput(box, u"请输入奖励名称"_s);
+    if (awardName.contains(proto::FieldSeparator) || awardName.contains(proto::sep::Awards))
+        return refuseInput(box, u"奖励名称中不能有“@@”或“$$”"_s);
+    return true;
 }
 
 // The server stores whole yuan of at most nine digits; anything else would be refused unseen.
 bool AwardPage::amountAcceptable()
 {
-    if (awards::isWholeNumber(分组框_添加修改_名单1->编辑框_奖励金额->text()))
-        return true;
-    m_context.showNotice(u"奖励金额须为1至9位的整数"_s);
+    QLineEdit *box = 分组框_添加修改_名单1->编辑框_奖励金额;
+    return awards::isWholeNumber(box->text()) || refuseInput(box, u"奖励金额须为1至9位的整数"_s);
+}
+
+// The notice names the box; the cursor waits in it.
+bool AwardPage::refuseInput(QLineEdit *box, const QString &notice)
+{
+    m_context.showNotice(notice);
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
     return false;
 }
 
@@ -236,6 +258,7 @@ void AwardPage::sendWrite(const std::optional<QString> &request, QPushButton *bu
         return;
     }
     m_context.session().send(*request);
+    Q_EMIT awardsWritten();
     requestAwards();
     m_context.showNotice(action + u"已发送，奖励表已重新读取"_s);
     pauseButton(button, m_context.timings().buttonPause, [this] { Q_EMIT nameBoxesToClear(); });

@@ -8,6 +8,7 @@
 class AwardEditGroup;
 class AwardTableModel;
 class ClientContext;
+class QLineEdit;
 class QPushButton;
 class QTableView;
 class StatisticsGroup;
@@ -29,6 +30,8 @@ public:
     // A teacher picked in the list: fresh edit fields with that name, no statistics until the next read.
     void showPickedTeacher(const QString &name);
     void clearNameBox();
+    // The search's order changed: rows on show are read again in it, the edit fields left as they are.
+    void showInNewOrder();
     // The roster's posts arrived: the teacher in the name box gets theirs, if the roster has one.
     void showRosterPost(const QHash<QString, QString> &posts);
 
@@ -46,6 +49,7 @@ public:
 
 Q_SIGNALS:
     void nameBoxesToClear(); // after a read, and after a write once its pause is over
+    void awardsWritten();    // an add, change or delete went to the server
 
 private:
     QWidget *buildButtons();
@@ -66,6 +70,8 @@ private:
     bool nameAcceptable();
     bool awardNameAcceptable();
     bool amountAcceptable();
+    // Shows the notice and puts the cursor into the box it is about; always false.
+    bool refuseInput(QLineEdit *box, const QString &notice);
     void requestAwards();
     // Sends the write, then reads the table again; `action` names it in the notice.
     void sendWrite(const std::optional<QString> &request, QPushButton *button, const QString &action);

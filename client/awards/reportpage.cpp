@@ -3,10 +3,11 @@
 #include "clientcontext.h"
 #include "combos.h"
 #include "dialogs.h"
+#include "replyrouter.h"
 #include "reportamount.h"
 #include "reportchartview.h"
+#include "reportmade.h"
 #include "reportpdf.h"
-#include "replyrouter.h"
 #include "reportread.h"
 #include "reportsortproxy.h"
 #include "reporttablemodel.h"
@@ -16,7 +17,6 @@
 #include "widgetnames.h"
 
 #include <QComboBox>
-#include <QDate>
 #include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -35,6 +35,7 @@ ReportPage::ReportPage(ClientContext &context, QWidget *parent)
       按钮_生成汇总(named<QPushButton>(this, u"按钮_生成汇总"_s, u"生成汇总"_s)),
       编辑框_汇总筛选(named<QLineEdit>(this, u"编辑框_汇总筛选"_s)),
       透明标签_汇总提示(named<QLabel>(this, u"透明标签_汇总提示"_s)),
+      透明标签_汇总时间(named<QLabel>(this, u"透明标签_汇总时间"_s)),
       超级列表框_奖励汇总(named<ReportTableView>(this, u"超级列表框_奖励汇总"_s)),
       图表区_奖励汇总(new ReportChartView(this)),
       按钮_汇总导出表格(named<QPushButton>(this, u"按钮_汇总导出表格"_s, u"导出表格"_s)),
@@ -51,7 +52,13 @@ ReportPage::ReportPage(ClientContext &context, QWidget *parent)
     fitToEntries(组合框_汇总时段);
     编辑框_汇总筛选->setPlaceholderText(u"按姓名筛选"_s);
     编辑框_汇总筛选->setClearButtonEnabled(true);
+    // The hint whole, with the clear button's room beside it, however narrow the window.
+    const QFontMetrics metrics = 编辑框_汇总筛选->fontMetrics();
+    编辑框_汇总筛选->setMinimumWidth(metrics.horizontalAdvance(编辑框_汇总筛选->placeholderText()) +
+                                     2 * metrics.height() + 12);
     透明标签_汇总提示->setTextFormat(Qt::PlainText);
+    透明标签_汇总时间->setTextFormat(Qt::PlainText);
+    透明标签_汇总时间->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_proxy->setSourceModel(m_model);
     ReportTableView *table = 超级列表框_奖励汇总;
     table->setModel(m_proxy);
@@ -68,8 +75,11 @@ ReportPage::ReportPage(ClientContext &context, QWidget *parent)
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
     auto *layout = new QVBoxLayout(this);
+    auto *notes = new QHBoxLayout;
+    notes->addWidget(透明标签_汇总提示, 1);
+    notes->addWidget(透明标签_汇总时间);
     layout->addWidget(buildBar());
-    layout->addWidget(透明标签_汇总提示);
+    layout->addLayout(notes);
     layout->addWidget(splitter, 1);
     setExportsEnabled(false);
 
@@ -131,8 +141,19 @@ void ReportPage::open()
     Q_EMIT opened();
     const bool first = m_periodsFor.isEmpty();
     fillPeriods();
-    if (first)
+    if (first || (outOfDate() && !m_read->running()))
         generate();
+}
+
+void ReportPage::noteAwardsWritten()
+{
+    ++m_awardWrites;
+    showMade();
+}
+
+void ReportPage::showMade()
+{
+    透明标签_汇总时间->setText(awards::madeNote(m_made, outOfDate()));
 }
 
 // The list follows the server's semester; the choice is kept while it stays in the list.
@@ -159,6 +180,7 @@ void ReportPage::generate()
     if (!m_read->start(period))
         return;
     m_readPeriod = period;
+    m_writesRead = m_awardWrites;
     按钮_生成汇总->setEnabled(false);
     透明标签_汇总提示->setText(u"正在读取 %1 的奖励…"_s.arg(awards::periodLabel(period)));
 }
@@ -167,6 +189,8 @@ void ReportPage::showReport(const QList<QByteArray> &fields, const QStringList &
 {
     按钮_生成汇总->setEnabled(true);
     m_shownPeriod = m_readPeriod;
+    m_made = QDateTime::currentDateTime();
+    m_writesShown = m_writesRead;
     const bool thisYear = awards::schoolYearOf(m_shownPeriod) == m_context.session().state().currentSemester.left(4);
     m_model->setSums(awards::sumAwards(fields, levels, thisYear ? m_staff : QStringList(), posts));
     超级列表框_奖励汇总->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -181,6 +205,10 @@ void ReportPage::showReport(const QList<QByteArray> &fields, const QStringList &
         text += u"（其中 "_s + note + u"）"_s;
     透明标签_汇总提示->setText(text);
     setExportsEnabled(true);
+    showMade();
+    // A write sent while the figures were on their way is not in them.
+    if (outOfDate() && isVisible())
+        QMetaObject::invokeMethod(this, &ReportPage::generate, Qt::QueuedConnection);
 }
 
 void ReportPage::showFailure(const QString &reason)
@@ -208,7 +236,7 @@ void ReportPage::exportWorkbook()
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const awards::WorkbookResult result =
-        awards::writeReportWorkbook(path, m_model->sums(), awards::periodLabel(m_shownPeriod));
+        awards::writeReportWorkbook(path, m_model->sums(), awards::periodLabel(m_shownPeriod), m_made);
     QGuiApplication::restoreOverrideCursor();
     m_context.dialogs().inform(this, result.written ? u"已导出到：\n"_s + QDir::toNativeSeparators(path)
                                                     : u"导出失败："_s + result.reason);
@@ -220,7 +248,7 @@ void ReportPage::exportPdf()
     if (path.isEmpty())
         return;
     const awards::ReportHeading heading{awards::schoolYearOf(m_shownPeriod), awards::semesterHeading(m_shownPeriod),
-                                        QDate::currentDate()};
+                                        m_made};
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const awards::PdfResult result = awards::writeReportPdf(path, *m_model, heading);
     QGuiApplication::restoreOverrideCursor();

@@ -3,6 +3,7 @@
 #include "partfile.h"
 #include "reportcharts.h"
 #include "reportfont.h"
+#include "reportmade.h"
 #include "reporttablemodel.h"
 
 #include <QFile>
@@ -92,8 +93,8 @@ void PdfPainter::heading()
     m_painter.drawText(QRectF(Margin, Margin, PageWidth - 2 * Margin, 26), Qt::AlignHCenter | Qt::AlignVCenter,
                        u"教职工奖励汇总"_s);
     m_painter.setFont(cjkFont(10));
-    const QString line = u"学年：%1　　学期：%2　　日期：%3"_s.arg(m_heading.schoolYear, m_heading.semester,
-                                                                   m_heading.date.toString(u"yyyy年M月d日"_s));
+    const QString line = u"学年：%1　　学期：%2　　统计时间：%3"_s.arg(m_heading.schoolYear, m_heading.semester,
+                                                                       madeTimeText(m_heading.made));
     m_painter.drawText(QRectF(Margin, Margin + 30, PageWidth - 2 * Margin, 20), Qt::AlignLeft | Qt::AlignVCenter, line);
     m_painter.drawText(QRectF(Margin, Margin + 30, PageWidth - 2 * Margin, 20), Qt::AlignRight | Qt::AlignVCenter,
                        u"第 %1 页"_s.arg(m_page));

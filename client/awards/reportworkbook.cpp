@@ -1,6 +1,7 @@
 #include "reportworkbook.h"
 
 #include "reportamount.h"
+#include "reportmade.h"
 
 #include <algorithm>
 
@@ -64,9 +65,9 @@ Formats makeFormats(lxw_workbook *book)
 class TableWriter
 {
 public:
-    TableWriter(lxw_worksheet *sheet, const ReportSums &sums, const Formats &formats)
-        : m_sheet(sheet), m_sums(sums), m_formats(formats), m_amountColumn(FirstLevelColumn + sums.levels.size()),
-          m_totalsRow(FirstDataRow + sums.teachers.size())
+    TableWriter(lxw_worksheet *sheet, const ReportSums &sums, const Formats &formats, const QString &made)
+        : m_sheet(sheet), m_sums(sums), m_formats(formats), m_made(made),
+          m_amountColumn(FirstLevelColumn + sums.levels.size()), m_totalsRow(FirstDataRow + sums.teachers.size())
     {
     }
 
@@ -82,8 +83,10 @@ public:
         for (qsizetype at = 0; at < m_sums.teachers.size(); ++at)
             teacher(lxw_row_t(FirstDataRow + at), m_sums.teachers[at]);
         totals();
+        if (!m_made.isEmpty())
+            text(m_totalsRow + 2, 0, u"统计时间："_s + m_made, nullptr);
         if (const QString note = unreadableAmountsNote(m_sums); !note.isEmpty())
-            text(m_totalsRow + 2, 0, u"注：其中 "_s + note + u"。"_s, nullptr);
+            text(m_totalsRow + 3, 0, u"注：其中 "_s + note + u"。"_s, nullptr);
         worksheet_freeze_panes(m_sheet, FirstDataRow, 0);
         worksheet_set_column(m_sheet, 0, 0, 12, nullptr);
         worksheet_set_column(m_sheet, 1, 1, 16, nullptr);
@@ -145,6 +148,7 @@ private:
     lxw_worksheet *m_sheet;
     const ReportSums &m_sums;
     const Formats &m_formats;
+    QString m_made;
     lxw_col_t m_amountColumn;
     lxw_row_t m_totalsRow;
     lxw_error m_error = LXW_NO_ERROR;
@@ -218,8 +222,10 @@ void printOnePageWide(lxw_worksheet *sheet)
 
 } // namespace
 
-WorkbookResult writeReportWorkbook(const QString &path, const ReportSums &sums, const QString &title)
+WorkbookResult writeReportWorkbook(const QString &path, const ReportSums &sums, const QString &title,
+                                   const QDateTime &made)
 {
+    const QString madeText = made.isValid() ? madeTimeText(made) : QString();
     if (FirstDataRow + sums.teachers.size() >= LXW_ROW_MAX)
         return {false, u"行数超过了表格文件的上限"_s};
     return writeWorkbookFile(path, [&](lxw_workbook *book) {
@@ -227,11 +233,14 @@ WorkbookResult writeReportWorkbook(const QString &path, const ReportSums &sums, 
         lxw_worksheet *charts = workbook_add_worksheet(book, utf8(ChartSheet).constData());
         if (!table || !charts)
             return LXW_ERROR_MEMORY_MALLOC_FAILED;
-        worksheet_set_header(table, utf8(u"&C"_s + title).constData());
+        QString header = u"&C"_s + title;
+        if (!madeText.isEmpty())
+            header += u"&R统计时间："_s + madeText;
+        worksheet_set_header(table, utf8(header).constData());
         printOnePageWide(table);
         printOnePageWide(charts);
         const Formats formats = makeFormats(book);
-        TableWriter writer(table, sums, formats);
+        TableWriter writer(table, sums, formats, madeText);
         writer.write();
         if (writer.error())
             return writer.error();

@@ -93,7 +93,6 @@ void SearchPanel::buildLayout()
 
 void SearchPanel::connectControls()
 {
-    using awards::SortKey;
     connect(组合框_年度学期选择_搜索, &QComboBox::activated, this, &SearchPanel::chooseSemester);
     connect(组合框_年度一年选择_搜索, &QComboBox::activated, this, &SearchPanel::chooseYear);
     connect(单选框_全部学年, &QRadioButton::clicked, this, &SearchPanel::allSemesters);
@@ -107,12 +106,17 @@ void SearchPanel::connectControls()
     });
     connect(单选框_所有录入者, &QRadioButton::clicked, this, [this] { chooseAuthors(false); });
     connect(单选框_负责录入者, &QRadioButton::clicked, this, [this] { chooseAuthors(true); });
-    const QList<std::pair<QRadioButton *, SortKey>> sorts{{单选框_排序姓名, SortKey::Name},
-                                                          {单选框_排序年度, SortKey::Semester},
-                                                          {单选框_排序奖励等级, SortKey::Level},
-                                                          {单选框_排序id, SortKey::Id}};
-    for (const auto &[button, key] : sorts)
-        connect(button, &QRadioButton::clicked, this, [this, key] { chooseSort(key); });
+    for (const auto &[button, key] : sortButtons())
+        connect(button, &QRadioButton::clicked, this, [this, key = key] { chooseSort(key); });
+}
+
+QList<std::pair<QRadioButton *, awards::SortKey>> SearchPanel::sortButtons() const
+{
+    using awards::SortKey;
+    return {{单选框_排序姓名, SortKey::Name},
+            {单选框_排序年度, SortKey::Semester},
+            {单选框_排序奖励等级, SortKey::Level},
+            {单选框_排序id, SortKey::Id}};
 }
 
 void SearchPanel::connectSearch()
@@ -183,6 +187,7 @@ void SearchPanel::chooseAuthors(bool own)
 void SearchPanel::chooseSort(awards::SortKey key)
 {
     m_context.session().search().sortBy(key);
+    Q_EMIT sortChosen();
 }
 
 void SearchPanel::fillSearchSemesters()
@@ -195,9 +200,13 @@ void SearchPanel::fillSearchSemesters()
     组合框_年度一年选择_搜索->setCurrentIndex(-1); // the semester filter applies, not a year
     // searchSemester already holds the current semester; the combo nevertheless shows its first entry.
     组合框_年度学期选择_搜索->setCurrentIndex(组合框_年度学期选择_搜索->count() > 0 ? 0 : -1);
-    for (QRadioButton *on : {单选框_全部教师, 单选框_负责录入者, 单选框_排序id})
+    for (QRadioButton *on : {单选框_全部教师, 单选框_负责录入者})
         on->setChecked(true);
     单选框_全部学年->setChecked(false);
+    // The order stays as chosen, and the buttons say which it is.
+    const awards::SortKey sorted = m_context.session().search().sortKey();
+    for (const auto &[button, key] : sortButtons())
+        button->setChecked(key == sorted);
 }
 
 void SearchPanel::fillTeacherList(const QByteArray &reply)

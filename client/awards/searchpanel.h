@@ -2,7 +2,10 @@
 
 #include "searchfragments.h"
 
+#include <QList>
 #include <QWidget>
+
+#include <utility>
 
 class ClientContext;
 class QComboBox;
@@ -11,7 +14,8 @@ class QListWidget;
 class QRadioButton;
 
 // The side area of the award page: the search conditions and the sort order. No control here
-// sends anything; a choice goes to the award search and counts from the next "读取奖励表".
+// sends anything; a choice goes to the award search and counts from the next "读取奖励表", and a
+// new order is announced (sortChosen) so the rows shown can follow it at once.
 class SearchPanel final : public QWidget
 {
     Q_OBJECT
@@ -47,6 +51,7 @@ Q_SIGNALS:
     void teacherChoiceReset();
     void allTeachersChosen(); // by the user, after the reset
     void authorsChosen(bool own);
+    void sortChosen(); // the award search holds the new order
 
 private:
     void buildLayout();
@@ -58,6 +63,7 @@ private:
     void pickTeacher(int row);
     void chooseAuthors(bool own);
     void chooseSort(awards::SortKey key);
+    QList<std::pair<QRadioButton *, awards::SortKey>> sortButtons() const;
     void fillSearchSemesters();
     void fillTeacherList(const QByteArray &reply);
 

@@ -1,6 +1,7 @@
 #include "statisticsgroup.h"
 
 #include "awardsearch.h"
+#include "keptroom.h"
 #include "statistics.h"
 #include "widgetnames.h"
 
@@ -24,6 +25,8 @@ StatisticsGroup::StatisticsGroup(QWidget *parent)
     透明标签_个人获奖统计->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // A long line wraps instead of widening the window.
     透明标签_个人获奖统计->setWordWrap(true);
+    // The group keeps its height with or without a line, so the buttons above it stay put.
+    keepRoomWhenHidden(按钮_复制统计文本);
     按钮_复制统计文本->hide();
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(透明标签_个人获奖统计, 1);
@@ -41,6 +44,8 @@ void StatisticsGroup::updateStatistics(const awards::AwardTotals &totals, const 
         return;
     }
     m_pasted.clear();
+    // The group keeps its height with or without a line, so the buttons above it stay put.
+    keepRoomWhenHidden(按钮_复制统计文本);
     按钮_复制统计文本->hide();
     QGuiApplication::clipboard()->clear();
     透明标签_个人获奖统计->clear();

@@ -7,7 +7,7 @@ AwardSearch::AwardSearch(QObject *parent) : QObject(parent) {}
 
 void AwardSearch::reset()
 {
-    m_filters.sortOrder = awards::sortOrderFor(awards::SortKey::Id);
+    sortBy(awards::SortKey::Id);
     clearNameFilter();
 }
 
@@ -58,6 +58,7 @@ void AwardSearch::chooseAllTeachers()
 
 void AwardSearch::sortBy(awards::SortKey key)
 {
+    m_sortKey = key;
     m_filters.sortOrder = awards::sortOrderFor(key);
 }
 

@@ -27,6 +27,8 @@ public:
     explicit AwardSearch(QObject *parent = nullptr);
 
     const SearchFilters &filters() const { return m_filters; }
+    // The order sortOrder stands for.
+    awards::SortKey sortKey() const { return m_sortKey; }
 
     // Start-up: every name, in id order.
     void reset();
@@ -53,4 +55,5 @@ Q_SIGNALS:
 
 private:
     SearchFilters m_filters;
+    awards::SortKey m_sortKey = awards::SortKey::Id;
 };

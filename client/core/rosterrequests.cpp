@@ -37,8 +37,9 @@ QString defaultPassword(const QString &cleanedName)
 
 QString readRosterRequest(const SearchFilters &filters)
 {
+    // The award sort is the award page's own: 奖励等级 is no column of 教师名单表.
     return buildSelectRequest(proto::cmd::ReadRoster, proto::table::Roster, {}, {},
-                              {filters.semesterFilter, filters.nameFilter, filters.sortOrder});
+                              {filters.semesterFilter, filters.nameFilter, awards::sortOrderFor(awards::SortKey::Id)});
 }
 
 QString addRosterRequest(const RosterEntry &entry, const ClientState &state)

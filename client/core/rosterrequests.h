@@ -27,7 +27,7 @@ struct RosterEntry
 // The password an entry gets when none is typed: the initials of its cleaned name.
 QString defaultPassword(const QString &cleanedName);
 
-// select * from 教师名单表 followed by the search's semester filter, name filter and sort order.
+// select * from 教师名单表 followed by the search's semester filter and name filter, in entry order.
 QString readRosterRequest(const SearchFilters &filters);
 
 QString addRosterRequest(const RosterEntry &entry, const ClientState &state);

@@ -8,8 +8,11 @@ print("frozen", table.freeze_panes)
 print("header", "|".join(str(c.value) for c in table[1]))
 print("first", "|".join(str(c.value) for c in table[2]))
 print("types", "|".join(type(c.value).__name__ for c in table[2]))
-last = table.max_row
+last = next(row for row in range(table.max_row, 0, -1) if table.cell(row, 1).value == "合计")
 print("totals", "|".join(str(c.value) for c in table[last]))
+# What stands under the table, and the print header.
+print("under", "|".join(str(table.cell(row, 1).value) for row in range(last + 1, table.max_row + 1)))
+print("page header", table.oddHeader.center.text, "|", table.oddHeader.right.text)
 print("widths", table.column_dimensions["A"].width, table.column_dimensions["F"].width)
 print("levels", "|".join(str(c.value) for c in book["图表"]["A"][:3]))
 names = zipfile.ZipFile(path).namelist()

@@ -86,6 +86,14 @@ bool AwardFixture::readAwards()
     return arrived.wait(10000);
 }
 
+bool AwardFixture::reconnect()
+{
+    QSignalSpy greeted(&context().session().router(), &ReplyRouter::semesterArrived);
+    context().session().disconnectForReconnect();
+    context().session().connectToServer(u"127.0.0.1"_s, server().port());
+    return greeted.wait(10000);
+}
+
 AwardPage &AwardFixture::awardPage() const
 {
     return *app->window().findChild<AwardPage *>();

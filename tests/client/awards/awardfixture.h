@@ -31,6 +31,8 @@ public:
     bool openAmounts();
     // Presses "读取奖励表" and waits until the reply is shown; false when none came.
     bool readAwards();
+    // 重新连接, as the menu does; true once the new connection's greeting is in.
+    bool reconnect();
 
     template <typename Widget> Widget *find(const QString &name) const
     {

@@ -1,7 +1,7 @@
 #include "awardeditgroup.h"
 #include "awardfixture.h"
-#include "awardsearch.h"
 #include "awardpage.h"
+#include "awardsearch.h"
 #include "awardtablemodel.h"
 #include "clientcontext.h"
 #include "gbk.h"
@@ -11,6 +11,7 @@
 #include "searchpanel.h"
 #include "settingsdocument.h"
 #include "statisticsgroup.h"
+#include "windowdriver.h"
 #include "xlsxsheet.h"
 
 #include <QClipboard>
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -95,6 +97,11 @@ private Q_SLOTS:
     void statistics();
     void statisticsHiddenOutsideTheSemester();
     void exportWritesShownRows();
+    void sortShowsAtOnce_data();
+    void sortShowsAtOnce();
+    void sortButtonsShowTheOrderAfterReconnecting();
+    void awardSortLeavesTheRosterAlone();
+    void buttonsStayPut();
     void tableFitsTheDefaultWindow();
     void choicesShowTheirLongestEntry();
 };
@@ -235,6 +242,14 @@ void TestAwardPage::refusals_data()
         << add << u"张三"_s << u"奖"_s << true << false << u"2017A"_s << wholeNumber << QString() << u""_s;
     QTest::newRow("change with a decimal amount")
         << change << u"张三"_s << u"奖"_s << true << true << u"2017A"_s << wholeNumber << QString() << u"12.5"_s;
+    // A teacher picked and 添加奖励 pressed at once: the level and its amount are there, the name is not.
+    const QString awardName = u"请输入奖励名称"_s;
+    QTest::newRow("add without award name")
+        << add << u"张三"_s << QString() << true << false << u"2017A"_s << awardName << QString() << QString();
+    QTest::newRow("add with spaces for an award name")
+        << add << u"张三"_s << u"  　"_s << true << false << u"2017A"_s << awardName << QString() << QString();
+    QTest::newRow("change without award name")
+        << change << u"张三"_s << QString() << true << true << u"2017A"_s << awardName << QString() << QString();
 }
 
 void TestAwardPage::refusals()
@@ -578,6 +593,132 @@ void TestAwardPage::exportWritesShownRows()
     QCOMPARE(sheet.rows[1], f.modelRow(0));
     QCOMPARE(sheet.rows[2], f.modelRow(1));
     QVERIFY(sheet.numberCells[2][5]);
+}
+
+void TestAwardPage::sortShowsAtOnce_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("names"); // column 姓名 from the top
+    // Entered 张三 (市级一等奖), 李四 (国家级一等奖), 王五 (区级二等奖).
+    QTest::newRow("姓名, in pinyin") << u"单选框_排序姓名"_s << QStringList{u"李四"_s, u"王五"_s, u"张三"_s};
+    QTest::newRow("奖励等级, as 工作类别表 lists them")
+        << u"单选框_排序奖励等级"_s << QStringList{u"李四"_s, u"张三"_s, u"王五"_s};
+}
+
+// A sort choice reorders the rows on show without "读取奖励表", and leaves the edit fields alone.
+void TestAwardPage::sortShowsAtOnce()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, names);
+    LoggedIn f;
+    QVERIFY(f.ok);
+    f.addAwardRow(u"张三"_s, u"100"_s);
+    f.addAwardRow(u"李四"_s, u"800"_s, u"2017A"_s, u"张三"_s, u"国家级一等奖"_s);
+    f.addAwardRow(u"王五"_s, u"50"_s, u"2017A"_s, u"张三"_s, u"区级二等奖"_s);
+    QVERIFY(f.readAwards());
+    f.selectRow(1);
+    f.edit().编辑框_奖励名称->setText(u"论文"_s);
+    QSignalSpy shown(&f.context().session().router(), &ReplyRouter::awardsArrived);
+
+    f.find<QRadioButton>(button)->click();
+    QVERIFY(shown.wait(10000));
+    QStringList column;
+    for (int row = 0; row < f.model().rowCount(); ++row)
+        column.append(f.model().cell(row, 1));
+    QCOMPARE(column, names);
+    QCOMPARE(f.edit().编辑框_姓名_奖励->text(), u"李四"_s);
+    QCOMPARE(f.edit().编辑框_奖励名称->text(), u"论文"_s);
+}
+
+// After 重新连接 the sort buttons show the order the next read uses.
+void TestAwardPage::sortButtonsShowTheOrderAfterReconnecting()
+{
+    LoggedIn f;
+    QVERIFY(f.ok);
+    f.addAwardRow(u"张三"_s, u"100"_s);
+    f.addAwardRow(u"张三"_s, u"800"_s, u"2017A"_s, u"张三"_s, u"国家级一等奖"_s);
+    SearchPanel &search = f.searchPanel();
+    search.单选框_排序奖励等级->click();
+    QSignalSpy refilled(&f.context().session().search(), &AwardSearch::semestersRefilled);
+    QVERIFY(f.reconnect());
+    QVERIFY(refilled.wait(10000));
+    QVERIFY(search.单选框_排序奖励等级->isChecked());
+    QVERIFY(!search.单选框_排序id->isChecked());
+    QVERIFY(f.readAwards());
+    QCOMPARE(f.model().cell(0, 5), u"800"_s);
+}
+
+// The award sort is no order of the roster: 读取更新 on 人员名单 still reads the roster.
+void TestAwardPage::awardSortLeavesTheRosterAlone()
+{
+    LoggedIn f;
+    QVERIFY(f.ok);
+    const WindowDriver driver(f.app->window());
+    f.searchPanel().单选框_排序奖励等级->click();
+    f.app->window().showPage(Page::Roster);
+    QSignalSpy notices(&f.context(), &ClientContext::noticeShown);
+    QSignalSpy roster(&f.context().session().router(), &ReplyRouter::rosterArrived);
+    driver.click(u"按钮_读取名单全表"_s);
+    QVERIFY(roster.wait(10000));
+    QTRY_COMPARE(f.find<QTableView>(u"超级列表框_名单全表"_s)->model()->rowCount(), 2);
+    for (const QList<QVariant> &notice : std::as_const(notices))
+        QVERIFY2(!notice[0].toString().contains(u"拒绝"_s), qPrintable(notice[0].toString()));
+}
+
+// The buttons of the page keep their places whether the statistics line shows, and whether the
+// edit buttons are shown (责任录入者) or not (全部录入者).
+void TestAwardPage::buttonsStayPut()
+{
+    LoggedIn f;
+    QVERIFY(f.ok);
+    MainWindow &window = f.app->window();
+    window.resize(927, 719);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    f.addAwardRow(u"张三"_s, u"100"_s);
+    f.addAwardRow(u"李四"_s, u"70"_s, u"2017A"_s, u"李四"_s);
+    const WindowDriver driver(window);
+    const QStringList always{u"按钮_读取奖励全表"_s, u"按钮_导出表格"_s, u"按钮_奖励汇总"_s};
+    const QStringList editing{u"按钮_添加奖励_异步"_s, u"按钮_修改奖励_异步"_s, u"按钮_删除奖励_异步"_s};
+    const auto places = [&](const QStringList &names) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QMap<QString, QRect> found;
+        for (const QString &name : names) {
+            auto *button = f.find<QPushButton>(name);
+            if (button->isVisible())
+                found.insert(name, QRect(button->mapTo(&window, QPoint()), button->size()));
+        }
+        return found;
+    };
+    const QMap<QString, QRect> start = places(always + editing);
+    QCOMPARE(start.size(), 6);
+
+    const QList<std::pair<QString, std::function<void()>>> steps{
+        {u"statistics line"_s,
+         [&] {
+             driver.pickInList(u"列表框_教师姓名选择"_s, u"张三"_s);
+             QVERIFY(f.readAwards());
+             QVERIFY(f.awardPage().分组框4->按钮_复制统计文本->isVisible());
+         }},
+        {u"全部录入者"_s, [&] { f.searchPanel().单选框_所有录入者->click(); }},
+        {u"全部录入者 read"_s, [&] { QVERIFY(f.readAwards()); }},
+        {u"no statistics"_s,
+         [&] {
+             f.searchPanel().单选框_全部教师->click();
+             f.searchPanel().单选框_全部学年->click();
+             QVERIFY(f.readAwards());
+             QVERIFY(!f.awardPage().分组框4->按钮_复制统计文本->isVisible());
+         }},
+        {u"责任录入者"_s, [&] { f.searchPanel().单选框_负责录入者->click(); }},
+    };
+    for (const auto &[state, step] : steps) {
+        step();
+        const QMap<QString, QRect> now = places(always + editing);
+        for (auto at = now.cbegin(); at != now.cend(); ++at)
+            QVERIFY2(at.value() == start[at.key()], qPrintable(u"%1 moved with %2"_s.arg(at.key(), state)));
+        for (const QString &name : always)
+            QVERIFY2(now.contains(name), qPrintable(name + u" hidden with "_s + state));
+    }
 }
 
 // At the window's default size the read shows every column from ID on, and a long statistics

@@ -43,6 +43,9 @@ QByteArray run(const QString &program, const QStringList &arguments)
     return process.readAllStandardOutput();
 }
 
+// When the figures were read.
+const QDateTime Made(QDate(2018, 1, 20), QTime(8, 5));
+
 // Reads the workbook back with openpyxl and prints what a spreadsheet user would see.
 const QString ReadBack = QStringLiteral(TAVRELO_TEST_DATA "/readreportworkbook.py");
 
@@ -66,7 +69,8 @@ void TestReportExport::workbookReadsBack()
 {
     QTemporaryDir directory;
     const QString path = directory.filePath(u"汇总.xlsx"_s);
-    const awards::WorkbookResult result = awards::writeReportWorkbook(path, sampleSums(30), u"2017A"_s);
+    const awards::WorkbookResult result =
+        awards::writeReportWorkbook(path, sampleSums(30), u"2017A　2017学年第一学期"_s, Made);
     QVERIFY2(result.written, qPrintable(result.reason));
     QVERIFY(!QFile::exists(path + u".part"_s));
     const QStringList lines =
@@ -79,6 +83,9 @@ void TestReportExport::workbookReadsBack()
                         u"first 教师030|教研组长|3|2|1|388.5"_s,
                         u"types str|str|int|int|int|float"_s,
                         u"totals 合计|None|=SUM(C2:C32)|=SUM(D2:D32)|=SUM(E2:E32)|=SUM(F2:F32)"_s,
+                        // When the figures were read, on the sheet and on paper.
+                        u"under None|统计时间：2018年1月20日 8:05"_s,
+                        u"page header 2017A　2017学年第一学期 | 统计时间：2018年1月20日 8:05"_s,
                         u"widths 12.7109375 14.7109375"_s,
                         u"levels 奖励等级|市级一等奖|区级二等奖"_s,
                         u"charts xl/charts/chart1.xml|xl/charts/chart2.xml"_s,
@@ -94,7 +101,8 @@ void TestReportExport::workbookOfAnEmptyPeriod()
 {
     QTemporaryDir directory;
     const QString path = directory.filePath(u"空.xlsx"_s);
-    const awards::WorkbookResult result = awards::writeReportWorkbook(path, awards::sumAwards({}, {u"一等奖"_s}), {});
+    const awards::WorkbookResult result =
+        awards::writeReportWorkbook(path, awards::sumAwards({}, {u"一等奖"_s}), {}, {});
     QVERIFY2(result.written, qPrintable(result.reason));
     const QString totals = u"import openpyxl, sys\nprint('|'.join(str(c.value) for c in "
                            "openpyxl.load_workbook(sys.argv[1])['奖励汇总'][2]))"_s;
@@ -112,8 +120,7 @@ void TestReportExport::pdfPages()
     const QString path = directory.filePath(u"汇总.pdf"_s);
     ReportTableModel table;
     table.setSums(sampleSums(100));
-    const awards::PdfResult result =
-        awards::writeReportPdf(path, table, {u"2017"_s, u"第一学期（2017A）"_s, QDate(2018, 1, 20)});
+    const awards::PdfResult result = awards::writeReportPdf(path, table, {u"2017"_s, u"第一学期（2017A）"_s, Made});
     QVERIFY2(result.written, qPrintable(result.reason));
     QVERIFY(!QFile::exists(path + u".part"_s));
 
@@ -124,7 +131,7 @@ void TestReportExport::pdfPages()
     QVERIFY2(info.contains(QRegularExpression(u"Pages: +8\\n"_s)), qPrintable(info));
 
     const QString first = QString::fromUtf8(run(u"pdftotext"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, path, u"-"_s}));
-    for (const QString &text : {u"学年：2017"_s, u"学期：第一学期（2017A）"_s, u"日期：2018年1月20日"_s,
+    for (const QString &text : {u"学年：2017"_s, u"学期：第一学期（2017A）"_s, u"统计时间：2018年1月20日 8:05"_s,
                                 u"总金额(元)"_s, u"教师030"_s, u"388.50"_s})
         QVERIFY2(first.contains(text), qPrintable(text + u" not in:\n"_s + first));
     const QString third = QString::fromUtf8(run(u"pdftotext"_s, {u"-f"_s, u"3"_s, u"-l"_s, u"3"_s, path, u"-"_s}));
@@ -168,7 +175,7 @@ void TestReportExport::pdfPrintsLongTextsWhole()
     table.setSums(awards::sumAwards(fields, levels));
     QTemporaryDir directory;
     const QString path = directory.filePath(u"汇总.pdf"_s);
-    QVERIFY(awards::writeReportPdf(path, table, {u"2017"_s, u"第一学期（2017A）"_s, QDate(2018, 1, 20)}).written);
+    QVERIFY(awards::writeReportPdf(path, table, {u"2017"_s, u"第一学期（2017A）"_s, Made}).written);
 
     QString text = QString::fromUtf8(run(u"pdftotext"_s, {u"-raw"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, path, u"-"_s}));
     text.remove(QRegularExpression(u"\\s"_s));
@@ -198,7 +205,7 @@ void TestReportExport::nothingLeftBehindWhenTheFolderIsGone()
     ReportTableModel table;
     table.setSums(sampleSums(3));
     QVERIFY(!awards::writeReportPdf(missing + u"/汇总.pdf"_s, table, {}).written);
-    QVERIFY(!awards::writeReportWorkbook(missing + u"/汇总.xlsx"_s, table.sums(), {}).written);
+    QVERIFY(!awards::writeReportWorkbook(missing + u"/汇总.xlsx"_s, table.sums(), {}, {}).written);
     QVERIFY(!QDir(missing).exists());
 }
 
@@ -217,13 +224,13 @@ void TestReportExport::unreadableAmountsAreNoted()
     QTemporaryDir directory;
 
     const QString book = directory.filePath(u"汇总.xlsx"_s);
-    QVERIFY(awards::writeReportWorkbook(book, table.sums(), u"2017A"_s).written);
+    QVERIFY(awards::writeReportWorkbook(book, table.sums(), u"2017A"_s, Made).written);
     const QString cells = u"import openpyxl, sys\nsheet = openpyxl.load_workbook(sys.argv[1])['奖励汇总']\n"
-                          "print(sheet['A3'].value, sheet['A5'].value, sep='|')"_s;
+                          "print(sheet['A3'].value, sheet['A6'].value, sep='|')"_s;
     QCOMPARE(QString::fromUtf8(run(u"/usr/bin/python3"_s, {u"-c"_s, cells, book}).trimmed()), u"合计|"_s + note);
 
     const QString pdf = directory.filePath(u"汇总.pdf"_s);
-    QVERIFY(awards::writeReportPdf(pdf, table, {u"2017"_s, u"第一学期（2017A）"_s, QDate(2018, 1, 20)}).written);
+    QVERIFY(awards::writeReportPdf(pdf, table, {u"2017"_s, u"第一学期（2017A）"_s, Made}).written);
     const QString text = QString::fromUtf8(run(u"pdftotext"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, pdf, u"-"_s}));
     QVERIFY2(text.contains(note), qPrintable(text));
 }

@@ -9,24 +9,30 @@
 #include "reportpage.h"
 #include "reportread.h"
 #include "reporttablemodel.h"
+#include "windowdriver.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -63,14 +69,6 @@ struct Report : AwardFixture
         }
         return rows;
     }
-    // 重新连接, as the menu does; true once the new connection's greeting is in.
-    bool reconnect()
-    {
-        QSignalSpy greeted(&context().session().router(), &ReplyRouter::semesterArrived);
-        context().session().disconnectForReconnect();
-        context().session().connectToServer(u"127.0.0.1"_s, server().port());
-        return greeted.wait(10000);
-    }
     bool openReport()
     {
         QSignalSpy arrived(&page().read(), &ReportRead::arrived);
@@ -104,6 +102,10 @@ private Q_SLOTS:
     void onlyForLoggedInUsers();
     void exportsOpenInTheRememberedFolder_data();
     void exportsOpenInTheRememberedFolder();
+    void saysWhenItsFiguresWereMade();
+    void readsAgainAfterAwardsChanged();
+    void searchHiddenOnTheReport();
+    void filterHintWhole();
 };
 
 void TestReportPage::sumsEveryAuthorOfTheSemester()
@@ -444,6 +446,116 @@ void TestReportPage::exportsOpenInTheRememberedFolder()
     QCOMPARE(f.dialogs.saveSuggestions().last(), folder.filePath(usedFile));
     f.awardPage().按钮_导出表格->click();
     QCOMPARE(f.dialogs.saveSuggestions().last(), folder.filePath(u"奖励列表.xlsx"_s));
+}
+
+namespace {
+
+// "统计时间：" and the minute, as the page, the workbook and the PDF write it.
+QString madeAt(const QDateTime &moment)
+{
+    return u"统计时间："_s + moment.toString(u"yyyy年M月d日 H:mm"_s);
+}
+
+} // namespace
+
+// The page and the PDF say when the figures were read, not when the file was written.
+void TestReportPage::saysWhenItsFiguresWereMade()
+{
+    Report f;
+    QVERIFY(f.ok);
+    const QDateTime before = QDateTime::currentDateTime();
+    QVERIFY(f.openReport());
+    const QDateTime after = QDateTime::currentDateTime();
+    auto *made = f.find<QLabel>(u"透明标签_汇总时间"_s);
+    QVERIFY(made);
+    const QString shown = made->text();
+    QVERIFY2(shown == madeAt(before) || shown == madeAt(after), qPrintable(shown));
+
+    QTemporaryDir folder;
+    f.dialogs.answerSaveFileName(folder.filePath(u"汇总"_s));
+    f.page().按钮_汇总导出PDF->click();
+    QProcess text;
+    text.start(u"pdftotext"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, folder.filePath(u"汇总.pdf"_s), u"-"_s});
+    QVERIFY(text.waitForFinished(60000));
+    const QString first = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(first.contains(shown), qPrintable(first));
+}
+
+// Awards written on this desk since the figures were read: the page says so, and opening it reads again.
+void TestReportPage::readsAgainAfterAwardsChanged()
+{
+    Report f;
+    QVERIFY(f.ok);
+    f.app->window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.app->window()));
+    QVERIFY(f.openReport());
+    const WindowDriver driver(f.app->window());
+    driver.click(u"按钮_返回奖励列表"_s);
+    driver.pickInList(u"列表框_教师姓名选择"_s, u"张三"_s);
+    f.find<QLineEdit>(u"编辑框_奖励名称"_s)->setText(u"论文"_s);
+    f.find<QLineEdit>(u"编辑框_奖励金额"_s)->setText(u"800"_s);
+    driver.click(u"按钮_添加奖励_异步"_s);
+    QTRY_COMPARE(f.server().rows(u"select count(*) from 绩效考核表"_s).value(0).value(0), u"5"_s);
+    auto *made = f.find<QLabel>(u"透明标签_汇总时间"_s);
+    QVERIFY(made);
+    QVERIFY2(made->text().endsWith(u"（此后奖励有改动，请重新生成汇总）"_s), qPrintable(made->text()));
+
+    driver.click(u"按钮_奖励汇总"_s);
+    QTRY_COMPARE(f.page().透明标签_汇总提示->text(), u"2017A　2017学年第一学期：2 位教师，4 个奖项，共计 1250.50 元"_s);
+    QVERIFY(!made->text().contains(u"改动"_s));
+}
+
+void TestReportPage::searchHiddenOnTheReport()
+{
+    Report f;
+    QVERIFY(f.ok);
+    MainWindow &window = f.app->window();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *search = f.find<QGroupBox>(u"分组框_搜索条件"_s);
+    QVERIFY(search->isVisibleTo(&window));
+    QVERIFY(f.openReport());
+    QVERIFY(!search->isVisibleTo(&window));
+    const WindowDriver driver(window);
+    driver.click(u"按钮_返回奖励列表"_s);
+    QVERIFY(search->isVisibleTo(&window));
+    f.awardPage().按钮_奖励汇总->click();
+    QVERIFY(!search->isVisibleTo(&window));
+    driver.navigate(u"添加修改信息"_s);
+    QCOMPARE(driver.pageTitle(), u"奖励列表"_s);
+    QVERIFY(search->isVisibleTo(&window));
+}
+
+// The filter box shows its hint whole beside its clear button, at the default size and at the
+// narrowest a layout may make it.
+void TestReportPage::filterHintWhole()
+{
+    Report f;
+    QVERIFY(f.ok);
+    MainWindow &window = f.app->window();
+    window.resize(927, 719);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(f.openReport());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QLineEdit *filter = f.page().编辑框_汇总筛选;
+    const int narrowest = filter->minimumWidth() > 0 ? filter->minimumWidth() : filter->minimumSizeHint().width();
+    for (const int width : {filter->width(), narrowest}) {
+        filter->resize(width, filter->height());
+        QStyleOptionFrame option;
+        option.initFrom(filter);
+        option.rect = filter->rect();
+        option.lineWidth = filter->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, filter);
+        QRect text = filter->style()
+                         ->subElementRect(QStyle::SE_LineEditContents, &option, filter)
+                         .marginsRemoved(filter->textMargins());
+        for (const QToolButton *button : filter->findChildren<QToolButton *>()) {
+            if (button->isVisibleTo(filter))
+                text.setRight(std::min(text.right(), button->x() - 1));
+        }
+        const int hint = filter->fontMetrics().horizontalAdvance(filter->placeholderText());
+        QVERIFY2(text.width() >= hint + 4, qPrintable(u"%1 px: %2 < %3"_s.arg(width).arg(text.width()).arg(hint)));
+    }
 }
 
 QTEST_MAIN(TestReportPage)

@@ -276,6 +276,7 @@ void TestSearchPanel::authorsEmptyTableAndToggleEditButtons()
     }
 }
 
+// Without a connection the rows stay as they are; the next read brings the order.
 void TestSearchPanel::sortLeavesTable()
 {
     SearchFixture fixture;
@@ -295,10 +296,11 @@ void TestSearchPanel::fillResetsControlsOnly()
     const SearchFilters before = fixture.filters();
 
     fixture.context.session().search().refillSemesters(u"2017A"_s);
-    for (QRadioButton *on : {panel.单选框_全部教师, panel.单选框_负责录入者, panel.单选框_排序id})
+    // The order stays in force, and its button says so.
+    for (QRadioButton *on : {panel.单选框_全部教师, panel.单选框_负责录入者, panel.单选框_排序年度})
         QVERIFY(on->isChecked());
     for (QRadioButton *off : {panel.单选框_全部学年, panel.单选框_所有录入者, panel.单选框_排序姓名,
-                              panel.单选框_排序年度, panel.单选框_排序奖励等级})
+                              panel.单选框_排序id, panel.单选框_排序奖励等级})
         QVERIFY(!off->isChecked());
     const SearchFilters &after = fixture.filters();
     QCOMPARE(after.sortOrder, before.sortOrder);

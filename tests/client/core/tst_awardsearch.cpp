@@ -45,6 +45,8 @@ void apply(AwardSearch &search, const QString &operation)
         search.chooseAllTeachers();
     else if (name == u"sort name")
         search.sortBy(awards::SortKey::Name);
+    else if (name == u"sort level")
+        search.sortBy(awards::SortKey::Level);
     else if (name == u"roster read")
         search.clearNameFilter();
     else
@@ -70,8 +72,12 @@ void TestAwardSearch::choices_data()
         << loggedIn + QStringList{u"year:2016"_s, u"all authors"_s, u"sort name"_s}
         << u"select * from 绩效考核表 where 年度 like '%2016%' and 姓名<>'非全部录入者' and 姓名<>'非全部教师' "
            u"order by 姓名 asc"_s
-        << u"select * from 教师名单表 where 年度 like '%2016%' and 姓名<>'非全部教师' order by 姓名 asc"_s
-        << QString();
+        << u"select * from 教师名单表 where 年度 like '%2016%' and 姓名<>'非全部教师' order by id asc"_s << QString();
+    // The roster has no 奖励等级: its read keeps its own order whatever the awards are sorted by.
+    QTest::newRow("sorted by level")
+        << loggedIn + QStringList{u"sort level"_s}
+        << u"select * from 绩效考核表 where 年度='2017A' and 录入者='张三' and 姓名<>'非全部教师' order by 奖励等级 asc"_s
+        << u"select * from 教师名单表 where 年度='2017A' and 姓名<>'非全部教师' order by id asc"_s << QString();
     QTest::newRow("a teacher with a quote")
         << loggedIn + QStringList{u"all semesters"_s, u"teacher:O'Neil王"_s}
         << u"select * from 绩效考核表 where 年度<>'非全部年度' and 录入者='张三' and 姓名='O''Neil王' "

@@ -1,5 +1,6 @@
 #include "gbk.h"
 #include "reportamount.h"
+#include "reportmade.h"
 #include "reportperiod.h"
 #include "reportread.h"
 #include "reportscale.h"
@@ -66,6 +67,8 @@ private Q_SLOTS:
     void requestIsTheAwardReadWithOtherValues();
     void readStaysInStep_data();
     void readStaysInStep();
+    void madeNotes_data();
+    void madeNotes();
 };
 
 void TestReportLogic::amounts_data()
@@ -336,6 +339,27 @@ void TestReportLogic::readStaysInStep()
     QCOMPARE(outcomes[1], u"arrived 8 "_s);
     // A reply after both reads belongs to a page.
     QVERIFY(!read.take(awardsReply(u"赵六"_s)));
+}
+
+void TestReportLogic::madeNotes_data()
+{
+    QTest::addColumn<QDateTime>("made");
+    QTest::addColumn<bool>("outOfDate");
+    QTest::addColumn<QString>("note");
+    const QDateTime morning(QDate(2018, 1, 20), QTime(8, 5, 59));
+    QTest::newRow("no figures yet") << QDateTime() << true << QString();
+    QTest::newRow("just read") << morning << false << u"统计时间：2018年1月20日 8:05"_s;
+    QTest::newRow("awards written since")
+        << morning << true << u"统计时间：2018年1月20日 8:05（此后奖励有改动，请重新生成汇总）"_s;
+    QTest::newRow("afternoon, two-digit month")
+        << QDateTime(QDate(2017, 12, 1), QTime(16, 30)) << false << u"统计时间：2017年12月1日 16:30"_s;
+}
+
+void TestReportLogic::madeNotes()
+{
+    QFETCH(QDateTime, made);
+    QFETCH(bool, outOfDate);
+    QTEST(awards::madeNote(made, outOfDate), "note");
 }
 
 QTEST_GUILESS_MAIN(TestReportLogic)
