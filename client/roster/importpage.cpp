@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QUrl>
@@ -38,7 +39,7 @@ const QString TemplateResource = u":/roster/roster_template.xls"_s;
 
 const QString Steps = u"导入的步骤:\n"
                       u"1、打开名单模板;\n"
-                      u"2、按模板中的格式填写名单，年度和录入者可以空白（即本学期和初始化时的录入者）;\n"
+                      u"2、按模板中的格式填写名单，年度和录入者可以空白（即本学期和初始化者）;\n"
                       u"3、选中需要的文字部分（连同标题行），复制后返回程序;\n"
                       u"    或者把名单保存为 .xlsx、.xls 或 .csv 文件，按“导入文件…”选择它，核对预览;\n"
                       u"4、按“确定导入”按钮，每秒导入一行，三十行半分钟左右，完成导入操作。\n"_s;
@@ -156,8 +157,11 @@ void ImportPage::chooseImportFile()
     const QString error = m_file->load(path);
     QGuiApplication::restoreOverrideCursor();
     showPreviewState();
-    if (error.isEmpty())
+    if (error.isEmpty()) {
+        超级列表框_导入预览->scrollToTop();
+        超级列表框_导入预览->horizontalScrollBar()->setValue(0); // a new file is read from its first column
         return;
+    }
     const QString kept = m_file->hasRows() ? u"预览中仍是上一个文件的名单。"_s : QString();
     m_context.dialogs().inform(
         window(), u"无法导入 %1：\n%2\n\n没有发送任何内容。%3"_s.arg(QFileInfo(path).fileName(), error, kept));

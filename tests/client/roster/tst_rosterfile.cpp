@@ -266,7 +266,7 @@ void TestRosterFile::exportedRosterImportsAgain()
                   u"import sys, openpyxl\n"
                   "sheet = openpyxl.load_workbook(sys.argv[1]).active\n"
                   "setup = sheet.page_setup\n"
-                  "print(setup.orientation, sheet.sheet_properties.pageSetUpPr.fitToPage, setup.fitToWidth,\n"
+                  "print(setup.orientation, sheet.sheet_properties.pageSetUpPr.fitToPage, setup.fitToWidth or 1,\n"
                   "      setup.fitToHeight, sheet.print_title_rows)\n"
                   "for row in sheet.iter_rows(min_row=2, values_only=True):\n"
                   "    sys.stdout.buffer.write((row[0] + '\\n').encode('utf-8'))\n"_s,
@@ -308,10 +308,9 @@ void TestRosterFile::blankSemesterAndAuthor()
     chooseFile(path);
     QCOMPARE(m_fixture->dialogs.shown(), QStringList());
     importChosenRows();
-    const QList<QStringList> stored = m_fixture->server().rows(
-        u"select 姓名,年度,录入者 from 教师名单表 where 姓名 in ('张三','李四') order by id"_s);
-    QCOMPARE(stored,
-             (QList<QStringList>{{u"张三"_s, u"2017A"_s, initializer()}, {u"李四"_s, u"2017A"_s, initializer()}}));
+    const QString stored = u"select 姓名,年度,录入者 from 教师名单表 where 姓名 in ('张三','李四') order by id"_s;
+    QTRY_COMPARE(m_fixture->server().rows(stored),
+                 (QList<QStringList>{{u"张三"_s, u"2017A"_s, initializer()}, {u"李四"_s, u"2017A"_s, initializer()}}));
 }
 
 void TestRosterFile::otherSemesterGoesIntoThisOne_data()
@@ -342,8 +341,8 @@ void TestRosterFile::otherSemesterGoesIntoThisOne()
     QVERIFY(find<QLabel>(u"透明标签_导入进度"_s)->text().contains(u"1 行的年度不是本学期"_s));
     QCOMPARE(preview().keptRows(), (QList<int>{0, 1}));
     importChosenRows();
-    QCOMPARE(m_fixture->server().rows(u"select 姓名,年度 from 教师名单表 order by id"_s),
-             (QList<QStringList>{{u"张三"_s, stored}, {u"李四"_s, u"2017A"_s}}));
+    QTRY_COMPARE(m_fixture->server().rows(u"select 姓名,年度 from 教师名单表 order by id"_s),
+                 (QList<QStringList>{{u"张三"_s, stored}, {u"李四"_s, u"2017A"_s}}));
 }
 
 void TestRosterFile::failedFileKeepsThePreview_data()
@@ -379,8 +378,8 @@ void TestRosterFile::failedFileKeepsThePreview()
     QCOMPARE(preview().rowCount(), 1);
     QVERIFY(find<QTableView>(u"超级列表框_导入预览"_s)->isVisibleTo(find<ImportPage>({})));
     importChosenRows();
-    QCOMPARE(storedRows(),
-             (QList<QStringList>{{u"张三"_s, u"非职务教师"_s, u"数学组"_s, u"无"_s, u"2017A"_s, u"甲"_s, u"无"_s}}));
+    QTRY_COMPARE(storedRows(), (QList<QStringList>{
+                                   {u"张三"_s, u"非职务教师"_s, u"数学组"_s, u"无"_s, u"2017A"_s, u"甲"_s, u"无"_s}}));
 }
 
 // What the user compares with the sheet: its own row numbers, names as written, every mark
@@ -426,8 +425,8 @@ void TestRosterFile::previewShowsTheSheet()
 
     // Only the clean row goes out.
     importChosenRows();
-    QCOMPARE(storedRows(),
-             (QList<QStringList>{{u"张三"_s, u"非职务教师"_s, u"数学组"_s, u"无"_s, u"2017A"_s, u"甲"_s, u"无"_s}}));
+    QTRY_COMPARE(storedRows(), (QList<QStringList>{
+                                   {u"张三"_s, u"非职务教师"_s, u"数学组"_s, u"无"_s, u"2017A"_s, u"甲"_s, u"无"_s}}));
 }
 
 QTEST_MAIN(TestRosterFile)

@@ -10,6 +10,7 @@
 #include "shellrequests.h"
 #include "testclient.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>

@@ -36,7 +36,7 @@ void TestFileDialog::columnsFitWhole()
     QFETCH(bool, save);
     QTemporaryDir folder;
     QFile file(folder.filePath(u"教师名单.xlsx"_s));
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1 && file.flush());
     QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 31), QTime(23, 59)), QFileDevice::FileModificationTime));
     file.close();
 
