@@ -67,8 +67,7 @@ ImportRow storedRow(const ImportRow &written, const QString &semester, OtherSeme
 {
     ImportRow stored = written;
     stored[cell::Name] = removeNameCharacters(written[cell::Name], NameCharacters::Full);
-    if (!semester.isEmpty())
-        stored[cell::Semester] = storedSemester(written, semester, choice);
+    stored[cell::Semester] = storedSemester(written, semester, choice);
     return stored;
 }
 

@@ -12,7 +12,8 @@ void fillBlankCells(ImportRow &row, const MissingColumnValues &missing)
 
 QString storedSemester(const ImportRow &row, const QString &currentSemester, OtherSemester choice)
 {
-    return choice == OtherSemester::AsWritten ? row[cell::Semester] : currentSemester;
+    // Before the server has named its semester there is nothing to put the row into.
+    return choice == OtherSemester::AsWritten || currentSemester.isEmpty() ? row[cell::Semester] : currentSemester;
 }
 
 bool namesOtherSemester(const ImportRow &row, const QString &currentSemester)
