@@ -25,6 +25,10 @@ inline const QString DutyChoice = QStringLiteral("兼任类别");
 inline const QString Initializer = QStringLiteral("录入者姓名");
 } // namespace col
 
+// The longest text a column holds, in UTF-16 units; the server refuses a longer value, and a desk
+// marks one before sending it.
+inline constexpr qsizetype MaxTextLength = 1000;
+
 // Column names of a table in their order, or empty for an unknown table.
 QStringList columnsOf(const QString &table);
 

@@ -6,6 +6,7 @@
 #include "importpage.h"
 #include "initializationpage.h"
 #include "mainwindow.h"
+#include "namelistgroup.h"
 #include "reportpage.h"
 #include "reportread.h"
 #include "rosterpage.h"
@@ -71,6 +72,11 @@ void ClientApp::wire(RosterPage &rosterPage, ImportPage &importPage, AwardPage &
     QObject::connect(&importPage, &ImportPage::rosterReadSent, &rosterPage, &RosterPage::clearTable);
     QObject::connect(&importPage, &ImportPage::importFinished, &window, [&window] { window.showPage(Page::Roster); });
     QObject::connect(&rosterPage, &RosterPage::rosterReadSent, &awardPage, &AwardPage::clearStatisticsText);
+    // The login list and the award search offer the names the roster holds now. The names request
+    // goes after the writes on the same connection, so it sees them.
+    NameListGroup &names = *rosterPage.分组框_人员名单;
+    QObject::connect(&rosterPage, &RosterPage::rosterWritten, &names, &NameListGroup::requestNameList);
+    QObject::connect(&importPage, &ImportPage::rosterWritten, &names, &NameListGroup::requestNameList);
 
     QObject::connect(&searchPanel, &SearchPanel::teacherPicked, &awardPage, &AwardPage::showPickedTeacher);
     // A picked teacher's post comes from this semester's roster, read behind the report's fences.

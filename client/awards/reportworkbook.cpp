@@ -211,15 +211,6 @@ lxw_error writeCharts(lxw_workbook *book, lxw_worksheet *sheet, const ReportSums
     return worksheet_insert_chart_opt(sheet, 0, levelsColumn, levels, &wide);
 }
 
-// Printed, each sheet is one page wide: the table's columns and the charts side by side stay whole.
-void printOnePageWide(lxw_worksheet *sheet)
-{
-    constexpr uint8_t A4 = 9;
-    worksheet_set_paper(sheet, A4);
-    worksheet_set_landscape(sheet);
-    worksheet_fit_to_pages(sheet, 1, 0);
-}
-
 } // namespace
 
 WorkbookResult writeReportWorkbook(const QString &path, const ReportSums &sums, const QString &title,

@@ -23,11 +23,21 @@ QVariant ImportPreview::data(const QModelIndex &index, int role) const
         return isKept(index.row()) ? Qt::Checked : Qt::Unchecked;
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
-    if (index.column() == ProblemColumn)
-        return line.problems.join(u"；"_s);
-    if (index.column() == ResultColumn)
+    return shownText(line, index.column());
+}
+
+QString ImportPreview::shownText(const Line &line, int column) const
+{
+    switch (column) {
+    case ProblemColumn:
+        return (line.marks.problems + line.marks.notes).join(u"；"_s);
+    case ResultColumn:
         return line.result;
-    return line.preview.row[index.column()];
+    case SemesterColumn:
+        return roster::storedRow(line.preview.written, m_known.semester, m_otherSemester)[column];
+    default:
+        return line.preview.written[column];
+    }
 }
 
 bool ImportPreview::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -54,16 +64,16 @@ QVariant ImportPreview::headerData(int section, Qt::Orientation orientation, int
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Vertical)
-        return section + 1;
+        return section >= 0 && section < m_rows.size() ? QVariant(m_rows.at(section).preview.sheetRow) : QVariant();
     return titles.value(section);
 }
 
-void ImportPreview::setRows(const QList<roster::ImportRow> &rows)
+void ImportPreview::setRows(const QList<roster::PreviewRow> &rows)
 {
     beginResetModel();
     m_rows.clear();
-    for (const roster::ImportRow &row : rows)
-        m_rows.append({roster::previewRow(row), {}, std::nullopt, {}});
+    for (const roster::PreviewRow &row : rows)
+        m_rows.append({row, {}, std::nullopt, {}});
     endResetModel();
     check();
 }
@@ -71,6 +81,12 @@ void ImportPreview::setRows(const QList<roster::ImportRow> &rows)
 void ImportPreview::setKnown(const roster::KnownValues &known)
 {
     m_known = known;
+    check();
+}
+
+void ImportPreview::setOtherSemester(roster::OtherSemester choice)
+{
+    m_otherSemester = choice;
     check();
 }
 
@@ -82,7 +98,12 @@ void ImportPreview::clear()
 bool ImportPreview::isKept(int row) const
 {
     const Line &line = m_rows.at(row);
-    return line.chosen.value_or(line.problems.isEmpty());
+    return line.chosen.value_or(line.marks.problems.isEmpty());
+}
+
+roster::ImportRow ImportPreview::row(int row) const
+{
+    return roster::storedRow(m_rows.at(row).preview.written, m_known.semester, m_otherSemester);
 }
 
 QList<int> ImportPreview::keptRows() const
@@ -97,7 +118,13 @@ QList<int> ImportPreview::keptRows() const
 
 qsizetype ImportPreview::rowsWithProblems() const
 {
-    return std::count_if(m_rows.cbegin(), m_rows.cend(), [](const Line &line) { return !line.problems.isEmpty(); });
+    return std::count_if(m_rows.cbegin(), m_rows.cend(),
+                         [](const Line &line) { return !line.marks.problems.isEmpty(); });
+}
+
+qsizetype ImportPreview::rowsWithNotes() const
+{
+    return std::count_if(m_rows.cbegin(), m_rows.cend(), [](const Line &line) { return !line.marks.notes.isEmpty(); });
 }
 
 void ImportPreview::setResult(int row, const QString &result)
@@ -112,9 +139,9 @@ void ImportPreview::check()
     rows.reserve(m_rows.size());
     for (const Line &line : std::as_const(m_rows))
         rows.append(line.preview);
-    const QList<QStringList> problems = roster::rowProblems(rows, m_known);
+    const QList<roster::RowMarks> marks = roster::markRows(rows, m_known, m_otherSemester);
     for (qsizetype at = 0; at < m_rows.size(); ++at)
-        m_rows[at].problems = problems[at];
+        m_rows[at].marks = marks[at];
     if (!m_rows.isEmpty())
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "importcells.h"
+#include "importvalues.h"
 
 #include <QSet>
 #include <QStringList>
@@ -15,20 +15,28 @@ struct KnownValues
     QStringList groups;
     QStringList duties;
     QSet<QString> rosterNames; // names already on the current semester's roster
+    QString semester;          // the current semester; empty checks nothing
 };
 
-// A row as it will be stored: the name cleaned as a typed one is, the name as written kept
-// to tell the user what changed.
+// A row of a file as the sheet gives it, and where the sheet shows it.
 struct PreviewRow
 {
-    ImportRow row;
-    QString writtenName;
+    ImportRow written;
+    qint64 sheetRow = 0;
 };
 
-PreviewRow previewRow(const ImportRow &read);
+// The row as it is stored: the name cleaned as a typed one is, the 年度 as chosen.
+ImportRow storedRow(const ImportRow &written, const QString &semester, OtherSemester choice);
 
-// Each row's problems, in words for the user; an empty list for a row without any. A name seen
-// in an earlier row is marked on the later ones, so the first of them still goes in.
-QList<QStringList> rowProblems(const QList<PreviewRow> &rows, const KnownValues &known);
+struct RowMarks
+{
+    QStringList problems; // the row is left out unless the user ticks it
+    QStringList notes;    // the user is told, and the row goes in
+};
+
+// Each row's problems and notes, in words for the user. A name seen in an earlier row is marked
+// on the later ones, so the first of them still goes in. A value longer than the database holds
+// is a problem, found here rather than by the server one row a second later.
+QList<RowMarks> markRows(const QList<PreviewRow> &rows, const KnownValues &known, OtherSemester choice);
 
 } // namespace roster

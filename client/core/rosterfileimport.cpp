@@ -36,22 +36,36 @@ RosterFileImport::RosterFileImport(ClientSession &session, QObject *parent)
         m_preview->setKnown(known);
     });
     connect(&router, &ReplyRouter::rosterArrived, this, &RosterFileImport::takeRoster);
+    // Rows not yet sent go to the semester the server works in now.
+    connect(&router, &ReplyRouter::semesterArrived, this, [this](const QString &semester) {
+        roster::KnownValues known = m_preview->known();
+        known.semester = semester;
+        m_preview->setKnown(known);
+    });
     connect(&router, &ReplyRouter::duplicateNameArrived, this, [this] { takeRefusal(proto::reply::Duplicate); });
     connect(&router, &ReplyRouter::refusalArrived, this, &RosterFileImport::takeRefusal);
 }
 
 QString RosterFileImport::load(const QString &path)
 {
-    clear();
+    // A file that cannot be read leaves the preview of the last one as it was.
     const sheets::SheetRead sheet = sheets::readSheet(path);
     if (!sheet.error.isEmpty())
         return sheet.error;
     const ClientState &state = m_session.state();
     const roster::SheetRoster roster =
-        roster::rosterFromSheet(sheet.rows, {state.currentSemester, m_session.initializerName()});
+        roster::rosterFromSheet(sheet, {state.currentSemester, m_session.initializerName()});
     if (!roster.error.isEmpty())
         return roster.error;
-    m_preview->setRows(roster.rows);
+    clear();
+    QList<roster::PreviewRow> rows;
+    rows.reserve(roster.rows.size());
+    for (qsizetype at = 0; at < roster.rows.size(); ++at)
+        rows.append({roster.rows[at], roster.rowNumbers[at]});
+    roster::KnownValues known = m_preview->known();
+    known.semester = state.currentSemester;
+    m_preview->setKnown(known);
+    m_preview->setRows(rows);
     // The names already entered this semester, whatever the award search shows.
     SearchFilters semester;
     semester.semesterFilter = semesterFilterFor(state.currentSemester);
@@ -150,8 +164,8 @@ QString RosterFileImport::summary() const
     QStringList refused;
     for (const int row : m_sent) {
         if (m_refusals.contains(row) && refused.size() < ShownRefusals)
-            refused.append(u"第 %1 行 %2（%3）"_s.arg(row + 1).arg(
-                visibleText(m_preview->row(row)[0], ShownReasonLimit), m_refusals.value(row)));
+            refused.append(u"第 %1 行 %2（%3）"_s.arg(m_preview->sheetRow(row))
+                               .arg(visibleText(m_preview->row(row)[0], ShownReasonLimit), m_refusals.value(row)));
     }
     if (!refused.isEmpty())
         text += u"：\n"_s + refused.join(u"\n"_s);

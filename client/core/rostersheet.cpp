@@ -7,18 +7,7 @@ using namespace Qt::StringLiterals;
 namespace roster {
 namespace {
 
-// Column k of a row is the template's k-th column: 姓名, 职务, 学科组, 兼任, 年度, 录入者, 权限, 密码.
-enum Column : int
-{
-    Name,
-    Post,
-    Group,
-    Duty,
-    Semester,
-    Author,
-    Right,
-    Password
-};
+using namespace cell;
 
 const QHash<QString, int> &headerTitles()
 {
@@ -44,25 +33,24 @@ std::array<qsizetype, ImportColumnCount> matchHeader(const QStringList &header)
 
 } // namespace
 
-SheetRoster rosterFromSheet(const sheets::Rows &rows, const MissingColumnValues &missing)
+SheetRoster rosterFromSheet(const sheets::SheetRead &sheet, const MissingColumnValues &missing)
 {
+    const sheets::Rows &rows = sheet.rows;
     if (rows.isEmpty())
-        return {{}, u"表格是空的"_s};
+        return {{}, {}, u"表格是空的"_s};
     const std::array<qsizetype, ImportColumnCount> columns = matchHeader(rows.first());
     if (columns[Name] < 0)
-        return {{}, u"表格第一行中没有“姓名”列：请使用名单模板的标题行"_s};
+        return {{}, {}, u"表格第一行中没有“姓名”列：请使用名单模板的标题行"_s};
     if (rows.size() - 1 > sheets::MaxDataRows)
-        return {{}, sheets::tooManyRowsError()};
+        return {{}, {}, sheets::tooManyRowsError()};
     SheetRoster roster;
     for (qsizetype at = 1; at < rows.size(); ++at) {
         const QStringList &cells = rows[at];
         ImportRow &row = roster.rows.emplace_back();
         for (int column = 0; column < ImportColumnCount; ++column)
             row[column] = cells.value(columns[column]).trimmed();
-        if (columns[Semester] < 0)
-            row[Semester] = missing.semester;
-        if (columns[Author] < 0)
-            row[Author] = missing.author;
+        roster.rowNumbers.append(sheet.rowNumbers.value(at, at + 1));
+        fillBlankCells(row, missing);
         if (columns[Right] < 0)
             row[Right] = u"无"_s;
         if (columns[Password] < 0)

@@ -1,5 +1,9 @@
 #include "rosterworkbook.h"
 
+#include "reportsums.h"
+
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace roster {
@@ -25,6 +29,8 @@ lxw_error writeLines(lxw_workbook *book, const QList<RosterLine> &lines)
         return LXW_ERROR_MEMORY_MALLOC_FAILED;
     format_set_bold(bold);
     worksheet_freeze_panes(sheet, 1, 0);
+    exports::printOnePageWide(sheet);
+    worksheet_repeat_rows(sheet, 0, 0); // the header on every printed page
     worksheet_set_column(sheet, 0, lxw_col_t(ExportedFields.size() - 1), 12, nullptr);
     const QStringList titles{u"姓名"_s, u"职务"_s, u"学科组"_s, u"兼任"_s, u"年度"_s, u"录入者"_s, u"权限"_s};
     for (lxw_col_t column = 0; column < ExportedFields.size(); ++column) {
@@ -47,7 +53,11 @@ exports::WorkbookResult writeRosterWorkbook(const QString &path, const QList<Ros
 {
     if (lines.size() >= qsizetype(LXW_ROW_MAX))
         return {false, u"行数超过了表格文件的上限"_s};
-    return exports::writeWorkbookFile(path, [&lines](lxw_workbook *book) { return writeLines(book, lines); });
+    QList<RosterLine> sorted = lines;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const RosterLine &left, const RosterLine &right) {
+        return awards::nameBefore(left[field::Name], right[field::Name]);
+    });
+    return exports::writeWorkbookFile(path, [&sorted](lxw_workbook *book) { return writeLines(book, sorted); });
 }
 
 } // namespace roster

@@ -6,7 +6,7 @@ namespace sheets {
 
 SheetRead refused(const QString &error)
 {
-    return {{}, error};
+    return {{}, {}, error};
 }
 
 QString tooManyRowsError()
@@ -17,6 +17,11 @@ QString tooManyRowsError()
 QString fileTooLargeError()
 {
     return u"文件过大（超过 %1 MB），不是一份名单"_s.arg(MaxFileBytes / 1024 / 1024);
+}
+
+QString passwordError()
+{
+    return u"工作簿设有密码，请在表格程序中取消密码后再导入"_s;
 }
 
 bool SheetCells::set(quint32 row, quint32 column, const QString &text)
@@ -47,8 +52,11 @@ SheetRead SheetCells::result() const
         return refused(tooManyRowsError());
     SheetRead read;
     read.rows.reserve(qsizetype(m_rows.size()));
-    for (const auto &[row, cells] : m_rows)
+    read.rowNumbers.reserve(qsizetype(m_rows.size()));
+    for (const auto &[row, cells] : m_rows) {
         read.rows.append(cells);
+        read.rowNumbers.append(qint64(row) + 1);
+    }
     return read;
 }
 

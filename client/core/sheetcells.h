@@ -19,12 +19,14 @@ using Rows = QList<QStringList>;
 struct SheetRead
 {
     Rows rows;
-    QString error; // empty when the rows were read
+    QList<qint64> rowNumbers; // each row's number as the sheet shows it, from 1
+    QString error;            // empty when the rows were read
 };
 
 SheetRead refused(const QString &error);
 QString tooManyRowsError();
 QString fileTooLargeError();
+QString passwordError();
 
 // Collects cells in any order; a row with no text never becomes a row. It stops taking cells
 // once more rows than a header and MaxDataRows have text, so a huge sheet costs little.

@@ -32,4 +32,12 @@ WorkbookResult writeWorkbookFile(const QString &path, const std::function<lxw_er
     return {reason.isEmpty(), reason};
 }
 
+void printOnePageWide(lxw_worksheet *sheet)
+{
+    constexpr uint8_t A4 = 9;
+    worksheet_set_paper(sheet, A4);
+    worksheet_set_landscape(sheet);
+    worksheet_fit_to_pages(sheet, 1, 0);
+}
+
 } // namespace exports

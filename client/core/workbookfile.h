@@ -18,10 +18,14 @@ struct WorkbookResult
 // failure never leaves half a file under the chosen name.
 WorkbookResult writeWorkbookFile(const QString &path, const std::function<lxw_error(lxw_workbook *)> &fill);
 
+// Printed on A4 across, the sheet one page wide however many pages long: its columns stay whole.
+void printOnePageWide(lxw_worksheet *sheet);
+
 } // namespace exports
 
 // The award exports were written against these names when they lived among them.
 namespace awards {
+using exports::printOnePageWide;
 using exports::WorkbookResult;
 using exports::writeWorkbookFile;
 } // namespace awards

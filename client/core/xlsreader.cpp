@@ -75,10 +75,11 @@ SheetRead readXls(const QString &path)
         return refused(u"无法打开文件"_s);
     if (const int code = freexl_open(narrow.constData(), book.out()); code != FREEXL_OK)
         return refused(openError(code));
+    // libfreexl opens an encrypted workbook "successfully" without a handle.
     unsigned int protection = 0;
-    if (freexl_get_info(book.get(), FREEXL_BIFF_PASSWORD, &protection) == FREEXL_OK &&
-        protection == FREEXL_BIFF_OBFUSCATED)
-        return refused(u"工作簿设有密码，请在表格程序中取消密码后再导入"_s);
+    if (!book.get() || (freexl_get_info(book.get(), FREEXL_BIFF_PASSWORD, &protection) == FREEXL_OK &&
+                        protection == FREEXL_BIFF_OBFUSCATED))
+        return refused(passwordError());
     unsigned int rows = 0;
     unsigned short columns = 0;
     if (freexl_select_active_worksheet(book.get(), 0) != FREEXL_OK ||

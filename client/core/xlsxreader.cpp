@@ -152,7 +152,7 @@ SheetRead readXlsx(const QString &path)
         return refused(u"无法打开文件"_s);
     const QByteArray bytes = file.readAll();
     if (bytes.startsWith(EncryptedMagic))
-        return refused(u"工作簿设有密码，请在表格程序中取消密码后再导入"_s);
+        return refused(passwordError());
     QString error;
     const std::unique_ptr<ZipParts> zip = ZipParts::open(bytes, error);
     if (!zip)

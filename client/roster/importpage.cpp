@@ -2,14 +2,18 @@
 
 #include "clientcontext.h"
 #include "clientpaths.h"
+#include "clientsession.h"
 #include "clientsettings.h"
 #include "dialogs.h"
 #include "importcells.h"
+#include "importpreview.h"
 #include "pacedsequence.h"
 #include "rosterfileimport.h"
 #include "rosterrequests.h"
+#include "visibletext.h"
 #include "widgetnames.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
@@ -21,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QUrl>
@@ -32,8 +37,12 @@ namespace {
 
 const QString TemplateResource = u":/roster/roster_template.xls"_s;
 
-const QString Steps = u"导入的步骤:\n1、打开名单模板;\n2、按模块中的文件格式;\n3、选中需要的文字部分，复制;\n"
-                      u"4、返回程序，直接按“确定导入”按钮，半分钟左右，完成导入操作。\n"_s;
+const QString Steps = u"导入的步骤:\n"
+                      u"1、打开名单模板;\n"
+                      u"2、按模板中的格式填写名单，年度和录入者可以空白（即本学期和初始化者）;\n"
+                      u"3、选中需要的文字部分（连同标题行），复制后返回程序;\n"
+                      u"    或者把名单保存为 .xlsx、.xls 或 .csv 文件，按“导入文件…”选择它，核对预览;\n"
+                      u"4、按“确定导入”按钮，每秒导入一行，三十行半分钟左右，完成导入操作。\n"_s;
 
 // Replaces the file whole, or leaves the old one as it was.
 bool writeTemplate(const QString &path)
@@ -53,6 +62,8 @@ ImportPage::ImportPage(ClientContext &context, QWidget *parent)
       按钮_导入文件(named<QPushButton>(this, u"按钮_导入文件"_s, u"导入文件…"_s)),
       按钮_确定导入(named<QPushButton>(this, u"按钮_确定导入"_s, u"确定导入"_s)),
       按钮_清除预览(named<QPushButton>(this, u"按钮_清除预览"_s, u"清除预览"_s)),
+      复选框_保留表中年度(
+          named<QCheckBox>(this, u"复选框_保留表中年度"_s, u"保留表中的年度（不勾选时，其他学期的行存入本学期）"_s)),
       超级列表框_导入预览(named<QTableView>(this, u"超级列表框_导入预览"_s)),
       透明标签_导入进度(named<QLabel>(this, u"透明标签_导入进度"_s)), m_context(context),
       m_openFile([](const QUrl &url) { return QDesktopServices::openUrl(url); }), m_rows(new PacedSequence(this)),
@@ -72,9 +83,15 @@ ImportPage::ImportPage(ClientContext &context, QWidget *parent)
     connect(按钮_导入文件, &QPushButton::clicked, this, &ImportPage::chooseImportFile);
     connect(按钮_确定导入, &QPushButton::clicked, this, &ImportPage::importRoster);
     connect(按钮_清除预览, &QPushButton::clicked, this, &ImportPage::clearPreview);
+    connect(复选框_保留表中年度, &QCheckBox::toggled, this,
+            [this] { m_file->preview().setOtherSemester(otherSemesterChoice()); });
     connect(m_file, &RosterFileImport::rosterReadSent, this, &ImportPage::rosterReadSent);
-    connect(m_file, &RosterFileImport::progressed, this, &ImportPage::showProgress);
-    connect(m_file, &RosterFileImport::finished, this, [this] { setRunning(false); });
+    connect(m_file, &RosterFileImport::progressed, this,
+            [this](qsizetype sent, qsizetype kept) { showProgress(sent, kept); });
+    connect(m_file, &RosterFileImport::finished, this, [this] {
+        setRunning(false);
+        Q_EMIT rosterWritten();
+    });
     connect(m_file, &RosterFileImport::summaryChanged, this, [this] {
         if (!m_file->summary().isEmpty())
             透明标签_导入进度->setText(m_file->summary());
@@ -95,6 +112,7 @@ void ImportPage::layOut()
     auto *page = new QVBoxLayout(this);
     page->addWidget(透明标签13, 0, Qt::AlignCenter);
     page->addLayout(buttons);
+    page->addWidget(复选框_保留表中年度, 0, Qt::AlignCenter);
     page->addWidget(透明标签_导入进度);
     page->addWidget(超级列表框_导入预览, 1);
 }
@@ -139,9 +157,14 @@ void ImportPage::chooseImportFile()
     const QString error = m_file->load(path);
     QGuiApplication::restoreOverrideCursor();
     showPreviewState();
-    if (!error.isEmpty())
-        m_context.dialogs().inform(window(),
-                                   u"无法导入 %1：\n%2\n\n没有发送任何内容。"_s.arg(QFileInfo(path).fileName(), error));
+    if (error.isEmpty()) {
+        超级列表框_导入预览->scrollToTop();
+        超级列表框_导入预览->horizontalScrollBar()->setValue(0); // a new file is read from its first column
+        return;
+    }
+    const QString kept = m_file->hasRows() ? u"预览中仍是上一个文件的名单。"_s : QString();
+    m_context.dialogs().inform(
+        window(), u"无法导入 %1：\n%2\n\n没有发送任何内容。%3"_s.arg(QFileInfo(path).fileName(), error, kept));
 }
 
 void ImportPage::clearPreview()
@@ -160,10 +183,27 @@ void ImportPage::showPreviewState()
         透明标签_导入进度->clear();
         return;
     }
+    fitProblemColumn();
+    QString otherSemester;
+    if (const qsizetype rows = preview.rowsWithNotes())
+        otherSemester = u"，%1 行的年度不是本学期"_s.arg(rows);
     透明标签_导入进度->setText(
-        u"文件中有 %1 行，其中 %2 行有问题；已勾选 %3 行。勾选要导入的行后按“确定导入”。"_s.arg(preview.rowCount())
+        u"文件中有 %1 行，其中 %2 行有问题%3；已勾选 %4 行。勾选要导入的行后按“确定导入”。"_s.arg(preview.rowCount())
             .arg(preview.rowsWithProblems())
+            .arg(otherSemester)
             .arg(preview.keptRows().size()));
+}
+
+// The marks can be long; the column grows to the longest so that each can be read whole.
+void ImportPage::fitProblemColumn()
+{
+    超级列表框_导入预览->resizeColumnToContents(ImportPreview::ProblemColumn);
+}
+
+roster::OtherSemester ImportPage::otherSemesterChoice() const
+{
+    return 复选框_保留表中年度->isChecked() ? roster::OtherSemester::AsWritten
+                                            : roster::OtherSemester::IntoThisSemester;
 }
 
 void ImportPage::importFile()
@@ -184,29 +224,45 @@ void ImportPage::setRunning(bool running)
 
 void ImportPage::importClipboard()
 {
-    const QList<roster::ImportRow> rows = roster::importRows(QGuiApplication::clipboard()->text());
-    if (rows.isEmpty()) {
+    const QList<roster::ImportRow> copied = roster::importRows(QGuiApplication::clipboard()->text());
+    if (copied.isEmpty()) {
         m_context.showNotice(u"没有复制到完整的名单行：请连同标题行一起选中并复制"_s);
         return;
     }
     // The requests are made now, from the state the user pressed the button in.
+    const ClientState &state = m_context.session().state();
+    const roster::MissingColumnValues missing{state.currentSemester, m_context.session().initializerName()};
+    qsizetype otherSemester = 0;
+    QList<QString> requests;
+    for (roster::ImportRow row : copied) {
+        roster::fillBlankCells(row, missing);
+        otherSemester += roster::namesOtherSemester(row, state.currentSemester) ? 1 : 0;
+        row[roster::cell::Semester] = roster::storedSemester(row, state.currentSemester, otherSemesterChoice());
+        requests.append(roster::importRosterRequest(row, state));
+    }
+    QString note;
+    if (otherSemester > 0)
+        note = otherSemesterChoice() == roster::OtherSemester::AsWritten
+                   ? u"；%1 行按表中的年度存入其他学期"_s.arg(otherSemester)
+                   : u"；%1 行的年度不是本学期，存入本学期 %2"_s.arg(otherSemester)
+                         .arg(visibleText(state.currentSemester));
     QList<PacedSequence::Step> steps;
-    for (qsizetype at = 0; at < rows.size(); ++at) {
-        steps.append([this, request = roster::importRosterRequest(rows[at], m_context.session().state()), sent = at + 1,
-                      found = rows.size()] {
+    for (qsizetype at = 0; at < requests.size(); ++at) {
+        steps.append([this, request = requests[at], sent = at + 1, found = requests.size(), note] {
             m_context.session().send(request);
-            showProgress(sent, found);
+            showProgress(sent, found, note);
         });
     }
     按钮_确定导入->setEnabled(false);
-    showProgress(0, rows.size());
+    showProgress(0, requests.size(), note);
     m_rows->start(std::move(steps), m_timings.betweenRows, [this] {
         按钮_确定导入->setEnabled(true);
         Q_EMIT importFinished();
+        Q_EMIT rosterWritten();
     });
 }
 
-void ImportPage::showProgress(qsizetype sent, qsizetype found)
+void ImportPage::showProgress(qsizetype sent, qsizetype found, const QString &note)
 {
-    透明标签_导入进度->setText(u"已发送 %1 / %2 行"_s.arg(sent).arg(found));
+    透明标签_导入进度->setText(u"已发送 %1 / %2 行"_s.arg(sent).arg(found) + note);
 }

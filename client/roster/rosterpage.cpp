@@ -143,6 +143,9 @@ void RosterPage::addRosterEntry()
                                     edit.组合框_权限->currentText(),
                                     password.isEmpty() ? roster::defaultPassword(name) : password};
     m_context.session().send(roster::addRosterRequest(entry, state));
+    // The next person entered starts from no password and no right, not from this one's.
+    edit.编辑框_密码->clear();
+    edit.组合框_权限->setCurrentIndex(0);
     finishSend(按钮_添加信息_异步, sentNotice(u"添加"_s));
 }
 
@@ -245,6 +248,7 @@ std::optional<QString> RosterPage::currentKey(const QString &noticeWithoutLine)
 void RosterPage::finishSend(QPushButton *button, const QString &notice)
 {
     requestRoster();
+    Q_EMIT rosterWritten();
     m_context.showNotice(notice);
     pauseButton(button, m_context.timings().buttonPause, [this] { Q_EMIT nameBoxesToClear(); });
 }

@@ -45,6 +45,7 @@ public:
 Q_SIGNALS:
     void rosterReadSent();   // 透明标签_个人获奖统计 is emptied
     void nameBoxesToClear(); // after a read, and after a write once its pause is over
+    void rosterWritten();    // an entry was added, changed or deleted
 
 private:
     void layOut();

@@ -11,22 +11,21 @@ int RosterTableModel::rowCount(const QModelIndex &parent) const
 
 int RosterTableModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : roster::RosterColumnCount;
+    return parent.isValid() ? 0 : ShownColumnCount;
 }
 
 QVariant RosterTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.column() == roster::field::Password ||
-        (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+    if (!index.isValid() || index.column() >= ShownColumnCount || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
     return m_lines.at(index.row())[index.column()];
 }
 
 QVariant RosterTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    static const QStringList titles{u"ID"_s,   u"姓名"_s,   u"职务"_s, u"学科组"_s, u"兼任工作"_s,
-                                    u"年度"_s, u"录入者"_s, u"权限"_s, u"密码"_s};
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < titles.size())
+    static const QStringList titles{u"ID"_s,       u"姓名"_s, u"职务"_s,   u"学科组"_s,
+                                    u"兼任工作"_s, u"年度"_s, u"录入者"_s, u"权限"_s};
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ShownColumnCount)
         return titles.at(section);
     return QAbstractTableModel::headerData(section, orientation, role);
 }

@@ -5,13 +5,16 @@
 #include <QAbstractTableModel>
 
 // The lines of 超级列表框_名单全表. A whole reply is appended in one step, so a roster of
-// thousands of lines shows at once. The 密码 column never shows its value.
+// thousands of lines shows at once. The roster's columns but 密码: the server keeps only a
+// password's hash and sends nothing to show there.
 class RosterTableModel final : public QAbstractTableModel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(RosterTableModel)
 
 public:
+    static constexpr int ShownColumnCount = roster::field::Password; // the last of the nine
+
     explicit RosterTableModel(QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;

@@ -15,12 +15,14 @@ namespace {
 // The columns of QFileSystemModel.
 enum Column
 {
+    NameColumn = 0,
     SizeColumn = 1,
     TypeColumn = 2,
     DateColumn = 3
 };
 
-constexpr int ColumnPadding = 24; // a header section's margins and sort arrow
+constexpr int ColumnPadding = 24;      // a header section's margins and sort arrow
+constexpr int SidebarAndMargins = 260; // the dialog's list of places, frames and scroll bar
 
 QString sizeText(qint64 bytes)
 {
@@ -69,13 +71,23 @@ QFileDialog *newChineseDialog(QWidget *parent, const QString &caption, const QSt
     dialog->setProxyModel(new ChineseColumns(dialog));
     dialog->setLabelText(QFileDialog::FileName, u"文件名："_s);
     dialog->setLabelText(QFileDialog::Reject, u"取消"_s);
-    // Room for the longest texts of the columns written above, so none is cut.
+    // The details show a file's date, which tells one export from the next. The name column takes
+    // what room is left, so the columns written above always fit whole beside it.
+    dialog->setViewMode(QFileDialog::Detail);
     if (auto *details = dialog->findChild<QTreeView *>(u"treeView"_s)) {
         const QFontMetrics metrics(details->font());
         const QList<std::pair<int, QString>> widest{
             {SizeColumn, u"1023.9 KB"_s}, {TypeColumn, u"XLSX 文件"_s}, {DateColumn, u"2026年12月31日 23:59"_s}};
-        for (const auto &[column, text] : widest)
-            details->header()->resizeSection(column, metrics.horizontalAdvance(text) + ColumnPadding);
+        QHeaderView *header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+        int columnsWidth = metrics.horizontalAdvance(u"打开的模板文件.xlsx"_s) + ColumnPadding;
+        for (const auto &[column, text] : widest) {
+            header->resizeSection(column, metrics.horizontalAdvance(text) + ColumnPadding);
+            columnsWidth += header->sectionSize(column);
+        }
+        dialog->resize(std::max(dialog->sizeHint().width(), columnsWidth + SidebarAndMargins),
+                       dialog->sizeHint().height());
     }
     return dialog;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "schema.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -27,6 +29,6 @@ struct LexResult
 };
 
 // Longest text value accepted; longer values are refused rather than cut.
-inline constexpr qsizetype MaxValueLength = 1000;
+inline constexpr qsizetype MaxValueLength = schema::MaxTextLength;
 
 LexResult tokenize(QStringView sql);

@@ -20,6 +20,9 @@ private Q_SLOTS:
     void problemsMarked_data();
     void problemsMarked();
     void rowsLeftOutByProblemOrChoice();
+    void otherSemesterMarked_data();
+    void otherSemesterMarked();
+    void shownAsTheSheetHasIt();
 };
 
 namespace {
@@ -37,7 +40,23 @@ roster::ImportRow rowOf(const QStringList &cells)
 
 roster::KnownValues known()
 {
-    return {{u"非职务教师"_s, u"教导处主任"_s}, {u"综合组"_s, u"数学组"_s}, {u"无"_s, u"班主任"_s}, {u"赵六"_s}};
+    return {{u"非职务教师"_s, u"教导处主任"_s}, {u"综合组"_s, u"数学组"_s}, {u"无"_s, u"班主任"_s}, {u"赵六"_s}, {}};
+}
+
+// Rows as a sheet gives them, below its header on row 1 and one blank row after the second.
+QList<roster::PreviewRow> sheetRows(const QList<QStringList> &rows)
+{
+    QList<roster::PreviewRow> read;
+    for (qsizetype at = 0; at < rows.size(); ++at)
+        read.append({rowOf(rows[at]), at < 2 ? at + 2 : at + 3});
+    return read;
+}
+
+sheets::SheetRead sheetOf(const sheets::Rows &rows)
+{
+    sheets::SheetRead read;
+    read.rows = rows;
+    return read;
 }
 
 } // namespace
@@ -60,14 +79,17 @@ void TestImportPreview::columnsMatchedByTitle_data()
         << QStringList{u"张三"_s, {}, {}, {}, u"2017A"_s, u"王校长"_s, u"无"_s, u"张三"_s};
     QTest::newRow("a column given twice: the first counts")
         << sheets::Rows{{u"姓名"_s, u"姓名"_s, u"年度"_s}, {u"张三"_s, u"李四"_s}}
-        << QStringList{u"张三"_s, {}, {}, {}, {}, u"王校长"_s, u"无"_s, u"张三"_s};
+        << QStringList{u"张三"_s, {}, {}, {}, u"2017A"_s, u"王校长"_s, u"无"_s, u"张三"_s};
+    QTest::newRow("blank 年度 and 录入者 cells, as a missing column")
+        << sheets::Rows{Header, {u"张三"_s, u"非职务教师"_s, u"数学组"_s, u"无"_s, u"  "_s, {}, u"无"_s, u"张三"_s}}
+        << QStringList{u"张三"_s, u"非职务教师"_s, u"数学组"_s, u"无"_s, u"2017A"_s, u"王校长"_s, u"无"_s, u"张三"_s};
 }
 
 void TestImportPreview::columnsMatchedByTitle()
 {
     QFETCH(sheets::Rows, sheet);
     QFETCH(QStringList, stored);
-    const roster::SheetRoster roster = roster::rosterFromSheet(sheet, Missing);
+    const roster::SheetRoster roster = roster::rosterFromSheet(sheetOf(sheet), Missing);
     QCOMPARE(roster.error, QString());
     QCOMPARE(roster.rows.size(), 1);
     QCOMPARE(QStringList(roster.rows[0].cbegin(), roster.rows[0].cend()), stored);
@@ -89,7 +111,7 @@ void TestImportPreview::sheetsThatAreNoRoster()
 {
     QFETCH(sheets::Rows, sheet);
     QFETCH(QString, error);
-    const roster::SheetRoster roster = roster::rosterFromSheet(sheet, Missing);
+    const roster::SheetRoster roster = roster::rosterFromSheet(sheetOf(sheet), Missing);
     QCOMPARE(roster.error, error);
     QVERIFY(roster.rows.isEmpty());
 }
@@ -119,18 +141,34 @@ void TestImportPreview::problemsMarked_data()
     QTest::newRow("unclean name is cleaned")
         << QList<QStringList>{row(u"张 三1"_s)} << QList<QStringList>{{u"姓名“张 三1”含有多余字符，存为“张三”"_s}}
         << u"张三"_s;
-    QTest::newRow("a name twice: the later row")
+    QTest::newRow("a name twice: the later row, by the sheet's row number")
         << QList<QStringList>{row(u"张三"_s), row(u"李四"_s), row(u"张三"_s, u"教导处主任"_s)}
-        << QList<QStringList>{{}, {}, {u"与第 1 行重名"_s}} << u"张三"_s;
+        << QList<QStringList>{{}, {}, {u"与第 2 行重名"_s}} << u"张三"_s;
     QTest::newRow("twice once cleaned")
         << QList<QStringList>{row(u"张三"_s), row(u"张三A"_s)}
-        << QList<QStringList>{{}, {u"姓名“张三A”含有多余字符，存为“张三”"_s, u"与第 1 行重名"_s}} << u"张三"_s;
+        << QList<QStringList>{{}, {u"姓名“张三A”含有多余字符，存为“张三”"_s, u"与第 2 行重名"_s}} << u"张三"_s;
+    QTest::newRow("after the blank sheet row") << QList<QStringList>{row(u"张三"_s), row(u"李四"_s), row(u"李四"_s)}
+                                               << QList<QStringList>{{}, {}, {u"与第 3 行重名"_s}} << u"李四"_s;
+    const QString long1001 = QString(1001, u'组');
+    QTest::newRow("a value longer than the database holds")
+        << QList<QStringList>{row(u"张三"_s), QStringList{u"李四"_s, u"非职务教师"_s, long1001, u"无"_s}}
+        << QList<QStringList>{{},
+                              {u"学科组“"_s + QString(40, u'组') + u"…”不在工作类别表中"_s,
+                               u"学科组过长（1001 个字符，最多 1000 个）"_s}}
+        << u"李四"_s;
+    QTest::newRow("a password whose initials are too long")
+        << QList<QStringList>{QStringList{
+               u"张三"_s, u"非职务教师"_s, u"综合组"_s, u"无"_s, {}, {}, {}, QString(1001, u'张')}}
+        << QList<QStringList>{{u"密码过长（1001 个字符，最多 1000 个）"_s}} << u"张三"_s;
+    QTest::newRow("1000 characters fit")
+        << QList<QStringList>{QStringList{u"张三"_s, u"非职务教师"_s, u"综合组"_s, u"无"_s, {}, QString(1000, u'王')}}
+        << QList<QStringList>{{}} << u"张三"_s;
     QTest::newRow("already on the semester's roster")
         << QList<QStringList>{row(u"赵六"_s)} << QList<QStringList>{{u"本学期名单中已有此人"_s}} << u"赵六"_s;
     QTest::newRow("several at once") << QList<QStringList>{row(u"赵六"_s), row(u"赵六"_s, u"校长"_s, u"体育组"_s)}
                                      << QList<QStringList>{{u"本学期名单中已有此人"_s},
                                                            {u"职务“校长”不在工作类别表中"_s,
-                                                            u"学科组“体育组”不在工作类别表中"_s, u"与第 1 行重名"_s,
+                                                            u"学科组“体育组”不在工作类别表中"_s, u"与第 2 行重名"_s,
                                                             u"本学期名单中已有此人"_s}}
                                      << u"赵六"_s;
 }
@@ -142,10 +180,7 @@ void TestImportPreview::problemsMarked()
     QFETCH(QString, storedName);
     ImportPreview preview;
     preview.setKnown(known());
-    QList<roster::ImportRow> read;
-    for (const QStringList &cells : rows)
-        read.append(rowOf(cells));
-    preview.setRows(read);
+    preview.setRows(sheetRows(rows));
     QList<QStringList> found;
     for (int row = 0; row < preview.rowCount(); ++row)
         found.append(preview.problems(row));
@@ -158,7 +193,7 @@ void TestImportPreview::problemsMarked()
 void TestImportPreview::rowsLeftOutByProblemOrChoice()
 {
     ImportPreview preview;
-    preview.setRows({rowOf({u"张三"_s}), rowOf({u"李四"_s}), rowOf({u"王五"_s}), rowOf({u"张三"_s})});
+    preview.setRows(sheetRows({{u"张三"_s}, {u"李四"_s}, {u"王五"_s}, {u"张三"_s}}));
     QCOMPARE(preview.keptRows(), (QList<int>{0, 1, 2}));
 
     QVERIFY(preview.setData(preview.index(1, 0), Qt::Unchecked, Qt::CheckStateRole));
@@ -175,6 +210,51 @@ void TestImportPreview::rowsLeftOutByProblemOrChoice()
     QCOMPARE(preview.index(2, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
     QVERIFY(preview.flags(preview.index(0, 0)).testFlag(Qt::ItemIsUserCheckable));
     QVERIFY(!preview.flags(preview.index(0, 1)).testFlag(Qt::ItemIsUserCheckable));
+}
+
+void TestImportPreview::otherSemesterMarked_data()
+{
+    QTest::addColumn<bool>("keepWritten");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("into this semester") << false << u"2017A"_s << u"表中年度为“2016B”，存入本学期 2017A"_s;
+    QTest::newRow("kept as written") << true << u"2016B"_s << u"年度“2016B”不是本学期 2017A"_s;
+}
+
+// A row of another semester is marked, and still goes in: where to is the user's choice.
+void TestImportPreview::otherSemesterMarked()
+{
+    QFETCH(bool, keepWritten);
+    QFETCH(QString, stored);
+    QFETCH(QString, note);
+    ImportPreview preview;
+    roster::KnownValues values = known();
+    values.semester = u"2017A"_s;
+    preview.setKnown(values);
+    preview.setRows(sheetRows({{u"张三"_s, u"非职务教师"_s, u"综合组"_s, u"无"_s, u"2016B"_s},
+                               {u"李四"_s, u"非职务教师"_s, u"综合组"_s, u"无"_s, u"2017A"_s}}));
+    preview.setOtherSemester(keepWritten ? roster::OtherSemester::AsWritten : roster::OtherSemester::IntoThisSemester);
+    QCOMPARE(preview.notes(0), QStringList{note});
+    QCOMPARE(preview.notes(1), QStringList());
+    QCOMPARE(preview.problems(0), QStringList());
+    QCOMPARE(preview.keptRows(), (QList<int>{0, 1}));
+    QCOMPARE(preview.row(0)[roster::cell::Semester], stored);
+    QCOMPARE(preview.index(0, ImportPreview::SemesterColumn).data().toString(), stored);
+    QCOMPARE(preview.index(0, ImportPreview::ProblemColumn).data().toString(), note);
+    QCOMPARE(preview.rowsWithNotes(), 1);
+}
+
+// The user compares the preview with the sheet: the sheet's row numbers, the name as written.
+void TestImportPreview::shownAsTheSheetHasIt()
+{
+    ImportPreview preview;
+    preview.setRows(sheetRows({{u"张三"_s}, {u"Tom"_s}, {u"李 四1"_s}}));
+    const auto rowNumber = [&](int row) { return preview.headerData(row, Qt::Vertical).toString(); };
+    QCOMPARE((QStringList{rowNumber(0), rowNumber(1), rowNumber(2)}), (QStringList{u"2"_s, u"3"_s, u"5"_s}));
+    QCOMPARE(preview.index(1, ImportPreview::NameColumn).data().toString(), u"Tom"_s);
+    QCOMPARE(preview.problems(1), QStringList{u"姓名须为汉字"_s});
+    QCOMPARE(preview.index(2, ImportPreview::NameColumn).data().toString(), u"李 四1"_s);
+    QCOMPARE(preview.row(2)[roster::cell::Name], u"李四"_s); // what is stored
 }
 
 QTEST_GUILESS_MAIN(TestImportPreview)

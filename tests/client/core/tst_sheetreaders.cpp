@@ -121,6 +121,7 @@ void TestSheetReaders::xlsxWrittenByLibxlsxwriter()
     QCOMPARE(
         read.rows,
         (sheets::Rows{Header, {u"张三"_s, u"教导处主任"_s, {}, {}, u"2017"_s, {}, {}, u"张三 & <李>"_s}, {u"1.5"_s}}));
+    QCOMPARE(read.rowNumbers, (QList<qint64>{1, 2, 4})); // as the spreadsheet numbers them
 }
 
 // The template the client writes out, filled in by another program in the old format.
@@ -151,6 +152,7 @@ void TestSheetReaders::templateFilledByXlwt()
             {u"姓名一"_s, u"教导处主任"_s, u"数学组"_s, u"无"_s, u"2017A"_s, u"录入者姓名"_s, u"无"_s, u"姓名一"_s},
             {u"王五"_s, u"非职务教师"_s, u"数学组"_s, u"班主任"_s, u"2018"_s, u"录入者姓名"_s, u"有"_s, u"王五"_s},
             {u"赵六"_s, {}, u"语文组"_s}}));
+    QCOMPARE(read.rowNumbers, (QList<qint64>{1, 2, 3, 4, 6}));
 }
 
 void TestSheetReaders::csvInEitherEncoding_data()
@@ -173,6 +175,7 @@ void TestSheetReaders::csvInEitherEncoding()
     QCOMPARE(read.rows, (sheets::Rows{{u"姓名"_s, u"职务"_s, u"学科组"_s},
                                       {u"张,三"_s, u"教导处\"主任\""_s, u"语文组"_s},
                                       {u"李四"_s, {}, u"数学组"_s}}));
+    QCOMPARE(read.rowNumbers, (QList<qint64>{1, 2, 4}));
 }
 
 void TestSheetReaders::refusedFiles_data()
@@ -189,6 +192,10 @@ void TestSheetReaders::refusedFiles_data()
     QTest::newRow("other type") << u"a.pdf"_s << QByteArray("%PDF-1.4")
                                 << u"文件不是工作簿：请选择 .xlsx、.xls 或 .csv 文件"_s;
     QTest::newRow("protected .xlsx") << u"a.xlsx"_s << compound << u"工作簿设有密码，请在表格程序中取消密码后再导入"_s;
+    // Saved with a password to open by a spreadsheet program (tests/data/protect_workbook.py).
+    QTest::newRow("protected .xls") << u"a.xls"_s
+                                    << fileBytes(QStringLiteral(TAVRELO_TEST_DATA "/protected_roster.xls"))
+                                    << u"工作簿设有密码，请在表格程序中取消密码后再导入"_s;
     const QByteArray xlsx = smallWorkbook();
     QVERIFY(!xlsx.isEmpty());
     QTest::newRow("cut .xlsx") << u"a.xlsx"_s << xlsx.left(xlsx.size() - 100) << u"工作簿已损坏，无法读取"_s;

@@ -7,9 +7,11 @@
 #include "rosterpage.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -31,6 +33,8 @@ private Q_SLOTS:
     void rosterByHandAndByPaste();
     void windowGoesMidImport_data();
     void windowGoesMidImport();
+    void loginListFollowsRosterWrites();
+    void nextEntryStartsWithoutPasswordOrRight();
 
 private:
     // Connected with the setup right, as after 初始化.
@@ -127,6 +131,50 @@ void TestRosterApp::windowGoesMidImport()
     for (qsizetype at = 0; at < sent; ++at)
         expected.append({names[at]});
     QTRY_COMPARE(rosterNames(), expected);
+}
+
+// The names a teacher logs in with are offered once the roster holds them, without reconnecting.
+void TestRosterApp::loginListFollowsRosterWrites()
+{
+    auto *importPage = m_app->window().findChild<ImportPage *>();
+    importPage->timings().betweenRows = 10;
+    QVERIFY(m_fixture->connectAndInitialize(m_app->context()));
+    auto *names = qobject_cast<QListWidget *>(find(u"列表框_教师姓名选择_登录"_s));
+    const auto offered = [names] {
+        QStringList texts;
+        for (int row = 0; row < names->count(); ++row)
+            texts.append(names->item(row)->text());
+        return texts;
+    };
+    QCOMPARE(offered(), QStringList());
+
+    qobject_cast<QPushButton *>(find(u"按钮_逐条输入名单"_s))->click();
+    qobject_cast<QLineEdit *>(find(u"编辑框_姓名"_s))->setText(u"王五"_s);
+    qobject_cast<QPushButton *>(find(u"按钮_添加信息_异步"_s))->click();
+    QTRY_COMPARE(offered(), QStringList{u"王五"_s});
+
+    qobject_cast<QPushButton *>(find(u"按钮_批量导入名单"_s))->click();
+    QGuiApplication::clipboard()->setText(u"姓名\t职务\t学科组\t兼任\t年度\t录入者\t权限\t密码\r\n"
+                                          u"赵六\t教导处主任\t数学组\t无\t\t\t无\t赵六\r\n"_s);
+    qobject_cast<QPushButton *>(find(u"按钮_确定导入"_s))->click();
+    QTRY_COMPARE(offered(), (QStringList{u"王五"_s, u"赵六"_s}));
+}
+
+// 添加信息 sends the password and 权限 typed for one person; the next starts from neither.
+void TestRosterApp::nextEntryStartsWithoutPasswordOrRight()
+{
+    QVERIFY(m_fixture->connectAndInitialize(m_app->context()));
+    qobject_cast<QPushButton *>(find(u"按钮_逐条输入名单"_s))->click();
+    auto *password = qobject_cast<QLineEdit *>(find(u"编辑框_密码"_s));
+    auto *right = qobject_cast<QComboBox *>(find(u"组合框_权限"_s));
+    qobject_cast<QLineEdit *>(find(u"编辑框_姓名"_s))->setText(u"王五"_s);
+    password->setText(u"wang-5"_s);
+    right->setCurrentIndex(right->findText(u"有"_s));
+    qobject_cast<QPushButton *>(find(u"按钮_添加信息_异步"_s))->click();
+    QVERIFY(password->text().isEmpty());
+    QCOMPARE(right->currentText(), u"无"_s);
+    QTRY_COMPARE(m_fixture->server().rows(u"select 姓名,权限 from 教师名单表"_s),
+                 (QList<QStringList>{{u"王五"_s, u"有"_s}}));
 }
 
 QTEST_MAIN(TestRosterApp)

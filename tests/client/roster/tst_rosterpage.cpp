@@ -233,10 +233,15 @@ void TestRosterPage::rosterReplyAppendsLines()
 {
     m_page->showRosterReply(twoLines());
     QCOMPARE(model().rowCount(), 2);
-    QCOMPARE(model().columnCount(), 9);
-    QCOMPARE(model().headerData(4, Qt::Horizontal).toString(), u"兼任工作"_s);
     QCOMPARE(model().index(1, 1).data().toString(), u"李四"_s);
-    QVERIFY2(model().index(0, 8).data().toString().isEmpty(), "the 密码 column shows nothing");
+    // The server keeps no password to show: there is no 密码 column, always empty.
+    QStringList titles;
+    for (int column = 0; column < model().columnCount(); ++column) {
+        if (!m_page->超级列表框_名单全表->isColumnHidden(column))
+            titles.append(model().headerData(column, Qt::Horizontal).toString());
+    }
+    QCOMPARE(titles, (QStringList{u"ID"_s, u"姓名"_s, u"职务"_s, u"学科组"_s, u"兼任工作"_s, u"年度"_s, u"录入者"_s,
+                                  u"权限"_s}));
 
     // Not emptied by a reply: a second answer adds its lines.
     m_page->showRosterReply(twoLines());

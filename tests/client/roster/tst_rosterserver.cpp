@@ -10,6 +10,7 @@
 #include "shellrequests.h"
 #include "testclient.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -38,6 +39,8 @@ private Q_SLOTS:
     void handEnteredEntry();
     void importedRoster();
     void importWithoutCompleteRow();
+    void pastedSemesterAndAuthor_data();
+    void pastedSemesterAndAuthor();
     void nameListsOfTheSchoolYear();
 
 private:
@@ -209,6 +212,36 @@ void TestRosterServer::importWithoutCompleteRow()
     QCOMPARE(finished.count(), 0);
     QVERIFY(TestClient().connectTo(m_fixture->server().port())); // the server is still there, and
     QVERIFY(roster().isEmpty());                       // nothing was sent
+}
+
+void TestRosterServer::pastedSemesterAndAuthor_data()
+{
+    QTest::addColumn<bool>("keepWritten");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("progress");
+    QTest::newRow("into this semester") << false << u"2017A"_s << u"已发送 2 / 2 行；1 行的年度不是本学期，存入本学期 2017A"_s;
+    QTest::newRow("the user keeps the copied one") << true << u"2016B"_s << u"已发送 2 / 2 行；1 行按表中的年度存入其他学期"_s;
+}
+
+// Copied rows with 年度 and 录入者 left blank are this semester's and the initializer's; a row of
+// another semester goes where the page's choice says.
+void TestRosterServer::pastedSemesterAndAuthor()
+{
+    QFETCH(bool, keepWritten);
+    QFETCH(QString, stored);
+    QFETCH(QString, progress);
+    m_import->复选框_保留表中年度->setChecked(keepWritten);
+    QGuiApplication::clipboard()->setText(u"姓名\t职务\t学科组\t兼任\t年度\t录入者\t权限\t密码\r\n"
+                                          u"张三\t非职务教师\t综合组\t无\t\t\t无\t张三\r\n"
+                                          u"李四\t非职务教师\t综合组\t无\t2016B\t甲\t无\t李四\r\n"_s);
+    QSignalSpy finished(m_import.get(), &ImportPage::importFinished);
+    QTest::mouseClick(m_import->按钮_确定导入, Qt::LeftButton);
+    QVERIFY(finished.wait());
+    QCOMPARE(m_import->透明标签_导入进度->text(), progress);
+    QTRY_COMPARE(roster().size(), 2);
+    QCOMPARE(roster().at(0).mid(1, 7),
+             (QStringList{u"张三"_s, u"非职务教师"_s, u"综合组"_s, u"无"_s, u"2017A"_s, u"王五"_s, u"无"_s}));
+    QCOMPARE(roster().at(1).mid(5, 2), (QStringList{stored, u"甲"_s}));
 }
 
 void TestRosterServer::nameListsOfTheSchoolYear()
