@@ -158,7 +158,7 @@ void TestRequestQueue::heldBackComputerWaits()
     QFETCH(QByteArrayList, afterwards);
 
     std::atomic<bool> freed = false;
-    RequestQueue queue({}, [&](quint64 client) { return freed || !held.contains(client); });
+    RequestQueue queue({}, [&](quint64 client, bool) { return freed || !held.contains(client); });
     for (const auto &[client, text] : std::as_const(pushes))
         queue.push(entryFor(client, text));
     QByteArrayList order;
