@@ -1,6 +1,7 @@
 #include "framing.h"
 #include "gbk.h"
 #include "hostiledesk.h"
+#include "refusallog.h"
 #include "settingsdocument.h"
 #include "systemrequests.h"
 #include "systemrun.h"
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -40,6 +42,8 @@ private Q_SLOTS:
     void awaitingDeskOutlastsFlood();
     void largeRepliesShareOneBudget_data();
     void largeRepliesShareOneBudget();
+    void expulsionLinesAreFew_data();
+    void expulsionLinesAreFew();
 };
 
 void TestManyAddresses::awaitingDeskOutlastsFlood_data()
@@ -134,6 +138,45 @@ void TestManyAddresses::largeRepliesShareOneBudget()
           static_cast<long long>(residentBefore), static_cast<long long>(residentPeak));
     if (SystemRun::measuresMemory())
         QVERIFY2(residentPeak < MemoryBoundKib, qPrintable(u"resident %1 KiB"_s.arg(residentPeak)));
+}
+
+void TestManyAddresses::expulsionLinesAreFew_data()
+{
+    QTest::addColumn<int>("computers");
+    QTest::addColumn<int>("each"); // connections that each leave a message unfinished
+    QTest::addColumn<int>("logged");
+    QTest::newRow("20 from one computer") << 1 << 20 << RefusalLog::LinesPerComputer;
+    QTest::newRow("8 from each of 10 computers") << 10 << 8 << RefusalLog::LinesInAll;
+}
+
+// Anyone can get connections closed for being stuck, as many as they like: the log takes a few of
+// those lines a minute, per computer and in all, like refusals.
+void TestManyAddresses::expulsionLinesAreFew()
+{
+    QFETCH(int, computers);
+    QFETCH(int, each);
+    QFETCH(int, logged);
+    SystemRun run;
+    QVERIFY2(run.setupError().isEmpty(), qPrintable(run.setupError()));
+    run.setServerEnvironment(u"TAVRELO_MESSAGE_TIMEOUT_MS"_s, u"1000"_s);
+    const quint16 port = run.startServer();
+    QVERIFY(port != 0);
+    std::vector<std::unique_ptr<HostileDesk>> stallers;
+    for (int i = 0; i < computers * each; ++i) {
+        stallers.push_back(std::make_unique<HostileDesk>());
+        QVERIFY(stallers.back()->connectTo(port, {}, computer(i / each)));
+        stallers.back()->writeRaw(QByteArray::fromHex("00000064") + "x");
+    }
+    for (const auto &staller : stallers)
+        QTRY_VERIFY_WITH_TIMEOUT(!staller->isConnected(), GenerousMs);
+    const auto expulsions = [&run] {
+        const QStringList lines = run.logLines();
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const QString &line) { return line.contains(u"断开连接："_s); });
+    };
+    QTRY_COMPARE(expulsions(), logged);
+    QTest::qWait(1000);
+    QCOMPARE(expulsions(), logged);
 }
 
 QTEST_GUILESS_MAIN(TestManyAddresses)
