@@ -29,7 +29,7 @@ struct QueueEntry
     quint64 client = 0;
     QByteArray text; // requests only
     QString address; // opened connections only: the computer the connection comes from
-    QString line;    // expulsions only: the log line, logged within the computer's share of refusal lines
+    QString line{};  // expulsions only: the log line, logged within the computer's share of refusal lines
     quint64 arrival = 0; // set by push(): 1 for the first entry queued, then counting up
     bool large = false;  // its reply turned out large at a moment when large ones had to wait
 };

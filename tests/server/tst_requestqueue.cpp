@@ -32,6 +32,8 @@ QByteArray textOf(const QueueEntry &entry)
         return "close";
     case QueueEntry::Kind::Settled:
         return "settled";
+    case QueueEntry::Kind::Expelled:
+        return "expelled";
     case QueueEntry::Kind::Request:
         break;
     }
