@@ -5,7 +5,8 @@
 // during the attack and once the attackers left. Last, one machine speaking from 24 addresses,
 // 2 connections each, each asking once for an award table of about 9.6 MB and reading nothing:
 // the server's peak memory and the other desk's 读姓名表.
-// Arguments: awards in the database (50000, a reply of about 2.5 MB), seconds per phase (10).
+// Arguments: awards in the database (50000, a reply of about 2.5 MB), seconds per phase (10), and
+// "addresses" to run only the last phase.
 #include "framing.h"
 #include "gbk.h"
 #include "hostiledesk.h"
@@ -34,7 +35,7 @@ constexpr int StallersPerComputer = 30;
 constexpr qint64 SettleMs = 60000;
 constexpr int ManyAddresses = 24;
 constexpr int ConnectionsPerAddress = 2;
-constexpr int LargeTableAwards = 190000; // a reply of about 9.6 MB
+constexpr int LargeTableAwards = 146000; // a reply of about 9.6 MB
 
 struct Answers
 {
@@ -165,6 +166,7 @@ int manyAddresses(int seconds)
     TestClient desk;
     if (port == 0 || !desk.connectTo(port))
         return 1;
+    desk.ask(sysreq::login(User, u"zs"_s));
     const qint64 reply = gbk::encode(desk.ask(sysreq::readAwards(), 60000)).size();
     const Answers quiet = askFor(desk, seconds);
     report("floor, 读姓名表 beside an award table of its own", quiet, quiet, run);
@@ -197,6 +199,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const int awards = argc > 1 ? QByteArray(argv[1]).toInt() : 50000;
     const int seconds = argc > 2 ? QByteArray(argv[2]).toInt() : 10;
+    if (argc > 3 && QByteArray(argv[3]) == "addresses") // that phase alone, on a server of its own
+        return manyAddresses(seconds) == 0 ? 0 : 1;
 
     SystemRun run;
     QStringList names;

@@ -32,7 +32,7 @@ std::optional<QList<ResolvedColumn>> resolve(const QSqlRecord &record, const QLi
 
 // Past this a reply is large: while all replies together are at their budget, it is put off
 // rather than built, so a machine with many addresses cannot make the server hold one per address.
-constexpr qsizetype LargeReply = 1 << 20;
+constexpr qsizetype LargeReply = 256 * 1024;
 
 // The reply of the rows, empty when there are none; nothing when the query was rejected, a value
 // cannot be read, or the reply grew large when it had to wait (the request is put off).

@@ -25,7 +25,7 @@ struct ConnectionLimits
     // the bound holds however many addresses one machine uses. Small ones still go to a computer
     // with nothing unsent, so a desk that takes its replies is not kept waiting by the others,
     // until all together reach unsentBytesTotal + smallRepliesPastTotal.
-    qint64 unsentBytesTotal = 128 << 20;
+    qint64 unsentBytesTotal = 64 << 20;
     qint64 smallRepliesPastTotal = 16 << 20;
     // Bytes of messages begun and not complete, all connections together. At it, a connection
     // already holding part of a message is not read further (its message clock keeps running);

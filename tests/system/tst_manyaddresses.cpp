@@ -101,7 +101,7 @@ void TestManyAddresses::largeRepliesShareOneBudget()
 {
     QFETCH(int, computers);
     QFETCH(int, each);
-    constexpr int Awards = 190000;
+    constexpr int Awards = 146000; // an award table of about 9.6 MB
     SystemRun run;
     QVERIFY2(run.setupError().isEmpty(), qPrintable(run.setupError()));
     QVERIFY(run.addStaff(User, u"zs"_s));
