@@ -324,7 +324,7 @@ void TestHostileDesks::descriptorsRunOut_data()
 {
     QTest::addColumn<QString>("total"); // the setting: empty derives it from the limit
     QTest::addColumn<int>("freed");     // idle connections that leave before the desk comes
-    QTest::newRow("cap from the limit: the silent make room") << QString() << 0;
+    QTest::newRow("cap from the limit: idle connections make room") << QString() << 0;
     QTest::newRow("cap above the limit: accepting waits for a descriptor") << u"1000"_s << 10;
 }
 
