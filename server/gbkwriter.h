@@ -11,6 +11,7 @@ public:
     void append(QStringView text);
     void appendBytes(QByteArrayView bytes);
     bool isEmpty() const { return m_size == 0; }
+    qsizetype size() const { return m_size; }
     QByteArray take();
 
 private:

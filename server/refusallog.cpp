@@ -63,14 +63,15 @@ QStringList RefusalLog::summaries(bool everything)
             continue;
         }
         if (computer->left > 0)
-            lines.append(u" ◆另有 %1 条来自 %2 的拒绝未记入日志（每台电脑每分钟记 %3 条）"_s.arg(computer->left)
-                             .arg(computer.key())
-                             .arg(LinesPerComputer));
+            lines.append(
+                u" ◆另有 %1 条来自 %2 的拒绝或断开连接未记入日志（每台电脑每分钟记 %3 条）"_s.arg(computer->left)
+                    .arg(computer.key())
+                    .arg(LinesPerComputer));
         computer = m_computers.erase(computer);
     }
     if (m_others > 0) {
         if (everything || over(m_all, now)) {
-            lines.append(u" ◆另有 %1 条来自其他电脑的拒绝未记入日志"_s.arg(m_others));
+            lines.append(u" ◆另有 %1 条来自其他电脑的拒绝或断开连接未记入日志"_s.arg(m_others));
             m_others = 0;
         } else {
             due(m_all.start + MinuteMs);

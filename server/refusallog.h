@@ -8,7 +8,8 @@
 
 #include <algorithm>
 
-// Refusals are made by whoever connects, so the log takes only a few of them: a handful per
+// Refusals, and connections closed for being stuck, are made by whoever connects, so the log takes
+// only a few of them: a handful per
 // computer a minute and a few dozen from all computers together. What is left out is counted and
 // told in one line per computer when its minute is over; computers past the ones tracked share
 // one such line.

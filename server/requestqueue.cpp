@@ -17,13 +17,8 @@ void RequestQueue::push(QueueEntry entry, Wake wake)
     entry.arrival = m_arrivals.load(std::memory_order_relaxed) + 1;
     m_arrivals.store(entry.arrival, std::memory_order_release);
     std::deque<QueueEntry> &entries = m_waiting[entry.client];
-    if (entries.empty()) {
-        const QString computer = computerOf(entry.client);
-        std::deque<quint64> &connections = m_connectionTurns[computer];
-        if (connections.empty())
-            m_turns.push_back(computer);
-        connections.push_back(entry.client);
-    }
+    if (entries.empty())
+        enterTurn(entry.client);
     entries.push_back(std::move(entry));
     if (wake == Wake::Later) {
         m_unwoken = true;
@@ -31,6 +26,26 @@ void RequestQueue::push(QueueEntry entry, Wake wake)
     }
     m_unwoken = false;
     m_ready.wakeOne();
+}
+
+void RequestQueue::enterTurn(quint64 client)
+{
+    const QString computer = computerOf(client);
+    std::deque<quint64> &connections = m_connectionTurns[computer];
+    if (connections.empty())
+        m_turns.push_back(computer);
+    connections.push_back(client);
+}
+
+void RequestQueue::putBack(QueueEntry entry)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_stopped)
+        return;
+    std::deque<QueueEntry> &entries = m_waiting[entry.client];
+    if (entries.empty())
+        enterTurn(entry.client);
+    entries.push_front(std::move(entry));
 }
 
 void RequestQueue::wakeForLater()
@@ -58,12 +73,14 @@ std::optional<QueueEntry> RequestQueue::next()
 {
     for (auto computer = m_turns.begin(); computer != m_turns.end(); ++computer) {
         std::deque<quint64> &connections = m_connectionTurns[*computer];
-        std::optional<bool> mayStart; // the same for every connection of the computer
+        std::optional<bool> mayStart[2]; // the same for every connection of the computer
         for (auto connection = connections.begin(); connection != connections.end(); ++connection) {
-            if (m_waiting[*connection].front().kind == QueueEntry::Kind::Request) {
-                if (!mayStart)
-                    mayStart = !m_mayStart || m_mayStart(*connection);
-                if (!*mayStart)
+            const QueueEntry &front = m_waiting[*connection].front();
+            if (front.kind == QueueEntry::Kind::Request) {
+                std::optional<bool> &may = mayStart[front.large ? 1 : 0];
+                if (!may)
+                    may = !m_mayStart || m_mayStart(*connection, front.large);
+                if (!*may)
                     continue;
             }
             return takeFrom(computer, connection);

@@ -22,13 +22,16 @@ struct QueueEntry
         Request,
         ConnectionOpened,
         ConnectionClosed,
-        Settled // a password check of this client's, done off the worker
+        Settled, // a password check of this client's, done off the worker
+        Expelled // the transport closed the connection for being stuck; `line` says why
     };
     Kind kind = Kind::Request;
     quint64 client = 0;
     QByteArray text; // requests only
     QString address; // opened connections only: the computer the connection comes from
+    QString line{};  // expulsions only: the log line, logged within the computer's share of refusal lines
     quint64 arrival = 0; // set by push(): 1 for the first entry queued, then counting up
+    bool large = false;  // its reply turned out large at a moment when large ones had to wait
 };
 
 // Filled by the transport's threads, emptied by the one worker. Each client's entries are taken
@@ -42,8 +45,9 @@ class RequestQueue final
 public:
     // Told of every request the worker starts on (done): it no longer waits for its turn.
     using TakenHandler = std::function<void(quint64 client)>;
-    // Whether a request of the client's may be started now; asked under the queue's lock.
-    using StartCheck = std::function<bool(quint64 client)>;
+    // Whether a request of the client's may be started now, one known to give a large reply or
+    // another; asked under the queue's lock.
+    using StartCheck = std::function<bool(quint64 client, bool large)>;
     explicit RequestQueue(TakenHandler taken = {}, StartCheck mayStart = {});
 
     enum class Wake
@@ -62,6 +66,9 @@ public:
     void done(const QueueEntry &entry);
     // What StartCheck says may have changed.
     void wake();
+    // A taken request goes back before the client's others, to be started again when StartCheck
+    // allows (entry.large says what to ask).
+    void putBack(QueueEntry entry);
 
     // Wakes the worker for good; entries still queued are dropped.
     void stop();
@@ -71,6 +78,7 @@ public:
 
 private:
     std::optional<QueueEntry> next();
+    void enterTurn(quint64 client); // with the client's first entry waiting
     QueueEntry takeFrom(std::deque<QString>::iterator computer, std::deque<quint64>::iterator connection);
     QString computerOf(quint64 client) const;
 

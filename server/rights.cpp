@@ -2,7 +2,6 @@
 
 #include "commandcontext.h"
 #include "connections.h"
-#include "loginthrottle.h"
 #include "outcome.h"
 
 using namespace Qt::StringLiterals;
@@ -48,15 +47,16 @@ bool namesOwnUser(CommandContext &context, const Request &request, Right right, 
     return false;
 }
 
-bool passesThrottle(CommandContext &context, const Request &request)
+bool passesThrottle(CommandContext &context, const Request &request, LoginThrottle::Secret secret, const QString &name)
 {
-    if (!context.throttle().isBlocked(request.connection.address))
+    if (!context.throttle().isBlocked(secret, request.connection.address, name))
         return true;
     context.refuse(request, u"密码错误次数过多，请十分钟后再试"_s);
     return false;
 }
 
-void recordPasswordFailure(CommandContext &context, const Request &request)
+void recordPasswordFailure(CommandContext &context, const Request &request, LoginThrottle::Secret secret,
+                           const QString &name)
 {
-    context.throttle().recordFailure(request.connection.address);
+    context.throttle().recordFailure(secret, request.connection.address, name);
 }

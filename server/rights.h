@@ -1,5 +1,7 @@
 #pragma once
 
+#include "loginthrottle.h"
+
 #include <QString>
 
 struct Connection;
@@ -22,8 +24,11 @@ bool holdsRight(CommandContext &context, const Request &request, Right right);
 // initializer also accept an empty name.
 bool namesOwnUser(CommandContext &context, const Request &request, Right right, const QString &user);
 
-// Refuses the request (and returns false) while its address is shut out for failed passwords.
-bool passesThrottle(CommandContext &context, const Request &request);
+// Refuses the request (and returns false) while failed passwords shut out `secret` (of `name`, for
+// a login) on the request's computer.
+bool passesThrottle(CommandContext &context, const Request &request, LoginThrottle::Secret secret,
+                    const QString &name = {});
 
-// Counts a failed login or initialization password against the request's address.
-void recordPasswordFailure(CommandContext &context, const Request &request);
+// Counts a failed login of `name`, or initialization password, against the request's computer.
+void recordPasswordFailure(CommandContext &context, const Request &request, LoginThrottle::Secret secret,
+                           const QString &name = {});

@@ -1,13 +1,15 @@
 #include "servercore.h"
 
+#include "computer.h"
 #include "descriptorlimit.h"
 #include "diskspace.h"
 #include "gbk.h"
 #include "messageserver.h"
 #include "protocol.h"
 #include "servercertificate.h"
-#include "settingsdocument.h"
 #include "serverevents.h"
+#include "settingsdocument.h"
+#include "totalcap.h"
 #include "worker.h"
 
 #include <QThread>
@@ -56,9 +58,14 @@ QString crowdingLine(MessageServer::Crowding why, int limit)
 {
     switch (why) {
     case MessageServer::Crowding::RoomMade:
-        return u" ◆连接总数达到上限 %1：关闭最久没有动静且未登录的连接，让新连接进来（一分钟内不再记录）"_s.arg(limit);
+        return u" ◆连接总数达到上限 %1：关闭未登录连接最多的那台电脑最新的连接，让新连接进来（一分钟内不再记录）"_s.arg(
+            limit);
     case MessageServer::Crowding::AllLoggedIn:
         return u" ◆连接总数达到上限 %1：所有连接均已登录，新连接被拒绝（一分钟内不再记录）"_s.arg(limit);
+    case MessageServer::Crowding::NoneToClose:
+        return u" ◆连接总数达到上限 %1：新连接所在的电脑未登录的连接最多，或每台电脑未登录的连接都不超过 %2 个，"
+               u"新连接被拒绝（一分钟内不再记录）"_s.arg(limit)
+                   .arg(TotalCap::FewConnections);
     case MessageServer::Crowding::NoDescriptor:
         return u" ◆系统没有可用的文件描述符，暂停接受新连接一秒（一分钟内不再记录）"_s;
     }
@@ -116,6 +123,10 @@ public:
         if (m_core.m_transport)
             m_core.m_transport->handOverNow();
     }
+    bool mayAddLargeReply(quint64 client) override
+    {
+        return !m_core.m_transport || m_core.m_transport->mayStartReply(client, MessageServer::ReplySize::Large);
+    }
 
 private:
     ServerCore &m_core;
@@ -131,7 +142,10 @@ ServerCore::ServerCore(const ServerOptions &options, QObject *parent)
               if (m_transport)
                   m_transport->messageDoneWithNextReply(client); // the worker's entryDone() at the latest
           },
-          [this](quint64 client) { return !m_transport || m_transport->mayStartReply(client); }),
+          [this](quint64 client, bool large) {
+              return !m_transport || m_transport->mayStartReply(client, large ? MessageServer::ReplySize::Large
+                                                                              : MessageServer::ReplySize::Unknown);
+          }),
       m_events(std::make_unique<CoreEvents>(*this))
 {
 }
@@ -251,7 +265,8 @@ void ServerCore::connectTransport()
     connect(
         transport, &MessageServer::clientConnected, this,
         [this, transport](quint64 client, const QString &address) {
-            m_queue.push({QueueEntry::Kind::ConnectionOpened, client, {}, address});
+            // Turns, password failures and refusal lines count by computer, as the caps do.
+            m_queue.push({QueueEntry::Kind::ConnectionOpened, client, {}, computerOf(address)});
             transport->sendToClient(client, proto::greetingReply(m_settings.serverSemester(m_options.clock())));
             Q_EMIT clientConnected(client, address);
             tellClientCount(transport->clientCount());
@@ -268,8 +283,9 @@ void ServerCore::connectTransport()
     connect(
         transport, &MessageServer::clientExpelled, this,
         [this, transport](quint64 client, MessageServer::Expulsion why) {
-            Q_EMIT logLineAdded(
-                m_log.append(expulsionLine(client, transport->clientAddress(client), why, m_options.connections)));
+            QueueEntry expelled{QueueEntry::Kind::Expelled, client, {}, {}};
+            expelled.line = expulsionLine(client, transport->clientAddress(client), why, m_options.connections);
+            m_queue.push(std::move(expelled));
         },
         Qt::DirectConnection);
     connect(

@@ -17,4 +17,6 @@ public:
     virtual void clientLoggedIn(quint64 client) = 0;
     // The worker finished with a queue entry: what it told the transport goes out now.
     virtual void entryDone() = 0;
+    // Whether a reply found large while being built for the client may still be sent now.
+    virtual bool mayAddLargeReply(quint64 client) = 0;
 };

@@ -17,7 +17,7 @@ Worker::Worker(const ServerPaths &paths, JournalMode journal, RequestQueue &queu
       m_context(m_database, log, settings, m_throttle, m_settlements, events, clock,
                 [&queue] { return queue.arrivals(); }),
       m_diskSpace(paths.serverDirectory, settings),
-      m_dailyCopy(m_database, settings, m_diskSpace, paths.backupDirectory, clock)
+      m_dailyCopy(m_database, settings, m_diskSpace, paths.backupDirectory, clock), m_writes(clock)
 {
 }
 
@@ -56,9 +56,18 @@ void Worker::process(QueueEntry entry)
     case QueueEntry::Kind::ConnectionClosed:
         m_connections.close(entry.client);
         break;
+    case QueueEntry::Kind::Expelled:
+        // Anyone can get themselves closed, over and over: these lines share the refusals' budget.
+        if (const Connection *connection = m_connections.find(entry.client))
+            m_context.logRefusal(connection->address, entry.line);
+        break;
     case QueueEntry::Kind::Request:
         m_queue.done(entry);
         execute(entry.client, entry.text, entry.arrival);
+        if (m_context.takePutOff()) {
+            entry.large = true;
+            m_queue.putBack(std::move(entry));
+        }
         break;
     case QueueEntry::Kind::Settled:
         break;
@@ -106,13 +115,25 @@ void Worker::runCommand(const CommandHandler &handler, const Request &request)
     std::optional<Admitted> admitted = handler.admit(m_context, request);
     if (!admitted)
         return;
-    if (needs.writes && !roomToWrite(request))
+    if (needs.writes && (!withinWriteBudget(request) || !roomToWrite(request)))
         return;
     if (needs.counted && !m_database.countCommand())
         return;
     handler.run(m_context, request, *std::move(admitted));
     if (needs.watchdogPeriod)
         m_context.setWatchdogPeriod(*needs.watchdogPeriod);
+}
+
+// Counted per user logged in, and for the initialization per computer.
+bool Worker::withinWriteBudget(const Request &request)
+{
+    const Connection &connection = request.connection;
+    const QString writer = connection.user.isEmpty() ? u"初始化@"_s + connection.address : u"用户@"_s + connection.user;
+    if (m_writes.take(writer))
+        return true;
+    m_context.refuse(request,
+                     u"修改太频繁（每人每分钟最多 %1 次），这次修改没有保存，请稍后再试"_s.arg(WriteBudget::PerMinute));
+    return false;
 }
 
 // A shortage is logged once, not with every write it turns away.

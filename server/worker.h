@@ -8,6 +8,7 @@
 #include "diskspace.h"
 #include "loginthrottle.h"
 #include "settlements.h"
+#include "writebudget.h"
 
 class CommandHandler;
 class RequestQueue;
@@ -40,6 +41,7 @@ private:
     void settle(quint64 client);
     void execute(quint64 client, const QByteArray &text, quint64 arrival);
     void runCommand(const CommandHandler &handler, const Request &request);
+    bool withinWriteBudget(const Request &request);
     bool roomToWrite(const Request &request);
 
     RequestQueue &m_queue;
@@ -51,4 +53,5 @@ private:
     CommandContext m_context;
     DiskSpace m_diskSpace;
     DailyCopy m_dailyCopy;
+    WriteBudget m_writes;
 };

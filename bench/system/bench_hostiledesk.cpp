@@ -2,8 +2,11 @@
 // reading replies, beside the floor: the same desk's answer time with no flooding desk. Then one
 // computer with all the connections it may hold, each queuing reads of the whole award table,
 // and many computers holding unfinished messages: the other desk's 读工作类别 and the memory
-// during the attack and once the attackers left.
-// Arguments: awards in the database (50000, a reply of about 2.5 MB), seconds per phase (10).
+// during the attack and once the attackers left. Last, one machine speaking from 24 addresses,
+// 2 connections each, each asking once for an award table of about 9.6 MB and reading nothing:
+// the server's peak memory and the other desk's 读姓名表.
+// Arguments: awards in the database (50000, a reply of about 2.5 MB), seconds per phase (10), and
+// "addresses" to run only the last phase.
 #include "framing.h"
 #include "gbk.h"
 #include "hostiledesk.h"
@@ -30,6 +33,9 @@ constexpr int ReadsPerConnection = 10;
 constexpr int StallingComputers = 10;
 constexpr int StallersPerComputer = 30;
 constexpr qint64 SettleMs = 60000;
+constexpr int ManyAddresses = 24;
+constexpr int ConnectionsPerAddress = 2;
+constexpr int LargeTableAwards = 146000; // a reply of about 9.6 MB
 
 struct Answers
 {
@@ -147,6 +153,45 @@ int unfinishedMessages(SystemRun &run, quint16 port, TestClient &desk, int secon
     return answers.unanswered;
 }
 
+// A server of its own with a large award table; the readers come from 127.0.1.x.
+int manyAddresses(int seconds)
+{
+    SystemRun run;
+    QStringList names;
+    names.reserve(LargeTableAwards);
+    for (int i = 0; i < LargeTableAwards; ++i)
+        names.append(u"奖励%1"_s.arg(i));
+    const quint16 port =
+        run.setupError().isEmpty() && run.addStaff(User, u"zs"_s) && run.addAwards(User, names) ? run.startServer() : 0;
+    TestClient desk;
+    if (port == 0 || !desk.connectTo(port))
+        return 1;
+    desk.ask(sysreq::login(User, u"zs"_s));
+    const qint64 reply = gbk::encode(desk.ask(sysreq::readAwards(), 60000)).size();
+    const Answers quiet = askFor(desk, seconds);
+    report("floor, 读姓名表 beside an award table of its own", quiet, quiet, run);
+    std::printf("  one award table: %lld bytes\n", static_cast<long long>(reply));
+    const qint64 before = run.serverResidentKib();
+    Answers answers;
+    {
+        std::vector<std::unique_ptr<HostileDesk>> readers;
+        for (int i = 0; i < ManyAddresses * ConnectionsPerAddress; ++i) {
+            readers.push_back(std::make_unique<HostileDesk>());
+            if (!readers.back()->connectTo(port, sysreq::login(User, u"zs"_s),
+                                           QHostAddress(u"127.0.1.%1"_s.arg(1 + i / ConnectionsPerAddress))))
+                return 1;
+        }
+        const QByteArray read = framing::frame(gbk::encode(sysreq::readAwards()));
+        for (const auto &reader : readers)
+            reader->writeRaw(read);
+        answers = askFor(desk, seconds);
+        report("24 addresses, 2 connections each asking once for the award table, reading nothing; 读姓名表", answers,
+               quiet, run);
+    }
+    reportSettled("24 addresses", run, before);
+    return quiet.unanswered + answers.unanswered;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -154,6 +199,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const int awards = argc > 1 ? QByteArray(argv[1]).toInt() : 50000;
     const int seconds = argc > 2 ? QByteArray(argv[2]).toInt() : 10;
+    if (argc > 3 && QByteArray(argv[3]) == "addresses") // that phase alone, on a server of its own
+        return manyAddresses(seconds) == 0 ? 0 : 1;
 
     SystemRun run;
     QStringList names;
@@ -201,5 +248,6 @@ int main(int argc, char *argv[])
                     static_cast<long long>(run.serverResidentKib()), static_cast<long long>(before));
     }
     failures += unfinishedMessages(run, port, desk, seconds);
+    failures += manyAddresses(seconds);
     return failures == 0 ? 0 : 1;
 }

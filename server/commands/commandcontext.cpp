@@ -36,6 +36,12 @@ void CommandContext::reply(const Request &request, const QByteArray &text)
     m_events.sendReply(request.client, text);
 }
 
+bool CommandContext::mayGrowLarge(const Request &request)
+{
+    m_putOff = !m_events.mayAddLargeReply(request.client);
+    return !m_putOff;
+}
+
 void CommandContext::refuse(const Request &request, const QString &reason)
 {
     // Reasons may quote what the client sent: a few words of it say enough.
@@ -46,8 +52,13 @@ void CommandContext::refuse(const Request &request, const QString &reason)
 
 void CommandContext::logRefusal(const Request &request, const QString &text)
 {
+    logRefusal(request.connection.address, text);
+}
+
+void CommandContext::logRefusal(const QString &computer, const QString &text)
+{
     tellLeftOutRefusals();
-    if (m_refusals.admit(request.connection.address))
+    if (m_refusals.admit(computer))
         logLine(text);
 }
 

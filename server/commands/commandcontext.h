@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 class Database;
 class Deferrer;
 class LoginThrottle;
@@ -41,12 +43,18 @@ public:
     QString serverSemester() const;
 
     void reply(const Request &request, const QByteArray &text);
+    // A reply being built has grown large: whether it may go on. When not, the request is put off
+    // (takePutOff()) and started again once large replies may be.
+    bool mayGrowLarge(const Request &request);
+    // Whether the request just run was put off; clears it.
+    bool takePutOff() { return std::exchange(m_putOff, false); }
 
     // Tells the client why; nothing of the request has run. The log takes the refusal only
     // while its computer's share of refusal lines lasts.
     void refuse(const Request &request, const QString &reason);
-    // A refusal's line for the log, within that share.
+    // A refusal's line for the log, within that share of the request's computer, or of `computer`.
     void logRefusal(const Request &request, const QString &text);
+    void logRefusal(const QString &computer, const QString &text);
     // The lines that count refusals left out of the log, once their minute is over; all of them
     // when the server stops.
     void tellLeftOutRefusals(bool everything = false);
@@ -70,4 +78,5 @@ private:
     Clock m_clock;
     RefusalLog m_refusals;
     KeptReplies m_replies;
+    bool m_putOff = false;
 };

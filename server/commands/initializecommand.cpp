@@ -47,7 +47,7 @@ public:
     std::optional<Admitted> admit(CommandContext &context, const Request &request) const override
     {
         std::optional<Admitted> admitted = admitTable(context, request, Fields::Table, proto::table::Settings);
-        if (!admitted || !passesThrottle(context, request))
+        if (!admitted || !passesThrottle(context, request, LoginThrottle::Secret::Initialization))
             return std::nullopt;
         return admitted;
     }
@@ -59,7 +59,7 @@ public:
             return;
         const QString &typed = request.fields[Fields::Password];
         if (!passwords::verify(row->password, typed)) {
-            recordPasswordFailure(context, request);
+            recordPasswordFailure(context, request, LoginThrottle::Secret::Initialization);
             context.reply(request, proto::bytes(proto::reply::SetupFailed));
             return;
         }

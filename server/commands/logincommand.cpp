@@ -54,6 +54,17 @@ std::optional<QList<StaffRow>> staffRows(Database &database, const Statement &st
     return rows;
 }
 
+// Failures count per name and computer, and per computer across names.
+bool passesNameThrottle(CommandContext &context, const Request &request)
+{
+    return passesThrottle(context, request, LoginThrottle::Secret::Login, request.fields[Fields::User]);
+}
+
+void recordFailedLogin(CommandContext &context, const Request &request)
+{
+    recordPasswordFailure(context, request, LoginThrottle::Secret::Login, request.fields[Fields::User]);
+}
+
 // A row's password check, made off the worker: whether it passed, and the hash to store when the
 // row held its password in clear.
 struct RowCheck
@@ -87,7 +98,7 @@ public:
 
     std::optional<Admitted> admit(CommandContext &context, const Request &request) const override
     {
-        if (!passesThrottle(context, request))
+        if (!passesNameThrottle(context, request))
             return std::nullopt;
         std::optional<Admitted> admitted = admitStatement(context, request, Fields::Statement);
         if (!admitted || !ofServerSemester(context, request, admitted->statement))
@@ -125,7 +136,7 @@ private:
     {
         // Failures of other connections from the address, settled meanwhile, may have shut it out:
         // then this answer is withheld as if the login had arrived after them.
-        if (!passesThrottle(context, request))
+        if (!passesNameThrottle(context, request))
             return;
         // No row (an unknown name, or staff without a post) is a failed login like a wrong password.
         if (checks.isEmpty())
@@ -140,7 +151,7 @@ private:
             }
         }
         if (!passed)
-            recordPasswordFailure(context, request);
+            recordFailedLogin(context, request);
     }
 
     // Staff who left keep their rows of past semesters; only the current roster logs in.
@@ -152,7 +163,7 @@ private:
         });
         if (current)
             return true;
-        recordPasswordFailure(context, request);
+        recordFailedLogin(context, request);
         context.logRefusal(request,
                            CommandContext::userLine(request, request.fields[Fields::User],
                                                     u" ◆登录被拒绝：不是本学期（"_s + semester + u"）的名单"_s));

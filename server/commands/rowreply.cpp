@@ -30,10 +30,14 @@ std::optional<QList<ResolvedColumn>> resolve(const QSqlRecord &record, const QLi
     return resolved;
 }
 
-// The reply of the rows, empty when there are none; nothing when the query was rejected or a value
-// cannot be read.
-std::optional<QByteArray> buildRows(CommandContext &context, const BoundSql &sql, const QString &separator,
-                                    const QList<ReplyColumn> &columns)
+// Past this a reply is large: while all replies together are at their budget, it is put off
+// rather than built, so a machine with many addresses cannot make the server hold one per address.
+constexpr qsizetype LargeReply = 256 * 1024;
+
+// The reply of the rows, empty when there are none; nothing when the query was rejected, a value
+// cannot be read, or the reply grew large when it had to wait (the request is put off).
+std::optional<QByteArray> buildRows(CommandContext &context, const Request &request, const BoundSql &sql,
+                                    const QString &separator, const QList<ReplyColumn> &columns)
 {
     ActiveQuery query = context.database().query(sql);
     if (!query)
@@ -46,6 +50,13 @@ std::optional<QByteArray> buildRows(CommandContext &context, const BoundSql &sql
     constexpr qsizetype BlockCharacters = 32 * 1024;
     GbkWriter reply;
     QString block;
+    // False when the reply turned large and has to wait.
+    const auto flush = [&] {
+        const bool wasSmall = reply.size() <= LargeReply;
+        reply.append(block);
+        block.resize(0);
+        return !wasSmall || reply.size() <= LargeReply || context.mayGrowLarge(request);
+    };
     while (query->next()) {
         for (const ResolvedColumn &column : *resolved) {
             if (!column.password) {
@@ -56,12 +67,11 @@ std::optional<QByteArray> buildRows(CommandContext &context, const BoundSql &sql
             }
             block += separator;
         }
-        if (block.size() >= BlockCharacters) {
-            reply.append(block);
-            block.resize(0);
-        }
+        if (block.size() >= BlockCharacters && !flush())
+            return std::nullopt;
     }
-    reply.append(block);
+    if (!flush())
+        return std::nullopt;
     return reply.take();
 }
 
@@ -82,7 +92,7 @@ void sendRows(CommandContext &context, const Request &request, const BoundSql &s
     const QString key = replyKey(request, sql, separator);
     std::optional<QByteArray> reply = context.keptReplies().find(key, request.arrival);
     if (!reply) {
-        reply = buildRows(context, sql, separator, columns);
+        reply = buildRows(context, request, sql, separator, columns);
         if (!reply)
             return;
         context.keptReplies().keep(key, sql.table, *reply);

@@ -3,13 +3,13 @@
 #include <QAbstractSocket>
 #include <QDeadlineTimer>
 #include <QHash>
-#include <QHostAddress>
 #include <QObject>
+#include <QString>
 
 #include <chrono>
 
-// How many connections each peer address holds, so that one machine cannot open so many that
-// the server runs out of memory. A connection counts from its acceptance until its socket is
+// How many connections each computer (computerOf()) holds, so that one machine cannot open so
+// many that the server runs out of memory. A connection counts from its acceptance until its socket is
 // destroyed, its TLS handshake included. Lives on the network thread.
 class AddressCap final : public QObject
 {
@@ -17,7 +17,7 @@ public:
     enum class Verdict
     {
         Admit,
-        Refuse,     // the first refusal of this address in RefusalQuiet
+        Refuse,     // the first refusal of this computer in RefusalQuiet
         RefuseAgain // refused within RefusalQuiet of the last Refuse
     };
 
@@ -29,12 +29,12 @@ public:
 
     void setLimit(int perAddress) { m_limit = perAddress; } // 0: no cap
     int limit() const { return m_limit; }
-    Verdict consider(const QHostAddress &peer);
-    // Counts the socket of an admitted connection against its peer until it is destroyed.
-    void track(QAbstractSocket *socket, const QHostAddress &peer);
+    Verdict consider(const QString &computer);
+    // Counts the socket of an admitted connection against its computer until it is destroyed.
+    void track(QAbstractSocket *socket, const QString &computer);
 
 private:
     int m_limit = 0;
-    QHash<QHostAddress, int> m_counts;
-    QHash<QHostAddress, QDeadlineTimer> m_quietUntil; // expired when new: the first refusal is told
+    QHash<QString, int> m_counts;
+    QHash<QString, QDeadlineTimer> m_quietUntil; // expired when new: the first refusal is told
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "addresscap.h"
+#include "computer.h"
 #include "totalcap.h"
 
 #include <QAbstractSocket>
@@ -21,13 +22,13 @@ struct Admission
 {
     AddressCap &perAddress;
     TotalCap &total;
-    std::function<void(const QHostAddress &peer)> refused;   // the peer's cap, said once a minute
+    std::function<void(const QString &computer)> refused;    // the computer's cap, said once a minute
     std::function<void(QAbstractSocket *victim)> makeRoom;   // close this one at once
     std::function<void(const TotalCap::Decision &)> crowded; // the total cap was met and is to be told
     std::function<void(QAbstractSocket *socket)> made;       // a socket was made for an admitted one
 };
 
-// A listener (QTcpServer or QSslServer) that closes a connection past its peer's cap, or past
+// A listener (QTcpServer or QSslServer) that closes a connection past its computer's cap, or past
 // the total when no connection can make room, at once, before any socket or TLS state is made
 // for it.
 template <typename Listener>
@@ -39,18 +40,18 @@ public:
 protected:
     void incomingConnection(qintptr descriptor) override
     {
-        const QHostAddress peer = peerOfDescriptor(descriptor);
-        const AddressCap::Verdict verdict = m_admission.perAddress.consider(peer);
+        const QString computer = computerOf(peerOfDescriptor(descriptor));
+        const AddressCap::Verdict verdict = m_admission.perAddress.consider(computer);
         if (verdict != AddressCap::Verdict::Admit) {
             closeAcceptedDescriptor(descriptor);
             if (verdict == AddressCap::Verdict::Refuse)
-                m_admission.refused(peer);
+                m_admission.refused(computer);
             return;
         }
-        const TotalCap::Decision total = m_admission.total.consider();
+        const TotalCap::Decision total = m_admission.total.consider(computer);
         if (total.tell)
             m_admission.crowded(total);
-        if (total.verdict == TotalCap::Verdict::Refuse) {
+        if (total.verdict != TotalCap::Verdict::Admit && total.verdict != TotalCap::Verdict::MakeRoom) {
             closeAcceptedDescriptor(descriptor);
             return;
         }
@@ -63,7 +64,7 @@ protected:
                 delete socket;
                 return;
             }
-            track(socket, peer);
+            track(socket, computer);
             this->addPendingConnection(socket);
         } else {
             Listener::incomingConnection(descriptor);
@@ -72,7 +73,7 @@ protected:
             for (auto child = children.crbegin(); child != children.crend(); ++child) {
                 auto *socket = qobject_cast<QAbstractSocket *>(*child);
                 if (socket && socket->socketDescriptor() == descriptor) {
-                    track(socket, peer);
+                    track(socket, computer);
                     break;
                 }
             }
@@ -80,10 +81,10 @@ protected:
     }
 
 private:
-    void track(QAbstractSocket *socket, const QHostAddress &peer)
+    void track(QAbstractSocket *socket, const QString &computer)
     {
-        m_admission.perAddress.track(socket, peer);
-        m_admission.total.track(socket);
+        m_admission.perAddress.track(socket, computer);
+        m_admission.total.track(socket, computer);
         m_admission.made(socket);
     }
 

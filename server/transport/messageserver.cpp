@@ -112,7 +112,7 @@ bool MessageServer::sendToClient(quint64 client, const QByteArray &message)
         if (peer == m_peers.end())
             return false;
         peer->unsent += framed.size();
-        m_unsentOfAddress[peer->address] += framed.size();
+        m_unsentOfComputer[peer->computer] += framed.size();
         m_unsentTotal += framed.size();
     }
     handOver({client, std::move(framed)}, Wake::Now);
@@ -172,14 +172,19 @@ void MessageServer::takeHandovers()
     m_connections->flush();
 }
 
-bool MessageServer::mayStartReply(quint64 client) const
+bool MessageServer::mayStartReply(quint64 client, ReplySize size) const
 {
     QMutexLocker locker(&m_mutex);
     const auto peer = m_peers.constFind(client);
     if (peer == m_peers.cend())
         return true; // its reply goes nowhere, and holds nothing
-    const qint64 computer = m_unsentOfAddress.value(peer->address);
-    return computer < m_limits.unsentBytesPerAddress && (computer == 0 || m_unsentTotal < m_limits.unsentBytesTotal);
+    const qint64 computer = m_unsentOfComputer.value(peer->computer);
+    if (computer >= m_limits.unsentBytesPerAddress)
+        return false;
+    if (m_unsentTotal < m_limits.unsentBytesTotal)
+        return true;
+    return size == ReplySize::Unknown && computer == 0 &&
+           m_unsentTotal < m_limits.unsentBytesTotal + m_limits.smallRepliesPastTotal;
 }
 
 void MessageServer::setLoggedIn(quint64 client)
@@ -207,6 +212,12 @@ QString MessageServer::clientAddress(quint64 client) const
     return m_peers.value(client).address;
 }
 
+QString MessageServer::clientComputer(quint64 client) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_peers.value(client).computer;
+}
+
 void MessageServer::runOnNetworkThread(const std::function<void()> &job) const
 {
     if (QThread::currentThread() == &m_thread)
@@ -215,11 +226,11 @@ void MessageServer::runOnNetworkThread(const std::function<void()> &job) const
         QMetaObject::invokeMethod(m_connections, job, Qt::BlockingQueuedConnection);
 }
 
-void MessageServer::addClient(quint64 client, const QString &address)
+void MessageServer::addClient(quint64 client, const QString &address, const QString &computer)
 {
     QMutexLocker locker(&m_mutex);
     m_clients.append(client);
-    m_peers.insert(client, Peer{address});
+    m_peers.insert(client, Peer{address, computer});
 }
 
 void MessageServer::removeClient(quint64 client)
@@ -248,7 +259,7 @@ bool MessageServer::addressAtBudget(quint64 client) const
 {
     QMutexLocker locker(&m_mutex);
     const auto peer = m_peers.constFind(client);
-    return peer != m_peers.cend() && m_unsentOfAddress.value(peer->address) >= m_limits.unsentBytesPerAddress;
+    return peer != m_peers.cend() && m_unsentOfComputer.value(peer->computer) >= m_limits.unsentBytesPerAddress;
 }
 
 MessageServer::Unsent MessageServer::takeWritten(quint64 client, qint64 bytes)
@@ -265,17 +276,18 @@ MessageServer::Unsent MessageServer::lessUnsent(QHash<quint64, Peer>::iterator p
     Unsent left{peer->unsent, false, false};
     if (bytes == 0)
         return left;
-    const auto computer = m_unsentOfAddress.find(peer->address);
-    const qint64 before = computer == m_unsentOfAddress.end() ? bytes : *computer;
+    const auto computer = m_unsentOfComputer.find(peer->computer);
+    const qint64 before = computer == m_unsentOfComputer.end() ? bytes : *computer;
     const qint64 after = before - bytes;
     if (after <= 0)
-        m_unsentOfAddress.remove(peer->address);
+        m_unsentOfComputer.remove(peer->computer);
     else
         *computer = after;
     const qint64 totalBefore = m_unsentTotal;
     m_unsentTotal -= bytes;
     left.addressFreed = before >= m_limits.unsentBytesPerAddress && after < m_limits.unsentBytesPerAddress;
-    left.anyFreed = left.addressFreed || after <= 0 ||
-                    (totalBefore >= m_limits.unsentBytesTotal && m_unsentTotal < m_limits.unsentBytesTotal);
+    const auto fellBelow = [&](qint64 limit) { return totalBefore >= limit && m_unsentTotal < limit; };
+    left.anyFreed = left.addressFreed || after <= 0 || fellBelow(m_limits.unsentBytesTotal) ||
+                    fellBelow(m_limits.unsentBytesTotal + m_limits.smallRepliesPastTotal);
     return left;
 }

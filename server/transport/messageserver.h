@@ -39,8 +39,11 @@ public:
     // Why a connection was closed, or not taken, at ConnectionLimits::totalConnections.
     enum class Crowding
     {
-        RoomMade,    // the connection silent longest without a login was closed for the new one
+        RoomMade,    // the newest connection without a login of the computer holding the most of them
+                     // was closed for the new one
         AllLoggedIn, // every connection has a login: the new one was closed
+        NoneToClose, // the new one's computer held the most without a login, or none more than a few:
+                     // the new one was closed
         NoDescriptor // the system had no descriptor left to accept one
     };
     Q_ENUM(Crowding)
@@ -70,15 +73,23 @@ public:
     void messageDoneWithNextReply(quint64 client);
     // Hands the network thread whatever waits for it; from any thread.
     void handOverNow();
+    // What is known of a reply about to be built.
+    enum class ReplySize
+    {
+        Unknown, // presumed small; a builder that finds it large asks again with Large
+        Large
+    };
     // From any thread: whether a reply for the client may be built now. No while its computer's
-    // unsent replies are at their budget, or while all of them are at theirs and its computer
-    // has some unsent; repliesTaken() tells when that may have changed.
-    bool mayStartReply(quint64 client) const;
+    // unsent replies are at their budget. While all of them are at theirs: no for a large one,
+    // whoever asks; for another, only to a computer with nothing unsent, and only up to a little
+    // past the total. repliesTaken() tells when that may have changed.
+    bool mayStartReply(quint64 client, ReplySize size = ReplySize::Unknown) const;
     // From any thread: the client has logged in, so it is never closed to make room for another.
     void setLoggedIn(quint64 client);
     int clientCount() const;                     // -1 when not listening
     QList<quint64> clientList() const;           // in connection order
     QString clientAddress(quint64 client) const; // dotted IPv4, empty if unknown
+    QString clientComputer(quint64 client) const; // computerOf() its address, empty if unknown
 
 Q_SIGNALS:
     // Emitted on the network thread; receivers elsewhere get them queued.
@@ -90,9 +101,9 @@ Q_SIGNALS:
     void messagesDelivered();
     // Just before the clientDisconnected of a connection the server closed for being stuck.
     void clientExpelled(quint64 client, MessageServer::Expulsion why);
-    // A peer holds as many connections as ConnectionLimits::connectionsPerAddress allows, and one
-    // more was closed at once; said at most once a minute per peer.
-    void connectionRefused(const QString &address, int limit);
+    // A computer (computerOf()) holds as many connections as ConnectionLimits::connectionsPerAddress
+    // allows, and one more was closed at once; said at most once a minute per computer.
+    void connectionRefused(const QString &computer, int limit);
     // All connections together reached ConnectionLimits::totalConnections, or the system's
     // descriptors ran out; said at most once a minute.
     void connectionsFull(MessageServer::Crowding why, int limit);
@@ -105,6 +116,7 @@ private:
     struct Peer
     {
         QString address;
+        QString computer;  // computerOf(address): what the budget per computer counts by
         qint64 unsent = 0; // reply bytes handed over and not yet written to the socket's peer
     };
 
@@ -113,7 +125,7 @@ private:
     {
         qint64 connection = 0;
         bool addressFreed = false; // its computer fell below its budget
-        bool anyFreed = false;     // that, or its computer emptied, or all fell below the total
+        bool anyFreed = false;     // that, or its computer emptied, or all fell below a total
     };
 
     // What other threads hand the network thread: a reply to write, or (no bytes) a message done.
@@ -131,7 +143,7 @@ private:
     void handOver(Handover handover, Wake wake);
     void takeHandovers(); // on the network thread
     void runOnNetworkThread(const std::function<void()> &job) const;
-    void addClient(quint64 client, const QString &address);
+    void addClient(quint64 client, const QString &address, const QString &computer);
     void removeClient(quint64 client);
     qint64 unsentBytes(quint64 client) const;
     bool addressAtBudget(quint64 client) const;
@@ -155,6 +167,6 @@ private:
     quint16 m_plainPort = 0;
     QList<quint64> m_clients;
     QHash<quint64, Peer> m_peers;
-    QHash<QString, qint64> m_unsentOfAddress; // addresses with some unsent only
+    QHash<QString, qint64> m_unsentOfComputer; // computers with some unsent only
     qint64 m_unsentTotal = 0;
 };

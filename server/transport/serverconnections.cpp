@@ -1,6 +1,7 @@
 #include "serverconnections.h"
 
 #include "cappedlistener.h"
+#include "computer.h"
 #include "idlebuffers.h"
 
 #include <QSslServer>
@@ -40,6 +41,20 @@ QString dottedAddress(const QHostAddress &address)
     return isV4 ? QHostAddress(v4).toString() : address.toString();
 }
 
+MessageServer::Crowding crowding(TotalCap::Verdict verdict)
+{
+    switch (verdict) {
+    case TotalCap::Verdict::AllLoggedIn:
+        return MessageServer::Crowding::AllLoggedIn;
+    case TotalCap::Verdict::NoneToClose:
+        return MessageServer::Crowding::NoneToClose;
+    case TotalCap::Verdict::Admit:
+    case TotalCap::Verdict::MakeRoom:
+        break;
+    }
+    return MessageServer::Crowding::RoomMade;
+}
+
 QTimer *singleShotTimer(QObject *parent, std::chrono::milliseconds interval)
 {
     auto *timer = new QTimer(parent);
@@ -60,14 +75,11 @@ template <typename Listener>
 Listener *ServerConnections::makeListener()
 {
     auto *listener = new CappedListener<Listener>(
-        Admission{*m_cap, *m_total, [this](const QHostAddress &peer) { refuse(peer); },
+        Admission{*m_cap, *m_total, [this](const QString &computer) { refuse(computer); },
                   [this](QAbstractSocket *victim) { makeRoom(victim); },
                   [this](const TotalCap::Decision &decision) {
                       if (!m_silent)
-                          Q_EMIT m_owner.connectionsFull(decision.verdict == TotalCap::Verdict::MakeRoom
-                                                             ? MessageServer::Crowding::RoomMade
-                                                             : MessageServer::Crowding::AllLoggedIn,
-                                                         m_total->limit());
+                          Q_EMIT m_owner.connectionsFull(crowding(decision.verdict), m_total->limit());
                   },
                   [this](QAbstractSocket *socket) {
                       if (auto *tlsSocket = qobject_cast<QSslSocket *>(socket))
@@ -205,9 +217,13 @@ void ServerConnections::accept(QTcpServer *listener)
         socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, SystemSendBuffer);
         const quint64 client = m_nextClient++;
         const QString address = dottedAddress(socket->peerAddress());
-        Connection connection{socket, framing::FrameParser(m_limits.messageBytes),
+        const QString computer = computerOf(socket->peerAddress());
+        Connection connection{socket,
+                              framing::FrameParser(m_limits.messageBytes),
                               singleShotTimer(socket, m_limits.messageTimeout),
-                              singleShotTimer(socket, m_limits.unsentTimeout), address};
+                              singleShotTimer(socket, m_limits.unsentTimeout),
+                              address,
+                              computer};
         connect(connection.messageTimer, &QTimer::timeout, this,
                 [this, client] { expel(client, MessageServer::Expulsion::UnfinishedMessage); });
         connect(connection.unsentTimer, &QTimer::timeout, this, [this, client] {
@@ -229,13 +245,19 @@ void ServerConnections::accept(QTcpServer *listener)
             m_memory->released(HandshakeMemory);
             // What TLS has encrypted may still wait in the socket: progress is what went out on the wire.
             connect(tlsSocket, &QSslSocket::encryptedBytesWritten, this, [this, client] { written(client); });
+            // A record TLS cannot take (forged, too long, a clear-text alert) ends the session for
+            // good, but Qt leaves the socket open: it would wait for the message clock. Queued, since
+            // the error may come from inside a write of ours.
+            connect(
+                tlsSocket, &QAbstractSocket::errorOccurred, this, [this, client] { drop(client); },
+                Qt::QueuedConnection);
             watchRawBytes(client, encryptedCarrier(tlsSocket));
         } else {
             connect(socket, &QTcpSocket::bytesWritten, this, [this, client] { written(client); });
             watchRawBytes(client, socket);
         }
         connect(socket, &QTcpSocket::disconnected, this, [this, client] { drop(client); });
-        m_owner.addClient(client, address);
+        m_owner.addClient(client, address, computer);
         if (!m_silent)
             Q_EMIT m_owner.clientConnected(client, address);
         // A peer that closed before we looked sends no disconnected signal any more.
@@ -357,7 +379,6 @@ void ServerConnections::rawArrived(quint64 client)
     Connection *connection = find(client);
     if (!connection)
         return;
-    m_total->heard(connection->socket);
     if (!qobject_cast<QSslSocket *>(connection->socket))
         return;
     connection->rawPending = !connection->decrypted;
@@ -396,33 +417,33 @@ void ServerConnections::written(quint64 client)
     connection->inSocket -= sent;
     const MessageServer::Unsent left = m_owner.takeWritten(client, sent);
     m_memory->released(sent);
-    const QString address = connection->address;
+    const QString computer = connection->computer;
     if (left.connection < m_limits.unsentBytes) {
         connection->unsentTimer->stop();
         read(client); // it may have been held back by its replies
     }
     if (left.addressFreed)
-        readAllOf(address);
+        readAllOf(computer);
     if (left.anyFreed && !m_silent)
         Q_EMIT m_owner.repliesTaken();
 }
 
 // The computer's connections were held back by their replies together.
-void ServerConnections::readAllOf(const QString &address)
+void ServerConnections::readAllOf(const QString &computer)
 {
     std::vector<quint64> clients;
     for (const auto &[client, connection] : m_connections) {
-        if (connection.address == address)
+        if (connection.computer == computer)
             clients.push_back(client);
     }
     for (quint64 client : clients)
         read(client);
 }
 
-void ServerConnections::refuse(const QHostAddress &peer)
+void ServerConnections::refuse(const QString &computer)
 {
     if (!m_silent)
-        Q_EMIT m_owner.connectionRefused(dottedAddress(peer), m_cap->limit());
+        Q_EMIT m_owner.connectionRefused(computer, m_cap->limit());
 }
 
 void ServerConnections::expel(quint64 client, MessageServer::Expulsion why)
@@ -446,7 +467,7 @@ void ServerConnections::drop(quint64 client)
         if (!find(client))
             return;
     }
-    const QString address = connection->address;
+    const QString computer = connection->computer;
     const bool heldByAddress = m_owner.addressAtBudget(client);
     m_memory->released(connection->unfinished + m_owner.unsentBytes(client) + ConnectionMemory);
     m_unfinished -= connection->unfinished;
@@ -459,7 +480,8 @@ void ServerConnections::drop(quint64 client)
     if (!m_silent)
         Q_EMIT m_owner.clientDisconnected(client);
     if (heldByAddress)
-        QMetaObject::invokeMethod(this, [this, address] { readAllOf(address); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, computer] { readAllOf(computer); }, Qt::QueuedConnection);
     if (!m_waitingRoom.empty())
         QMetaObject::invokeMethod(this, [this] { readWaitingForRoom(); }, Qt::QueuedConnection);
 }

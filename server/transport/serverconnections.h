@@ -55,6 +55,7 @@ private:
         QTimer *messageTimer = nullptr; // runs while a message has begun and is not complete
         QTimer *unsentTimer = nullptr;  // runs while the unsent replies are at the cap
         QString address;
+        QString computer; // computerOf(address)
         int held = 0;
         qint64 inSocket = 0;      // reply bytes written to the socket and not yet sent on by it
         qint64 unfinished = 0;    // bytes the parser holds, counted in m_unfinished
@@ -81,13 +82,13 @@ private:
     bool heldBack(quint64 client, const Connection &connection) const;
     void watchMessageTime(quint64 client, bool messageTaken);
     void written(quint64 client);
-    void readAllOf(const QString &address);
+    void readAllOf(const QString &computer);
     void expel(quint64 client, MessageServer::Expulsion why);
     void drop(quint64 client);
     void makeRoom(QAbstractSocket *victim);
     Connection *find(quint64 client);
 
-    void refuse(const QHostAddress &peer);
+    void refuse(const QString &computer);
 
     MessageServer &m_owner;
     AddressCap *const m_cap;  // the first children: gone before any socket they count

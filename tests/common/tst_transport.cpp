@@ -1,4 +1,5 @@
 #include "blockingconnect.h"
+#include "computer.h"
 #include "framing.h"
 #include "messageclient.h"
 #include "messageserver.h"
@@ -205,6 +206,12 @@ private Q_SLOTS:
     void dribbledRecordTimedOut();
     void totalCapMakesRoom_data();
     void totalCapMakesRoom();
+    void computersCountedBy_data();
+    void computersCountedBy();
+    void largeRepliesWaitAtTotal_data();
+    void largeRepliesWaitAtTotal();
+    void fatalTlsErrorCloses_data();
+    void fatalTlsErrorCloses();
     void pinnedFingerprint_data();
     void pinnedFingerprint();
     void listenAgainWithAnotherIdentity();
@@ -828,64 +835,164 @@ void TestTransport::dribbledRecordTimedOut()
 
 void TestTransport::totalCapMakesRoom_data()
 {
-    QTest::addColumn<QList<int>>("loggedIn"); // of the three connections already there
-    QTest::addColumn<int>("closed");         // the one closed for the new one; -1: the new one
+    QTest::addColumn<QList<int>>("computers"); // of the connections already there, in their order
+    QTest::addColumn<QList<int>>("loggedIn");  // which of them
+    QTest::addColumn<int>("from");             // the new connection's computer
+    QTest::addColumn<int>("closed");           // the one closed for the new one; -1: the new one
     QTest::addColumn<MessageServer::Crowding>("told");
-    QTest::newRow("silent longest without a login")
-        << QList<int>{} << 0 << MessageServer::Crowding::RoomMade;
-    QTest::newRow("a login keeps even the most silent")
-        << QList<int>{0} << 1 << MessageServer::Crowding::RoomMade;
+    // The first connection is the one silent longest: a desk waiting on its login page.
+    QTest::newRow("the newest of the computer holding the most goes, the waiting desk stays")
+        << QList<int>{1, 2, 2, 2, 2} << QList<int>{} << 3 << 4 << MessageServer::Crowding::RoomMade;
+    QTest::newRow("a login keeps the flooder's newest")
+        << QList<int>{1, 2, 2, 2, 2} << QList<int>{4} << 3 << 3 << MessageServer::Crowding::RoomMade;
+    QTest::newRow("more connections of many addresses: the one holding most")
+        << QList<int>{1, 2, 2, 2, 3, 3, 3, 3} << QList<int>{} << 4 << 7 << MessageServer::Crowding::RoomMade;
+    QTest::newRow("the new one's own computer holds the most: the new one goes")
+        << QList<int>{1, 2, 2, 2, 2} << QList<int>{} << 2 << -1 << MessageServer::Crowding::NoneToClose;
+    QTest::newRow("computers with a few each keep them")
+        << QList<int>{1, 2, 2, 3, 3} << QList<int>{} << 4 << -1 << MessageServer::Crowding::NoneToClose;
     QTest::newRow("everyone logged in: the new one goes")
-        << QList<int>{0, 1, 2} << -1 << MessageServer::Crowding::AllLoggedIn;
+        << QList<int>{1, 2, 2} << QList<int>{0, 1, 2} << 3 << -1 << MessageServer::Crowding::AllLoggedIn;
 }
 
-// At the total cap the connection silent longest that has no login makes room for a new one, so
-// a desk gets in; when all have a login the new one is closed. Said once, whatever follows.
+// At the total cap a connection without a login makes room for a new one: the newest of the
+// computer holding the most of them, so a flood from one machine, or from many addresses, loses
+// its own and a desk on its login page stays. Said once, whatever follows.
 void TestTransport::totalCapMakesRoom()
 {
+    QFETCH(QList<int>, computers);
     QFETCH(QList<int>, loggedIn);
+    QFETCH(int, from);
     QFETCH(int, closed);
     QFETCH(MessageServer::Crowding, told);
+    const auto computer = [](int number) { return QHostAddress(u"127.0.0.%1"_s.arg(number)); };
     m_server->close();
-    m_server->setLimits(ConnectionLimits{.totalConnections = 3});
+    m_server->setLimits(ConnectionLimits{.totalConnections = int(computers.size())});
     QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
     QSignalSpy crowded(m_server.get(), &MessageServer::connectionsFull);
     std::vector<std::unique_ptr<QSslSocket>> there;
-    for (int i = 0; i < 3; ++i) {
+    for (qsizetype i = 0; i < computers.size(); ++i) {
         there.push_back(std::make_unique<QSslSocket>());
-        QVERIFY(tlstesting::connect(*there.back(), m_server->serverPort(), 5000, i == 2 ? OtherComputer : QHostAddress()));
+        QVERIFY(tlstesting::connect(*there.back(), m_server->serverPort(), 5000, computer(computers[i])));
         QTRY_COMPARE(m_log->connected.size(), i + 1);
     }
-    // Heard from in this order, after all were there: the first is silent longest.
-    for (int i = 1; i < 3; ++i) {
-        QTest::qWait(20);
+    // All but the first are heard from: silence decides nothing.
+    for (qsizetype i = 1; i < computers.size(); ++i) {
         there[i]->write(framing::frame("here"));
         QTRY_COMPARE(m_log->from(m_log->connected.at(i)).size(), 1);
     }
     for (int i : loggedIn)
         m_server->setLoggedIn(m_log->connected.at(i));
+    QTest::qWait(50); // the logins reach the network thread
 
-    MessageClient desk;
-    const bool admitted = connectAndWait(desk, u"127.0.0.1"_s, m_server->serverPort());
-    QCOMPARE(admitted, closed >= 0);
-    if (admitted) {
-        QTRY_COMPARE(m_log->connected.size(), 4);
+    QSslSocket desk;
+    const bool admitted = tlstesting::connect(desk, m_server->serverPort(), 5000, computer(from));
+    if (closed >= 0) {
+        QVERIFY(admitted);
+        QTRY_COMPARE(m_log->connected.size(), computers.size() + 1);
         QTRY_COMPARE(m_log->disconnected, QList<quint64>{m_log->connected.at(closed)});
         QTRY_COMPARE(there[closed]->state(), QAbstractSocket::UnconnectedState);
     } else {
+        QTRY_COMPARE(desk.state(), QAbstractSocket::UnconnectedState);
         QTest::qWait(200);
-        QCOMPARE(m_log->connected.size(), 3);
+        QCOMPARE(m_log->connected.size(), computers.size());
         QVERIFY(m_log->disconnected.isEmpty());
     }
-    QCOMPARE(m_server->clientCount(), 3);
+    QCOMPARE(m_server->clientCount(), computers.size());
     QTRY_COMPARE(crowded.size(), 1);
     QCOMPARE(crowded.first().at(0).value<MessageServer::Crowding>(), told);
-    QCOMPARE(crowded.first().at(1).toInt(), 3);
+    QCOMPARE(crowded.first().at(1).toInt(), computers.size());
 
     MessageClient another; // at the cap again: not said again so soon
     connectAndWait(another, u"127.0.0.1"_s, m_server->serverPort());
     QTest::qWait(100);
     QCOMPARE(crowded.size(), 1);
+}
+
+void TestTransport::computersCountedBy_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("computer");
+    QTest::newRow("IPv4: the address") << u"192.168.1.20"_s << u"192.168.1.20"_s;
+    QTest::newRow("IPv4 on a dual-stack socket") << u"::ffff:192.168.1.20"_s << u"192.168.1.20"_s;
+    QTest::newRow("IPv6: its /64") << u"2001:db8:1:2:aaaa:bbbb:cccc:dddd"_s << u"2001:db8:1:2::/64"_s;
+    QTest::newRow("another address of that /64") << u"2001:db8:1:2::1"_s << u"2001:db8:1:2::/64"_s;
+    QTest::newRow("the next /64") << u"2001:db8:1:3::1"_s << u"2001:db8:1:3::/64"_s;
+}
+
+// Caps and budgets count a computer: one machine may hold every address of its IPv6 /64.
+void TestTransport::computersCountedBy()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, computer);
+    QCOMPARE(computerOf(QHostAddress(address)), computer);
+    QCOMPARE(computerOf(address), computer);
+}
+
+void TestTransport::largeRepliesWaitAtTotal_data()
+{
+    QTest::addColumn<int>("piled");         // MiB of replies one computer has not taken
+    QTest::addColumn<bool>("largeToOther"); // a large reply may start for another computer
+    QTest::addColumn<bool>("smallToOther"); // a reply not known to be large
+    // Loopback's buffers take some MiB of what is piled.
+    QTest::newRow("below the total") << 8 << true << true;
+    QTest::newRow("at the total: small ones only") << 40 << false << true;
+    QTest::newRow("a little past it: none") << 60 << false << false;
+}
+
+// Replies not taken by one computer fill the budget of all replies: then no large reply starts,
+// whichever computer asks, so a machine with many addresses cannot start one on each; small ones
+// still go to a computer with nothing unsent, up to a little past the total.
+void TestTransport::largeRepliesWaitAtTotal()
+{
+    QFETCH(int, piled);
+    QFETCH(bool, largeToOther);
+    QFETCH(bool, smallToOther);
+    m_server->close();
+    m_server->setLimits(ConnectionLimits{.unsentBytes = 128 << 20,
+                                         .unsentBytesPerAddress = 128 << 20,
+                                         .unsentBytesTotal = 32 << 20,
+                                         .smallRepliesPastTotal = 16 << 20});
+    QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
+    QSslSocket piling; // reads nothing
+    piling.setReadBufferSize(1);
+    QSslSocket other;
+    QVERIFY(tlstesting::connect(piling, m_server->serverPort()));
+    QTRY_COMPARE(m_log->connected.size(), 1);
+    QVERIFY(tlstesting::connect(other, m_server->serverPort(), 5000, OtherComputer));
+    QTRY_COMPARE(m_log->connected.size(), 2);
+    const quint64 otherNumber = m_log->connected.at(1);
+    QVERIFY(m_server->sendToClient(m_log->connected.at(0), pattern(qsizetype(piled) << 20)));
+    QTest::qWait(300);
+    QCOMPARE(m_server->mayStartReply(otherNumber, MessageServer::ReplySize::Large), largeToOther);
+    QCOMPARE(m_server->mayStartReply(otherNumber), smallToOther);
+}
+
+void TestTransport::fatalTlsErrorCloses_data()
+{
+    QTest::addColumn<QByteArray>("record"); // written under TLS, straight onto the wire
+    QTest::newRow("forged application data") << QByteArray::fromHex("1703030020") + QByteArray(32, '\x5a');
+    QTest::newRow("a record longer than TLS allows") << QByteArray::fromHex("1703034801") + QByteArray(64, '\x01');
+    QTest::newRow("an alert in clear text") << QByteArray::fromHex("15030300020228");
+}
+
+// A record TLS cannot take ends the session: the server closes the connection at once, not when
+// its clock for an unfinished message runs out.
+void TestTransport::fatalTlsErrorCloses()
+{
+    QFETCH(QByteArray, record);
+    m_server->close();
+    m_server->setLimits(ConnectionLimits{.messageTimeout = std::chrono::milliseconds(60000)});
+    QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
+    QSslSocket desk;
+    QVERIFY(tlstesting::connect(desk, m_server->serverPort()));
+    QTRY_COMPARE(m_log->connected.size(), 1);
+    QTcpSocket *wire = desk.findChild<QTcpSocket *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(wire);
+    wire->write(record);
+    wire->flush();
+    QTRY_COMPARE_WITH_TIMEOUT(m_log->disconnected.size(), 1, 5000);
+    QVERIFY(m_log->messages.isEmpty());
 }
 
 void TestTransport::pinnedFingerprint_data()

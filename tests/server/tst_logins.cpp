@@ -122,8 +122,8 @@ void TestLogins::loginsWithoutRowFail_data()
     QTest::newRow("staff without a post") << u"李四"_s;
 }
 
-// A login that finds no row is answered as failed and counts like a wrong password: after five,
-// even the right password of another teacher is refused from that address.
+// A login that finds no row is answered as failed and counts like a wrong password of that name:
+// after five, that name is refused from the computer, while another teacher there still logs in.
 void TestLogins::loginsWithoutRowFail()
 {
     QFETCH(QString, name);
@@ -133,8 +133,9 @@ void TestLogins::loginsWithoutRowFail()
         QVERIFY(client.send(loginRequest(name, u"ls"_s)));
         QCOMPARE(client.takeText(), LoginFailed);
     }
-    QVERIFY(client.send(loginRequest(u"张三"_s, u"zs"_s)));
+    QVERIFY(client.send(loginRequest(name, u"ls"_s)));
     QVERIFY(isRefusal(client.takeText()));
+    QVERIFY(logIn(client, u"张三"_s, u"zs"_s));
 }
 
 // A password stored in clear (as brought in from elsewhere) is replaced by its hash at the first

@@ -129,9 +129,9 @@ void TestRefusals::floodIsCountedNotLogged()
     server.setNow(startTime().addSecs(61));
     QVERIFY(repliesTo(flooder, request).first().startsWith(u"操作被拒绝："_s));
     lines = logLines(server);
-    QCOMPARE(
-        linesWith(lines, u" ◆另有 %1 条来自 127.0.0.1 的拒绝未记入日志"_s.arg(refusals - RefusalLog::LinesPerComputer)),
-        1);
+    QCOMPARE(linesWith(lines, u" ◆另有 %1 条来自 127.0.0.1 的拒绝或断开连接未记入日志"_s.arg(
+                                  refusals - RefusalLog::LinesPerComputer)),
+             1);
     QCOMPARE(linesWith(lines, u" ◆拒绝："_s), RefusalLog::LinesPerComputer + 1);
 }
 

@@ -32,6 +32,8 @@ QByteArray textOf(const QueueEntry &entry)
         return "close";
     case QueueEntry::Kind::Settled:
         return "settled";
+    case QueueEntry::Kind::Expelled:
+        return "expelled";
     case QueueEntry::Kind::Request:
         break;
     }
@@ -158,7 +160,7 @@ void TestRequestQueue::heldBackComputerWaits()
     QFETCH(QByteArrayList, afterwards);
 
     std::atomic<bool> freed = false;
-    RequestQueue queue({}, [&](quint64 client) { return freed || !held.contains(client); });
+    RequestQueue queue({}, [&](quint64 client, bool) { return freed || !held.contains(client); });
     for (const auto &[client, text] : std::as_const(pushes))
         queue.push(entryFor(client, text));
     QByteArrayList order;

@@ -1,4 +1,5 @@
 #include "serverfixture.h"
+#include "writebudget.h"
 
 #include <QTest>
 
@@ -29,7 +30,10 @@ private Q_SLOTS:
     void namedUserMustBeOwn();
     void othersAwardsUntouched();
     void rightsEndWithTheConnection();
+    void throttle_data();
     void throttle();
+    void writeBudget_data();
+    void writeBudget();
     void injections_data();
     void injections();
     void quotesAreStoredAsText();
@@ -172,26 +176,112 @@ void TestRights::rightsEndWithTheConnection()
     QVERIFY(refused(repliesTo(again, deleteNameRequest(1))));
 }
 
+void TestRights::throttle_data()
+{
+    QTest::addColumn<QStringList>("failures"); // sent from one computer, each answered as failed
+    QTest::addColumn<bool>("ownLogin");        // 张三's right password is then accepted
+    QTest::addColumn<bool>("otherLogin");      // 王五's
+    QTest::addColumn<bool>("setup");           // the initialization password
+
+    const QString wrong = loginRequest(u"张三"_s, u"wrong"_s);
+    // The right password through a past semester's row counts as a failure too.
+    const QString pastRow = loginRequest(u"张三"_s, u"zs"_s, u"2016B"_s);
+    const QString wrongSetup = QString(InitRequest).replace(u"pelox"_s, u"wrong"_s);
+    QStringList acrossNames;
+    for (int i = 0; i < 4; ++i) {
+        for (const QString &name : {u"赵六"_s, u"钱七"_s, u"孙八"_s, u"周九"_s})
+            acrossNames.append(loginRequest(name, u"wrong"_s));
+    }
+    QTest::newRow("a name's five failures shut out only that name")
+        << QStringList{wrong, wrong, wrong, pastRow, wrong} << false << true << true;
+    QTest::newRow("four are allowed") << QStringList{wrong, wrong, pastRow, wrong} << true << true << true;
+    QTest::newRow("the initialization password counts apart from logins")
+        << QStringList{wrong, wrong, wrong, wrong, wrongSetup, wrongSetup, wrongSetup, wrongSetup} << true << true
+        << true;
+    QTest::newRow("five wrong initialization passwords shut out only the initialization")
+        << QStringList(5, wrongSetup) << true << true << false;
+    QTest::newRow("twenty across names shut the computer's logins out")
+        << (acrossNames + QStringList{wrong, wrong, wrong, wrong}) << false << false << true;
+    QTest::newRow("nineteen across names do not")
+        << (acrossNames + QStringList{wrong, wrong, wrong}) << true << true << true;
+}
+
+// What failed passwords shut out, on this connection and another from the same computer, for
+// ten minutes.
 void TestRights::throttle()
 {
+    QFETCH(QStringList, failures);
+    QFETCH(bool, ownLogin);
+    QFETCH(bool, otherLogin);
+    QFETCH(bool, setup);
     TestClient client;
     QVERIFY(client.connectTo(m_server->port()));
-    for (int i = 0; i < 3; ++i)
-        QCOMPARE(repliesTo(client, loginRequest(u"张三"_s, u"wrong"_s)), QStringList{u"用户登录_失败"_s});
-    // The right password through a past semester's row counts as a failure too.
-    QCOMPARE(repliesTo(client, loginRequest(u"张三"_s, u"zs"_s, u"2016B"_s)), QStringList{u"用户登录_失败"_s});
-    QCOMPARE(repliesTo(client, QString(InitRequest).replace(u"pelox"_s, u"wrong"_s)),
-             QStringList{u"系统设置连接失败！"_s});
-    // Shut out: the right password does not help, on this connection or another from the same address.
-    QVERIFY(refused(repliesTo(client, loginRequest(u"张三"_s, u"zs"_s))));
+    for (const QString &request : failures) {
+        const QStringList replies = repliesTo(client, request);
+        QVERIFY2(replies == QStringList{u"用户登录_失败"_s} || replies == QStringList{u"系统设置连接失败！"_s},
+                 qPrintable(replies.join(u'|')));
+    }
+    const auto accepted = [](TestClient &desk, const QString &request) { return !refused(repliesTo(desk, request)); };
     TestClient second;
     QVERIFY(second.connectTo(m_server->port()));
-    QVERIFY(refused(repliesTo(second, InitRequest)));
     m_server->setNow(startTime().addSecs(9 * 60 + 59));
-    QVERIFY(refused(repliesTo(second, loginRequest(u"张三"_s, u"zs"_s))));
-    m_server->setNow(startTime().addSecs(10 * 60));
-    QVERIFY(logIn(second, u"张三"_s, u"zs"_s));
-    QVERIFY(initialize(second));
+    QCOMPARE(accepted(client, loginRequest(u"张三"_s, u"zs"_s)), ownLogin);
+    QCOMPARE(accepted(second, loginRequest(u"王五"_s, u"ww"_s)), otherLogin);
+    QCOMPARE(accepted(second, InitRequest), setup);
+    m_server->setNow(startTime().addSecs(10 * 60 + 1));
+    TestClient later;
+    QVERIFY(later.connectTo(m_server->port()));
+    QVERIFY(logIn(later, u"张三"_s, u"zs"_s));
+    QVERIFY(logIn(later, u"王五"_s, u"ww"_s));
+    QVERIFY(initialize(later));
+}
+
+void TestRights::writeBudget_data()
+{
+    QTest::addColumn<int>("before");     // writes of 张三's, sent at once
+    QTest::addColumn<QString>("writer"); // who then writes once more
+    QTest::addColumn<int>("seconds");    // that many seconds later
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("within the budget") << WriteBudget::PerMinute - 1 << u"张三"_s << 0 << true;
+    QTest::newRow("past the budget") << WriteBudget::PerMinute << u"张三"_s << 0 << false;
+    QTest::newRow("another user's budget is his own") << WriteBudget::PerMinute << u"王五"_s << 0 << true;
+    QTest::newRow("regained as time passes") << WriteBudget::PerMinute << u"张三"_s << 12 << true;
+}
+
+// One user's writes are logged one line each, so their rate is bounded: past a few hundred a
+// minute a write is refused, saying why, and nothing of it is stored.
+void TestRights::writeBudget()
+{
+    QFETCH(int, before);
+    QFETCH(QString, writer);
+    QFETCH(int, seconds);
+    QFETCH(bool, stored);
+    const auto awards = [this] {
+        return m_server->rows(u"select count(*) from 绩效考核表"_s).value(0).value(0).toInt();
+    };
+    const int awardsBefore = awards();
+    TestClient zhang;
+    QVERIFY(zhang.connectTo(m_server->port()));
+    QVERIFY(logIn(zhang, u"张三"_s, u"zs"_s));
+    for (int i = 0; i < before; ++i)
+        QVERIFY(zhang.send(insertAwardRequest(u"李四"_s, u"张三"_s, u"张三"_s)));
+    QCOMPARE(pendingReplies(zhang), QStringList());
+    QCOMPARE(awards(), awardsBefore + before);
+
+    m_server->setNow(startTime().addSecs(seconds));
+    TestClient other;
+    QVERIFY(other.connectTo(m_server->port()));
+    TestClient &desk = writer == u"张三"_s ? zhang : other;
+    if (&desk == &other)
+        QVERIFY(logIn(other, writer, u"ww"_s));
+    const QStringList replies = repliesTo(desk, insertAwardRequest(u"李四"_s, writer, writer));
+    QCOMPARE(awards(), awardsBefore + before + (stored ? 1 : 0));
+    if (stored) {
+        QCOMPARE(replies, QStringList());
+    } else {
+        QCOMPARE(replies.size(), 1);
+        QVERIFY2(refused(replies) && replies.first().contains(u"修改太频繁"_s), qPrintable(replies.first()));
+    }
 }
 
 void TestRights::injections_data()

@@ -356,19 +356,20 @@ void TestWireSecurity::badPerComputerSettingStopsStart()
 void TestWireSecurity::totalCapKeepsLoggedIn_data()
 {
     QTest::addColumn<QList<int>>("loggedIn"); // of the two desks there first, the first silent longest
-    QTest::addColumn<int>("closed");          // the one closed for a third; -1: the third is refused
-    QTest::newRow("the silent one without a login") << QList<int>{1} << 0;
-    QTest::newRow("a login keeps the most silent") << QList<int>{0} << 1;
-    QTest::newRow("both logged in") << QList<int>{0, 1} << -1;
+    QTest::addColumn<QString>("told");        // in the one line the log gets
+    QTest::newRow("a desk waiting for its login keeps its connection")
+        << QList<int>{1} << u"新连接所在的电脑未登录的连接最多"_s;
+    QTest::newRow("neither logged in") << QList<int>{} << u"新连接所在的电脑未登录的连接最多"_s;
+    QTest::newRow("both logged in") << QList<int>{0, 1} << u"所有连接均已登录"_s;
 }
 
-// With all the connections server_setup.ini allows, a new desk gets in in place of the one silent
-// the longest that has not logged in; a desk that logged in is never closed for it, and the log
-// says so once.
+// With all the connections server_setup.ini allows, all from one computer, a third desk of that
+// computer is the newest of the computer holding the most connections without a login: it is the
+// one closed, so the desks there keep theirs, logged in or not. The log says so once.
 void TestWireSecurity::totalCapKeepsLoggedIn()
 {
     QFETCH(QList<int>, loggedIn);
-    QFETCH(int, closed);
+    QFETCH(QString, told);
     TestServer server;
     fixture::fillSchool(server);
     server.setNow(fixture::startTime());
@@ -385,15 +386,14 @@ void TestWireSecurity::totalCapKeepsLoggedIn()
             QVERIFY(desks[i].send(u"无此命令"_s)); // heard from, without a login
     }
     TestClient third;
-    QCOMPARE(third.connectTo(server.port()), closed >= 0);
-    for (int i = 0; i < 2; ++i) {
-        if (i == closed)
-            QTRY_VERIFY(!desks[i].send(fixture::rosterReadRequest()));
-        else
-            QVERIFY(fixture::logIn(desks[i], u"张三"_s, u"zs"_s));
-    }
+    QVERIFY(!third.connectTo(server.port()));
+    for (TestClient &desk : desks)
+        QVERIFY(fixture::logIn(desk, u"张三"_s, u"zs"_s));
     const QStringList lines = fixture::logLines(server);
-    QCOMPARE(std::count_if(lines.begin(), lines.end(), [](const QString &line) { return line.contains(u"连接总数达到上限 2"_s); }),
+    QCOMPARE(std::count_if(lines.begin(), lines.end(),
+                           [&told](const QString &line) {
+                               return line.contains(u"连接总数达到上限 2"_s) && line.contains(told);
+                           }),
              1);
 }
 

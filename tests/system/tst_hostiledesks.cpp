@@ -168,7 +168,8 @@ void TestHostileDesks::floodingDeskIsHeldBack()
           static_cast<long long>(longestStall), static_cast<long long>(peak));
     QVERIFY2(!hostile.isConnected(), "the flooding desk was never closed");
     QVERIFY2(longestStall >= UnsentTimeoutMs / 2, "the server kept reading the flooding desk");
-    QCOMPARE(logLinesWith(expelled), expelledBefore + 1);
+    // Logged by the worker, once it comes to it, within the computer's share of refusal lines.
+    QTRY_COMPARE_WITH_TIMEOUT(logLinesWith(expelled), expelledBefore + 1, GenerousMs);
     QVERIFY(peak > 0);
     if (SystemRun::measuresMemory()) {
         QVERIFY2(peak < MemoryBoundKib, qPrintable(u"peak %1 KiB"_s.arg(peak)));
@@ -203,23 +204,26 @@ void TestHostileDesks::unfinishedMessageCloses_data()
 {
     QTest::addColumn<QByteArray>("start");
     QTest::addColumn<bool>("drip");
+    // Each from a computer of its own: the lines of one computer's closed connections are few a minute.
+    QTest::addColumn<int>("from");
     const QByteArray largest = framing::frame(QByteArray(framing::ServerRequestLimit, 'x'));
-    QTest::newRow("length only") << header(framing::ServerRequestLimit) << false;
-    QTest::newRow("all but the last byte") << largest.chopped(1) << false;
-    QTest::newRow("part of the length") << header(100).left(2) << false;
-    QTest::newRow("a byte now and then") << header(100) << true;
+    QTest::newRow("length only") << header(framing::ServerRequestLimit) << false << 40;
+    QTest::newRow("all but the last byte") << largest.chopped(1) << false << 41;
+    QTest::newRow("part of the length") << header(100).left(2) << false << 42;
+    QTest::newRow("a byte now and then") << header(100) << true << 43;
 }
 
 void TestHostileDesks::unfinishedMessageCloses()
 {
     QFETCH(QByteArray, start);
     QFETCH(bool, drip);
+    QFETCH(int, from);
     const QString closed = u"一条消息"_s;
     const qsizetype closedBefore = logLinesWith(closed);
     TestClient good;
     QVERIFY(good.connectTo(m_port));
     HostileDesk staller;
-    QVERIFY(staller.connectTo(m_port));
+    QVERIFY(staller.connectTo(m_port, {}, computer(from)));
     staller.writeRaw(start);
     QElapsedTimer clock;
     clock.start();
@@ -230,7 +234,7 @@ void TestHostileDesks::unfinishedMessageCloses()
         QTest::qWait(MessageTimeoutMs / 5);
     }
     QVERIFY2(!staller.isConnected(), "the unfinished message was waited for without end");
-    QCOMPARE(logLinesWith(closed), closedBefore + 1);
+    QTRY_COMPARE(logLinesWith(closed), closedBefore + 1);
     QVERIFY(m_run->serverRuns());
 }
 
@@ -320,7 +324,7 @@ void TestHostileDesks::descriptorsRunOut_data()
 {
     QTest::addColumn<QString>("total"); // the setting: empty derives it from the limit
     QTest::addColumn<int>("freed");     // idle connections that leave before the desk comes
-    QTest::newRow("cap from the limit: the silent make room") << QString() << 0;
+    QTest::newRow("cap from the limit: idle connections make room") << QString() << 0;
     QTest::newRow("cap above the limit: accepting waits for a descriptor") << u"1000"_s << 10;
 }
 
