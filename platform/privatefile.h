@@ -14,9 +14,14 @@ QString createPrivateFile(const QString &path);
 // that follows says why).
 struct FileExposure
 {
-    QString what;   // "的权限是 0644" / "的访问控制允许 Everyone 读取"; empty when private
+    QString what;   // "的权限是 0644", "属于用户 x…", "的访问控制允许 Everyone 读取"; empty when private
     QString file;   // the file judged: a link is judged by the file it leads to
     QString remedy; // the command that makes it private
 };
 
 FileExposure privateFileExposure(const QString &path);
+
+// A file of this account's that others may read or change loses the group's and others' rights;
+// a mode that gives others nothing is kept, and a link is left alone. True when the mode changed.
+// Windows: nothing changes (files take their folder's access list).
+bool withdrawOthersAccess(const QString &path);

@@ -4,6 +4,7 @@
 #include "diskspace.h"
 #include "gbk.h"
 #include "messageserver.h"
+#include "privatefiles.h"
 #include "protocol.h"
 #include "servercertificate.h"
 #include "settingsdocument.h"
@@ -156,7 +157,8 @@ bool ServerCore::start(const QHostAddress &address)
             m_paths.settings, m_settings.leastFreeSpace());
         return false;
     }
-    m_worker = std::make_unique<Worker>(m_paths, *journal, m_queue, m_log, m_settings, *m_events, m_options.clock);
+    m_worker = std::make_unique<Worker>(m_paths, *journal, m_queue, m_log, m_settings, *m_events, m_options.clock,
+                                        m_options.volumes);
     std::promise<bool> opened;
     std::future<bool> openResult = opened.get_future();
     // The connection belongs to the thread that opens it: the worker's.
@@ -186,6 +188,8 @@ bool ServerCore::start(const QHostAddress &address)
     m_startError = StartError::None;
     m_error.clear();
     m_log.writeStartLine();
+    for (const QString &line : keepServerFilesPrivate(m_paths))
+        Q_EMIT logLineAdded(m_log.append(line));
     if (m_transport->plainPort() != 0)
         Q_EMIT logLineAdded(m_log.append(
             u" ◆明文连接已开启：端口 %1 上的连接不加密，密码以明文传输"_s.arg(m_transport->plainPort())));

@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "replyrouter.h"
 #include "semesterchoices.h"
+#include "setuppasswordmemory.h"
 #include "shellrequests.h"
 #include "widgetnames.h"
 
@@ -63,9 +64,14 @@ InitializationPage::InitializationPage(ClientContext &context, QWidget *parent)
     // Passwords are never shown as typed.
     编辑框_初始化密码->setEchoMode(QLineEdit::Password);
     编辑框_修改初始化密码->setEchoMode(QLineEdit::Password);
-    // The box takes the password the settings file holds; the label names only the password a
-    // new database starts with, so a configured one is never on screen.
-    编辑框_初始化密码->setText(clientsettings::readInitializationPassword(m_context.session().settingsPath()));
+    // The box takes the password an installer gave the desk (kept in the credential store); the
+    // label names only the password a new database starts with, so a configured one is never on screen.
+    auto *setupPassword = new SetupPasswordMemory(m_context.session().settingsPath(), this);
+    connect(setupPassword, &SetupPasswordMemory::passwordRestored, this, [this](const QString &password) {
+        if (编辑框_初始化密码->text().isEmpty())
+            编辑框_初始化密码->setText(password);
+    });
+    编辑框_初始化密码->setText(setupPassword->restore());
     编辑框_初始化密码->setMaximumWidth(240);
     透明标签16->setText(u"初始化密码(默认为pelox)"_s);
 
