@@ -30,12 +30,13 @@ int openLockFile(const QByteArray &path)
     return ::open(path.constData(), O_RDONLY | Flags);
 }
 
+// For messages only: a short write loses nothing.
 void writeHolder(int descriptor)
 {
     const QByteArray text = QByteArray::number(::getpid()) + '\n' +
                             QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n';
-    if (::ftruncate(descriptor, 0) == 0) [[maybe_unused]]
-        const ssize_t written = ::pwrite(descriptor, text.constData(), size_t(text.size()), 0);
+    [[maybe_unused]] const bool written =
+        ::ftruncate(descriptor, 0) == 0 && ::pwrite(descriptor, text.constData(), size_t(text.size()), 0) >= 0;
 }
 
 } // namespace

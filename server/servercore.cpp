@@ -187,9 +187,8 @@ bool ServerCore::start(const QHostAddress &address)
     m_running = true;
     m_startError = StartError::None;
     m_error.clear();
+    keepServerFilesPrivate(m_paths);
     m_log.writeStartLine();
-    for (const QString &line : keepServerFilesPrivate(m_paths))
-        Q_EMIT logLineAdded(m_log.append(line));
     if (m_transport->plainPort() != 0)
         Q_EMIT logLineAdded(m_log.append(
             u" ◆明文连接已开启：端口 %1 上的连接不加密，密码以明文传输"_s.arg(m_transport->plainPort())));

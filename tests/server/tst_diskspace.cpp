@@ -184,6 +184,8 @@ void TestDiskSpace::noDailyCopyWithoutRoom()
 // log hears of it once, and the first connection after room was made copies.
 void TestDiskSpace::noDailyCopyWhileItWouldNotFit()
 {
+    if (bytesWritten() < 0)
+        QSKIP("counts the bytes written through /proc/self/io");
     TestServer server;
     QVERIFY(writeSetting(settingsFile(server), LeastRoomSetting, u"10"_s));
     const auto available = std::make_shared<std::atomic<qint64>>(0);
@@ -213,6 +215,8 @@ void TestDiskSpace::noDailyCopyWhileItWouldNotFit()
 // hour later, not at every connection.
 void TestDiskSpace::failedDailyCopyWaitsAnHour()
 {
+    if (bytesWritten() < 0)
+        QSKIP("counts the bytes written through /proc/self/io");
     TestServer server;
     QVERIFY(startLargeSchool(server));
     const qint64 size = QFileInfo(server.databasePath()).size();
