@@ -64,7 +64,8 @@ void TestFolderFiles::newFileNeverReplacesOrFollows()
     QCOMPARE(kept.readAll(), QByteArray("kept"));
 #if defined(Q_OS_UNIX)
     if (made)
-        QCOMPARE(QFile::permissions(name) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+        QCOMPARE(QFile::permissions(name) &
+                     ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
                  QFile::Permissions());
 #endif
 }
