@@ -13,5 +13,6 @@ struct OwnerSwitch
     QString error;         // why the switch failed; nothing was changed then
 };
 
-// Nothing to do (and nothing done) unless running as root and the folder is another account's.
+// Nothing to do (and nothing done) unless running as root and the folder is another account's
+// (or a link another account made).
 OwnerSwitch actAsOwnerOf(const QString &folder);

@@ -30,8 +30,14 @@ bool takeGroups(const passwd *account, gid_t group)
 
 OwnerSwitch actAsOwnerOf(const QString &folder)
 {
-    struct stat info = {};
-    if (::geteuid() != 0 || ::stat(QFile::encodeName(folder).constData(), &info) != 0 || info.st_uid == 0)
+    struct stat link = {};
+    struct stat target = {};
+    const QByteArray path = QFile::encodeName(folder);
+    if (::geteuid() != 0 || ::lstat(path.constData(), &link) != 0 || ::stat(path.constData(), &target) != 0)
+        return {};
+    // A folder that is a link another account made leads wherever that account chose: its maker acts.
+    const struct stat &info = link.st_uid != 0 ? link : target;
+    if (info.st_uid == 0)
         return {};
     const passwd *account = ::getpwuid(info.st_uid);
     OwnerSwitch result;
