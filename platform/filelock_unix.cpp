@@ -27,7 +27,10 @@ int openLockFile(const QByteArray &path)
     const int descriptor = ::open(path.constData(), O_RDWR | O_CREAT | Flags, 0644);
     if (descriptor >= 0 || errno != EACCES)
         return descriptor;
-    return ::open(path.constData(), O_RDONLY | Flags);
+    const int readOnly = ::open(path.constData(), O_RDONLY | Flags);
+    if (readOnly < 0 && errno == ENOENT)
+        errno = EACCES; // there is none to read, and none may be made here
+    return readOnly;
 }
 
 // For messages only: a short write loses nothing.
