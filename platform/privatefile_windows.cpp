@@ -147,3 +147,8 @@ FileExposure privateFileExposure(const QString &path)
     return {u"的访问控制允许 %1 读取或改动"_s.arg(others.join(u"、"_s)), file,
             grantOwner + u" /remove "_s + removed.join(u' ')};
 }
+
+bool withdrawOthersAccess(const QString &)
+{
+    return false;
+}

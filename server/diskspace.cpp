@@ -18,10 +18,18 @@ QString megabytes(qint64 bytes)
     return QString::number(bytes / MB);
 }
 
+VolumeSpace systemVolume(const QString &directory)
+{
+    const QStorageInfo volume(directory);
+    if (!volume.isValid())
+        return {};
+    return {volume.bytesAvailable(), volume.bytesTotal()};
+}
+
 } // namespace
 
-DiskSpace::DiskSpace(const QString &directory, const ServerSettings &settings)
-    : m_directory(directory), m_settings(settings)
+DiskSpace::DiskSpace(const QString &directory, const ServerSettings &settings, VolumeProbe probe)
+    : m_directory(directory), m_settings(settings), m_probe(probe ? std::move(probe) : VolumeProbe(systemVolume))
 {
 }
 
@@ -39,15 +47,23 @@ std::optional<qint64> DiskSpace::leastRoom(const QString &setting, qint64 total)
 
 Outcome DiskSpace::room() const
 {
-    const QStorageInfo volume(m_directory);
+    return roomFor(0, m_directory);
+}
+
+Outcome DiskSpace::roomFor(qint64 bytes, const QString &directory) const
+{
+    const VolumeSpace volume = m_probe(directory);
     // A volume that cannot be looked at is not held against the school's work.
-    if (!volume.isValid() || volume.bytesAvailable() < 0)
+    if (volume.available < 0)
         return Outcome::success();
-    const qint64 least = leastRoom(m_settings.leastFreeSpace(), volume.bytesTotal()).value_or(DefaultLeast);
-    if (volume.bytesAvailable() >= least)
+    const qint64 least = leastRoom(m_settings.leastFreeSpace(), volume.total).value_or(DefaultLeast);
+    if (volume.available - bytes >= least)
         return Outcome::success();
-    return Outcome::failure(u"%1 所在的磁盘只剩 %2 MB，少于 %3 MB"_s.arg(
-        m_directory, megabytes(volume.bytesAvailable()), megabytes(least)));
+    if (bytes == 0)
+        return Outcome::failure(
+            u"%1 所在的磁盘只剩 %2 MB，少于 %3 MB"_s.arg(directory, megabytes(volume.available), megabytes(least)));
+    return Outcome::failure(u"%1 所在的磁盘只剩 %2 MB，放下 %3 MB 后会少于 %4 MB"_s.arg(
+        directory, megabytes(volume.available), megabytes(bytes + MB - 1), megabytes(least)));
 }
 
 Outcome DiskSpace::roomToWrite(QString &change)

@@ -6,10 +6,18 @@
 #include <QString>
 
 #include <chrono>
-
+#include <functional>
 #include <optional>
 
 class ServerSettings;
+
+// Free and total bytes of the volume holding a folder; -1 where it cannot be looked at.
+struct VolumeSpace
+{
+    qint64 available = -1;
+    qint64 total = -1;
+};
+using VolumeProbe = std::function<VolumeSpace(const QString &directory)>;
 
 // Writes stop while the volume of the server's files runs short of room, so the database, its
 // journal, the log and the daily copy never meet a full disk halfway through; reads go on, and
@@ -20,10 +28,13 @@ class ServerSettings;
 class DiskSpace final
 {
 public:
-    DiskSpace(const QString &directory, const ServerSettings &settings);
+    // `probe` reads the volumes (the system's when empty; tests give their own).
+    DiskSpace(const QString &directory, const ServerSettings &settings, VolumeProbe probe = {});
 
     // Success while there is room; else a failure saying how much is left against the least.
     Outcome room() const;
+    // Success while `bytes` more in `directory` still leave the least room on its volume.
+    Outcome roomFor(qint64 bytes, const QString &directory) const;
 
     static constexpr std::chrono::milliseconds LookInterval{1000};
 
@@ -39,6 +50,7 @@ public:
 private:
     QString m_directory;
     const ServerSettings &m_settings;
+    VolumeProbe m_probe;
     bool m_short = false;
     QElapsedTimer m_lastLook; // invalid until the first look
 };

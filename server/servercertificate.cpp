@@ -143,7 +143,7 @@ QString exposedKey(const QString &keyFile)
         return {};
     const bool direct = QDir::fromNativeSeparators(exposure.file) == QFileInfo(keyFile).absoluteFilePath();
     const QString named = direct ? keyFile : u"%1（链接到 %2）"_s.arg(keyFile, exposure.file);
-    return u"服务器私钥 %1 %2，除所有者外别人也能读取或改动它，服务器不用这样的私钥启动。请运行：%3"_s.arg(
+    return u"服务器私钥 %1 %2，除服务器的用户外别人也能读取或改动它，服务器不用这样的私钥启动。请运行：%3"_s.arg(
         named, exposure.what, exposure.remedy);
 }
 

@@ -5,6 +5,7 @@
 #include "diskspace.h"
 #include "gbk.h"
 #include "messageserver.h"
+#include "privatefiles.h"
 #include "protocol.h"
 #include "servercertificate.h"
 #include "serverevents.h"
@@ -170,7 +171,8 @@ bool ServerCore::start(const QHostAddress &address)
             m_paths.settings, m_settings.leastFreeSpace());
         return false;
     }
-    m_worker = std::make_unique<Worker>(m_paths, *journal, m_queue, m_log, m_settings, *m_events, m_options.clock);
+    m_worker = std::make_unique<Worker>(m_paths, *journal, m_queue, m_log, m_settings, *m_events, m_options.clock,
+                                        m_options.volumes);
     std::promise<bool> opened;
     std::future<bool> openResult = opened.get_future();
     // The connection belongs to the thread that opens it: the worker's.
@@ -199,6 +201,7 @@ bool ServerCore::start(const QHostAddress &address)
     m_running = true;
     m_startError = StartError::None;
     m_error.clear();
+    keepServerFilesPrivate(m_paths);
     m_log.writeStartLine();
     if (m_transport->plainPort() != 0)
         Q_EMIT logLineAdded(m_log.append(

@@ -1,6 +1,7 @@
 #include "serverlog.h"
 
 #include "gbk.h"
+#include "newfile.h"
 #include "timetext.h"
 #include "visibletext.h"
 
@@ -60,12 +61,11 @@ bool ServerLog::appendLine(const QString &path, const QString &line, Folder fold
         std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
         std::fflush(stdout);
     }
-    QFile file(path);
-    constexpr QIODevice::OpenMode Appending = QIODevice::WriteOnly | QIODevice::Append;
+    QFile file;
     // The folder is looked after only when the file does not open: a look at every line costs
-    // as much as writing the line.
-    if (!file.open(Appending) &&
-        (folder == Folder::MustExist || !QDir().mkpath(m_directory) || !file.open(Appending)))
+    // as much as writing the line. A link at the file's name is never followed.
+    if (!openToAppend(file, path, true) &&
+        (folder == Folder::MustExist || !QDir().mkpath(m_directory) || !openToAppend(file, path, true)))
         return false;
     return file.write(gbk::encode(line) + "\r\n") >= 0;
 }

@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "connectionlimits.h"
+#include "diskspace.h"
 
 #include <QString>
 
@@ -20,4 +21,6 @@ struct ServerOptions
     // Tests and benchmarks only: a plain listener on this port whatever the settings say (0: any
     // free one). The settings file cannot ask for "any".
     std::optional<quint16> plainPort;
+    // Tests only: the free space the server sees on its volumes (the system's when empty).
+    VolumeProbe volumes;
 };

@@ -12,11 +12,11 @@
 using namespace Qt::StringLiterals;
 
 Worker::Worker(const ServerPaths &paths, JournalMode journal, RequestQueue &queue, ServerLog &log,
-               ServerSettings &settings, ServerEvents &events, Clock clock)
+               ServerSettings &settings, ServerEvents &events, Clock clock, VolumeProbe volumes)
     : m_queue(queue), m_events(events), m_database(paths.database, journal), m_throttle(clock), m_settlements(queue),
       m_context(m_database, log, settings, m_throttle, m_settlements, events, clock,
                 [&queue] { return queue.arrivals(); }),
-      m_diskSpace(paths.serverDirectory, settings),
+      m_diskSpace(paths.serverDirectory, settings, std::move(volumes)),
       m_dailyCopy(m_database, settings, m_diskSpace, paths.backupDirectory, clock), m_writes(clock)
 {
 }

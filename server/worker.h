@@ -22,7 +22,7 @@ class Worker final
 {
 public:
     Worker(const ServerPaths &paths, JournalMode journal, RequestQueue &queue, ServerLog &log, ServerSettings &settings,
-           ServerEvents &events, Clock clock);
+           ServerEvents &events, Clock clock, VolumeProbe volumes = {});
     Q_DISABLE_COPY_MOVE(Worker)
 
     // On the worker's thread, before run().

@@ -103,9 +103,25 @@ void writeChosenSemester(const QString &file, const QString &semester)
     writeSetting(file, u"@1/年度信息/@1"_s, semester);
 }
 
-QString readInitializationPassword(const QString &file)
+const QString SetupPasswordPath = u"@1/初始化/密码"_s;
+const QString SetupPasswordStoredPath = u"@1/初始化/存于密码存储"_s;
+
+SetupPassword readSetupPassword(const QString &file)
 {
-    return readSetting(file, u"@1/初始化/密码"_s);
+    SettingsDocument document;
+    document.load(file);
+    return {document.read(SetupPasswordPath), document.read(SetupPasswordStoredPath).trimmed() == True};
+}
+
+void forgetClearSetupPassword(const QString &file, bool inStore)
+{
+    SettingsDocument document;
+    if (!document.load(file))
+        return;
+    document.write(SetupPasswordPath, QString());
+    if (document.addMissing(SetupPasswordStoredPath))
+        document.write(SetupPasswordStoredPath, inStore ? True : False);
+    document.save(file);
 }
 
 // Found by name: it stands after every element the client addresses by position.

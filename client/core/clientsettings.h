@@ -44,8 +44,17 @@ void writeServerAddress(const QString &file, const QString &address, const QStri
 
 void writeChosenSemester(const QString &file, const QString &semester);
 
-// The text 编辑框_初始化密码 starts with.
-QString readInitializationPassword(const QString &file);
+// An initialization password an installer wrote into the file in clear, and whether the
+// credential store holds one for this file ("@1/初始化/存于密码存储" is "真").
+struct SetupPassword
+{
+    QString clearPassword;
+    bool inStore = false;
+};
+SetupPassword readSetupPassword(const QString &file);
+// Empties the clear password and records whether the store holds it; the record is added to a
+// file that lacks it.
+void forgetClearSetupPassword(const QString &file, bool inStore);
 
 // Where an export's file dialog opens: the folder last used when it still exists, else the
 // user's documents folder when there is one, else the home folder.

@@ -1,6 +1,7 @@
 #include "loginmemory.h"
 
 #include "passwordstore.h"
+#include "privatefile.h"
 
 LoginMemory::LoginMemory(const QString &settingsFile, QObject *parent)
     : QObject(parent), m_settingsFile(settingsFile), m_store(new PasswordStore(settingsFile, this))
@@ -14,6 +15,8 @@ LoginMemory::LoginMemory(const QString &settingsFile, QObject *parent)
 
 clientsettings::RememberedLogin LoginMemory::restore()
 {
+    // Files of older versions, readable by all, held the password; what remains is still nobody else's.
+    withdrawOthersAccess(m_settingsFile);
     const clientsettings::RememberedLogin login = clientsettings::readRememberedLogin(m_settingsFile);
     m_passwordRemembered = login.passwordRemembered || !login.clearPassword.isEmpty();
     if (!login.clearPassword.isEmpty())

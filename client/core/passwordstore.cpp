@@ -4,8 +4,9 @@
 
 using namespace Qt::StringLiterals;
 
-PasswordStore::PasswordStore(const QString &settingsFile, QObject *parent)
-    : QObject(parent), m_key(u"记住的登录密码 "_s + QFileInfo(settingsFile).absoluteFilePath())
+PasswordStore::PasswordStore(const QString &settingsFile, QObject *parent, Entry entry)
+    : QObject(parent), m_key((entry == Entry::LoginPassword ? u"记住的登录密码 "_s : u"初始化密码 "_s) +
+                             QFileInfo(settingsFile).absoluteFilePath())
 {
 }
 

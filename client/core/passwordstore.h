@@ -5,7 +5,7 @@
 
 // The remembered login password, kept in the operating system's credential store (the Secret
 // Service on Linux, the credential store on Windows) and never in the settings file. One entry
-// per settings file, so two run directories of one user keep their own. Every operation is
+// per settings file and kind of password, so two run directories of one user keep their own. Every operation is
 // asynchronous and answers with one signal; none waits.
 class PasswordStore final : public QObject
 {
@@ -20,7 +20,13 @@ public:
         Remove
     };
 
-    explicit PasswordStore(const QString &settingsFile, QObject *parent = nullptr);
+    enum class Entry
+    {
+        LoginPassword,
+        SetupPassword // the initialization password an installer gave the desk
+    };
+
+    explicit PasswordStore(const QString &settingsFile, QObject *parent = nullptr, Entry entry = Entry::LoginPassword);
 
     void read();                         // passwordRead, or failed
     void write(const QString &password); // written, or failed

@@ -6,6 +6,7 @@
 #include "dialogs.h"
 #include "replyrouter.h"
 #include "semesterchoices.h"
+#include "setuppasswordmemory.h"
 #include "shellrequests.h"
 #include "widgetnames.h"
 
@@ -69,9 +70,14 @@ InitializationPage::InitializationPage(ClientContext &context, QWidget *parent)
     // Passwords are never shown as typed.
     编辑框_初始化密码->setEchoMode(QLineEdit::Password);
     编辑框_修改初始化密码->setEchoMode(QLineEdit::Password);
-    // The box takes the password the settings file holds. Each installation makes its own first
-    // password, so the hint says where it is kept, never what it is.
-    编辑框_初始化密码->setText(clientsettings::readInitializationPassword(m_context.session().settingsPath()));
+    // The box takes the password an installer gave the desk (kept in the credential store). Each
+    // installation makes its own first password, so the hint says where it is kept, never what it is.
+    auto *setupPassword = new SetupPasswordMemory(m_context.session().settingsPath(), this);
+    connect(setupPassword, &SetupPasswordMemory::passwordRestored, this, [this](const QString &password) {
+        if (编辑框_初始化密码->text().isEmpty())
+            编辑框_初始化密码->setText(password);
+    });
+    编辑框_初始化密码->setText(setupPassword->restore());
     编辑框_初始化密码->setMaximumWidth(240);
     透明标签_初始化密码提示->setText(
         u"新装的系统，初始化密码写在服务器的设置文件 server_setup.ini 中 <初始化><密码> 一项"

@@ -29,6 +29,7 @@ public:
     // so the file is complete on its own while the server is stopped.
     void close();
     QString errorString() const { return m_error; }
+    QString path() const { return m_path; }
 
     // Every 24th counted command closes and reopens the connection, retrying every 10 ms until
     // the file opens again. False only when the server stopped meanwhile: nothing may run then.

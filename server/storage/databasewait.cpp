@@ -12,8 +12,6 @@ constexpr int RetryMilliseconds = 3000;
 DatabaseWait::DatabaseWait(ServerCore &core, const QHostAddress &address, QObject *parent)
     : QObject(parent), m_core(core), m_address(address), m_lock(ServerPaths(core.runDirectory()).lock)
 {
-    // A lock is stale only when its process is gone, however long a server has been running.
-    m_lock.setStaleLockTime(0);
     m_retry.setInterval(RetryMilliseconds);
     connect(&m_retry, &QTimer::timeout, this, &DatabaseWait::attempt);
 }
@@ -27,18 +25,15 @@ bool DatabaseWait::holdFolder()
 {
     // Where the lock file cannot be made at all (a folder the server may not write), nothing
     // else can make it either: the server runs without it, as it always did.
-    return m_lock.isLocked() || m_lock.tryLock(0) || m_lock.error() != QLockFile::LockFailedError;
+    return m_lock.tryLock() != FileLock::Result::HeldElsewhere;
 }
 
 DatabaseWait::Outcome DatabaseWait::attempt()
 {
     if (!holdFolder()) {
-        qint64 process = 0;
-        QString host;
-        QString program;
-        m_lock.getLockInfo(&process, &host, &program);
-        return retryLater(u"服务器的文件夹正被另一个程序使用（进程 %1，%2：另一个服务器，或正在恢复数据库）"_s.arg(process)
-                              .arg(program));
+        const QString holder = m_lock.holder();
+        return retryLater(u"服务器的文件夹正被另一个程序使用（%1另一个服务器，或正在恢复数据库）"_s.arg(
+            holder.isEmpty() ? QString() : holder + u"："_s));
     }
     if (m_core.start(m_address)) {
         m_retry.stop();

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "filelock.h"
+
 #include <QHostAddress>
-#include <QLockFile>
 #include <QObject>
 #include <QTimer>
 
@@ -11,7 +12,8 @@ class ServerCore;
 // started before server/school.mdb exists (or while it is being restored) waits for it and starts
 // serving as soon as it opens, instead of exiting and being started again and again. A server
 // holds the folder's lock (server/server.lock) from its start on, so a restore never replaces the
-// database under it; while another server or a restore holds it, this one waits too.
+// database under it; while another server or a restore holds it, this one waits too. The lock is
+// the system's (flock, LockFileEx): it ends with the process that held it, whoever made the file.
 class DatabaseWait final : public QObject
 {
     Q_OBJECT
@@ -42,7 +44,7 @@ private:
 
     ServerCore &m_core;
     QHostAddress m_address;
-    QLockFile m_lock;
+    FileLock m_lock;
     QTimer m_retry;
     QString m_said;
 };

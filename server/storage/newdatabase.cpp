@@ -1,5 +1,6 @@
 #include "newdatabase.h"
 
+#include "newfile.h"
 #include "passwords.h"
 #include "protocol.h"
 #include "schema.h"
@@ -97,10 +98,11 @@ NewDatabaseResult createDatabase(const QString &runDirectory)
     if (!passwordHash)
         return {false, u"无法计算初始化密码的散列值，未创建数据库。"_s};
 
-    // NewOnly: another process creating the file at the same moment is not overwritten either.
-    QFile file(paths.database);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return {false, u"无法创建数据库文件 %1：%2"_s.arg(paths.database, file.errorString())};
+    // Made new: another process creating the file at the same moment is not overwritten, nor is a
+    // link followed. Owner-only: it holds the password hashes; SQLite gives its -wal the same mode.
+    QFile file;
+    if (const QString error = createNewFile(file, paths.database, NewFileMode::OwnerOnly); !error.isEmpty())
+        return {false, u"无法创建数据库文件：%1"_s.arg(error)};
     file.close();
 
     const QString error = fillFile(paths.database, *passwordHash);

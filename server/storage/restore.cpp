@@ -1,14 +1,16 @@
 #include "restore.h"
 
+#include "filelock.h"
+#include "folderowner.h"
+#include "newfile.h"
 #include "protocol.h"
 #include "serverpaths.h"
 #include "timetext.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QSaveFile>
 #include <QStringList>
 #include <QUrl>
 
@@ -18,6 +20,8 @@
 
 #if defined(Q_OS_UNIX)
 #include <unistd.h>
+#else
+#include <io.h>
 #endif
 
 using namespace Qt::StringLiterals;
@@ -83,61 +87,72 @@ QString problemOf(const QString &file)
     return problem;
 }
 
-// The copy, byte for byte and on disk, under `staged`.
-QString stage(const QString &copyFile, const QString &staged)
+// Flushes what was written to the disk itself, so the rename never shows a half-written file.
+bool syncToDisk(QFile &file)
 {
-    QFile source(copyFile);
-    if (!source.open(QIODevice::ReadOnly))
-        return u"无法读取备份文件 %1：%2"_s.arg(copyFile, source.errorString());
-    QSaveFile target(staged);
-    if (!target.open(QIODevice::WriteOnly))
-        return u"无法写入 %1：%2"_s.arg(staged, target.errorString());
+    if (!file.flush())
+        return false;
+#if defined(Q_OS_UNIX)
+    return ::fsync(file.handle()) == 0;
+#else
+    return ::_commit(file.handle()) == 0;
+#endif
+}
+
+QString linkRefused(const QFileInfo &link)
+{
+    return u"%1 是一个链接（指向 %2），恢复不跟随链接。请查明是谁放的，删除后再恢复"_s.arg(link.filePath(),
+                                                                                           link.symLinkTarget());
+}
+
+// The copy, byte for byte and on disk, in `target`, a file just made under `staged`. A staged file
+// a stopped restore left goes first; a link standing there is refused, never followed.
+QString stage(QFile &source, const QString &staged, QFile &target)
+{
+    const QFileInfo there(staged);
+    if (there.isSymLink())
+        return linkRefused(there);
+    if (there.exists() && !QFile::remove(staged))
+        return u"无法删除上次留下的 %1"_s.arg(staged);
+    if (const QString error = createNewFile(target, staged, NewFileMode::OwnerOnly); !error.isEmpty())
+        return error;
     while (!source.atEnd()) {
         const QByteArray block = source.read(1 << 20);
         if (block.isEmpty() && source.error() != QFileDevice::NoError)
-            return u"读取备份文件 %1 时出错：%2"_s.arg(copyFile, source.errorString());
+            return u"读取备份文件 %1 时出错：%2"_s.arg(source.fileName(), source.errorString());
         if (target.write(block) != block.size())
             return u"写入 %1 时出错：%2"_s.arg(staged, target.errorString());
     }
-    if (!target.commit()) // QSaveFile syncs the file to disk before it takes the name
+    if (!syncToDisk(target))
         return u"写入 %1 时出错：%2"_s.arg(staged, target.errorString());
     return {};
 }
 
-// Gives `path` the owner and group of `like` (as root; a user's own files already are) and `permissions`.
-QString takeOwnership(const QString &path, const QFileInfo &like, QFileDevice::Permissions permissions)
-{
-#if defined(Q_OS_UNIX)
-    const QFileInfo info(path);
-    if ((info.ownerId() != like.ownerId() || info.groupId() != like.groupId())
-        && ::chown(QFile::encodeName(path).constData(), like.ownerId(), like.groupId()) != 0)
-        return u"无法把 %1 的所有者改为与 %2 相同（请用 sudo 运行）"_s.arg(path, like.filePath());
-#else
-    Q_UNUSED(like)
-#endif
-    if (!QFile::setPermissions(path, permissions))
-        return u"无法设置 %1 的权限"_s.arg(path);
-    return {};
-}
-
-// A new folder below server/恢复前/ named after the moment, with the server folder's owner and mode.
+// A new folder below server/恢复前/ named after the moment, with the server folder's mode. Made
+// by mkdir, which never follows a link at the new name; 恢复前 itself must be a real folder.
 QString makeAsideFolder(const ServerPaths &paths, const QDateTime &now, QString &error)
 {
-    const QFileInfo serverFolder(paths.serverDirectory);
+    const QFileInfo replaced(paths.replacedDirectory);
+    if (replaced.isSymLink()) {
+        error = linkRefused(replaced);
+        return {};
+    }
     const QString stem = paths.replacedDirectory + u'/' + timetext::timeText(now);
     QString folder = stem;
-    for (int n = 2; QFileInfo::exists(folder); ++n)
+    for (int n = 2; QFileInfo::exists(folder) || QFileInfo(folder).isSymLink(); ++n)
         folder = stem + u'-' + QString::number(n);
+    const QFileDevice::Permissions mode = QFileInfo(paths.serverDirectory).permissions();
     for (const QString &made : {paths.replacedDirectory, folder}) {
-        if (QFileInfo::exists(made))
+        if (QFileInfo(made).isDir() && !QFileInfo(made).isSymLink())
             continue;
-        if (!QDir().mkdir(made)) {
+        if (!QDir().mkdir(made) || QFileInfo(made).isSymLink()) {
             error = u"无法创建文件夹 %1"_s.arg(made);
             return {};
         }
-        error = takeOwnership(made, serverFolder, serverFolder.permissions());
-        if (!error.isEmpty())
+        if (!QFile::setPermissions(made, mode)) {
+            error = u"无法设置 %1 的权限"_s.arg(made);
             return {};
+        }
     }
     return folder;
 }
@@ -147,7 +162,8 @@ std::optional<QStringList> moveAll(const QStringList &names, const QString &from
 {
     QStringList moved;
     for (const QString &name : names) {
-        if (!QFileInfo::exists(from + u'/' + name))
+        const QFileInfo file(from + u'/' + name);
+        if (!file.exists() && !file.isSymLink())
             continue;
         if (!QFile::rename(from + u'/' + name, to + u'/' + name)) {
             for (const QString &back : moved)
@@ -157,6 +173,34 @@ std::optional<QStringList> moveAll(const QStringList &names, const QString &from
         moved.append(name);
     }
     return moved;
+}
+
+// The server holds this lock while it uses the folder; holding it here keeps a server that
+// starts meanwhile waiting until the copy is in place. Empty when held, else why not.
+QString holdFolder(FileLock &lock, const ServerPaths &paths)
+{
+    switch (lock.tryLock()) {
+    case FileLock::Result::Locked:
+        return {};
+    case FileLock::Result::HeldElsewhere: {
+        const QString holder = lock.holder();
+        return u"服务器正在使用 %1%2。请先停止服务器（服务：sudo systemctl stop tavrelo-server），再恢复。"_s.arg(
+            paths.serverDirectory, holder.isEmpty() ? QString() : u"（%1）"_s.arg(holder));
+    }
+    case FileLock::Result::Unavailable:
+        break;
+    }
+    return u"无法取得锁文件 %1（%2）：请以 root 或服务的用户运行"_s.arg(paths.lock, lock.errorString());
+}
+
+// Run by root on another account's folder, the restore works as that account (see actAsOwnerOf).
+QString becomeFolderOwner(const ServerPaths &paths)
+{
+    const OwnerSwitch owner = actAsOwnerOf(paths.serverDirectory);
+    if (owner.error.isEmpty())
+        return {};
+    return u"无法以 %1 的所有者（%2）的身份恢复：%3。请以该用户运行：sudo -u %2 %4 --restore 备份文件"_s.arg(
+        paths.serverDirectory, owner.account, owner.error, QCoreApplication::applicationFilePath());
 }
 
 } // namespace
@@ -171,44 +215,37 @@ RestoreResult restoreDatabase(const QString &runDirectory, const QString &copyFi
         return refused(u"找不到服务器的文件夹 %1"_s.arg(paths.serverDirectory));
     if (copy.canonicalFilePath() == QFileInfo(paths.database).canonicalFilePath())
         return refused(u"%1 就是当前的数据库"_s.arg(copyFile));
-
-    // The server holds this lock while it uses the folder; holding it here keeps a server that
-    // starts meanwhile waiting until the copy is in place.
-    QLockFile lock(paths.lock);
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0)) {
-        qint64 process = 0;
-        QString host;
-        QString program;
-        if (lock.error() == QLockFile::LockFailedError && lock.getLockInfo(&process, &host, &program))
-            return refused(u"服务器正在使用 %1（进程 %2，%3）。请先停止服务器（服务：sudo systemctl stop "
-                           u"tavrelo-server），再恢复。"_s.arg(paths.serverDirectory)
-                               .arg(process)
-                               .arg(program));
-        if (lock.error() == QLockFile::LockFailedError)
-            return refused(u"%1 正被另一个程序使用，请先停止服务器。"_s.arg(paths.serverDirectory));
-        return refused(u"无法在 %1 中建立锁文件 server.lock：没有权限（请以 root 或服务的用户运行）"_s.arg(
-            paths.serverDirectory));
-    }
+    // Opened with the rights of whoever runs the restore: root may name a copy the owner cannot read.
+    QFile source(copyFile);
+    if (!source.open(QIODevice::ReadOnly))
+        return refused(u"无法读取备份文件 %1：%2"_s.arg(copyFile, source.errorString()));
+    if (const QString error = becomeFolderOwner(paths); !error.isEmpty())
+        return refused(error);
+    FileLock lock(paths.lock);
+    if (const QString error = holdFolder(lock, paths); !error.isEmpty())
+        return refused(error);
 
     const QString staged = paths.database + u".restoring"_s;
-    QString error = stage(copyFile, staged);
+    QFile target;
+    QString error = stage(source, staged, target);
+    const bool made = target.isOpen();
     if (error.isEmpty()) {
         error = problemOf(staged);
         if (!error.isEmpty())
             error = u"备份文件 %1 %2"_s.arg(copyFile, error);
     }
+    // The database's owner and mode, or for a first database the folder's owner and owner-only.
     const QFileInfo current(paths.database);
-    const QFileInfo like = current.exists() ? current : QFileInfo(paths.serverDirectory);
-    const QFileDevice::Permissions mode = current.exists()
-                                              ? current.permissions()
-                                              : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                                                    QFileDevice::WriteUser | QFileDevice::ReadGroup;
+    const bool replacing = current.exists() || current.isSymLink();
+    const QFileDevice::Permissions mode =
+        current.exists() ? current.permissions() : QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     if (error.isEmpty())
-        error = takeOwnership(staged, like, mode);
+        error = setOwnerAndMode(target, replacing ? paths.database : paths.serverDirectory, mode);
+    target.close();
     const QString aside = error.isEmpty() ? makeAsideFolder(paths, now, error) : QString();
     if (!error.isEmpty()) {
-        QFile::remove(staged);
+        if (made)
+            QFile::remove(staged);
         return refused(error);
     }
 

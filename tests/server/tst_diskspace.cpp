@@ -3,9 +3,14 @@
 #include "settingsdocument.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
+#include <QFile>
+
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace fixture;
@@ -29,6 +34,44 @@ qsizetype linesWith(TestServer &server, const QString &text)
     return std::count_if(lines.cbegin(), lines.cend(), [&text](const QString &line) { return line.contains(text); });
 }
 
+// Bytes this process has handed to write() so far: the in-process server's copies among them.
+qint64 bytesWritten()
+{
+    QFile io(u"/proc/self/io"_s);
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+// A desk connects and logs in; by its answer the server has dealt with the connection.
+bool connectAndLogIn(TestServer &server)
+{
+    TestClient desk;
+    return desk.connectTo(server.port()) && logIn(desk, u"张三"_s, u"zs"_s);
+}
+
+// The school with a database of a few MB, so that each copy of it shows in the bytes written.
+bool startLargeSchool(TestServer &server)
+{
+    fillSchool(server);
+    QList<QVariantList> rows;
+    for (int i = 0; i < 4000; ++i)
+        rows.append({u"张三"_s, u"张三"_s, u"2017A"_s, QString(500, QChar(u'奖')) + QString::number(i)});
+    if (!server.execEach(u"insert into 绩效考核表(姓名,录入者,年度,奖励名称) values(?,?,?,?)"_s, rows))
+        return false;
+    server.setNow(startTime());
+    return server.start();
+}
+
+QStringList copiesMade(TestServer &server)
+{
+    return QDir(server.runDirectory() + u"/server/DB_BAK"_s).entryList({u"*.mdb"_s}, QDir::Files);
+}
+
 } // namespace
 
 // While the server's disk runs short, writes are refused and said so, reads go on, and writes
@@ -44,6 +87,8 @@ private Q_SLOTS:
     void writesWaitForRoom_data();
     void writesWaitForRoom();
     void noDailyCopyWithoutRoom();
+    void noDailyCopyWhileItWouldNotFit();
+    void failedDailyCopyWaitsAnHour();
 };
 
 void TestDiskSpace::leastRoom_data()
@@ -133,6 +178,69 @@ void TestDiskSpace::noDailyCopyWithoutRoom()
     QVERIFY(logIn(desk, u"张三"_s, u"zs"_s));
     QCOMPARE(QDir(server.runDirectory() + u"/server/DB_BAK"_s).entryList(QDir::Files), QStringList());
     QCOMPARE(linesWith(server, u" ◆数据库备份失败："_s), 1);
+}
+
+// Room above the least for writes but not for a copy of the database: nothing is written, the
+// log hears of it once, and the first connection after room was made copies.
+void TestDiskSpace::noDailyCopyWhileItWouldNotFit()
+{
+    if (bytesWritten() < 0)
+        QSKIP("counts the bytes written through /proc/self/io");
+    TestServer server;
+    QVERIFY(writeSetting(settingsFile(server), LeastRoomSetting, u"10"_s));
+    const auto available = std::make_shared<std::atomic<qint64>>(0);
+    server.setVolumes([available](const QString &) { return VolumeSpace{available->load(), 100 * GB}; });
+    *available = 100 * GB;
+    QVERIFY(startLargeSchool(server));
+    const qint64 size = QFileInfo(server.databasePath()).size();
+    QVERIFY(size > 2 * MB);
+    *available = 10 * MB + size / 2;
+
+    const qint64 before = bytesWritten();
+    for (int i = 0; i < 8; ++i)
+        QVERIFY(connectAndLogIn(server));
+    QVERIFY2(bytesWritten() - before < size, qPrintable(QString::number(bytesWritten() - before)));
+    QCOMPARE(copiesMade(server), QStringList());
+    QCOMPARE(linesWith(server, u" ◆数据库备份失败："_s), 1);
+    QCOMPARE(linesWith(server, u"腾出空间前不再备份"_s), 1);
+    QCOMPARE(linesWith(server, u" ◆暂停写入："_s), 0); // writes go on meanwhile
+
+    *available = 100 * GB;
+    QVERIFY(connectAndLogIn(server));
+    QCOMPARE(copiesMade(server).size(), 1);
+    QCOMPARE(linesWith(server, u" ◆数据库备份失败："_s), 1);
+}
+
+// A copy that fails after writing (a folder stands where the day's copy goes) is tried again an
+// hour later, not at every connection.
+void TestDiskSpace::failedDailyCopyWaitsAnHour()
+{
+    if (bytesWritten() < 0)
+        QSKIP("counts the bytes written through /proc/self/io");
+    TestServer server;
+    QVERIFY(startLargeSchool(server));
+    const qint64 size = QFileInfo(server.databasePath()).size();
+    QVERIFY(size > 2 * MB);
+    // The server started at startTime() and has made no copy yet: no desk connected.
+    QCOMPARE(copiesMade(server), QStringList());
+    QVERIFY(QDir().mkpath(server.runDirectory() + u"/server/DB_BAK/2017年9月1日.mdb/x"_s));
+
+    qint64 before = bytesWritten();
+    for (int i = 0; i < 8; ++i)
+        QVERIFY(connectAndLogIn(server));
+    const qint64 firstHour = bytesWritten() - before;
+    QVERIFY2(firstHour >= size / 2 && firstHour < 2 * size, qPrintable(QString::number(firstHour)));
+    QCOMPARE(linesWith(server, u" ◆数据库备份失败："_s), 1);
+
+    server.setNow(startTime().addSecs(59 * 60));
+    before = bytesWritten();
+    QVERIFY(connectAndLogIn(server));
+    QVERIFY2(bytesWritten() - before < size / 2, qPrintable(QString::number(bytesWritten() - before)));
+
+    server.setNow(startTime().addSecs(61 * 60));
+    before = bytesWritten();
+    QVERIFY(connectAndLogIn(server));
+    QVERIFY2(bytesWritten() - before >= size / 2, qPrintable(QString::number(bytesWritten() - before)));
 }
 
 QTEST_GUILESS_MAIN(TestDiskSpace)

@@ -246,6 +246,12 @@ void TestServerCore::failedCopyIsTriedAgain()
     QCOMPARE(copyDate(server), QString());
 
     QVERIFY(serverDirectory.mkdir(u"DB_BAK"_s));
+    // Tried again an hour later, not at every connection meanwhile.
+    TestClient soon;
+    QVERIFY(soon.connectTo(server.port()));
+    repliesTo(soon, WorkCategories);
+    QCOMPARE(QDir(serverDirectory.filePath(u"DB_BAK"_s)).entryList(QDir::Files), QStringList());
+    server.setNow(startTime().addSecs(3600));
     TestClient second;
     QVERIFY(second.connectTo(server.port()));
     repliesTo(second, WorkCategories);

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -13,6 +14,8 @@ namespace {
 
 constexpr QFile::Permissions GroupAndOthers =
     QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+
+constexpr uid_t OtherAccount = 54321;
 
 QString serverDirectory(const TestServer &server)
 {
@@ -37,14 +40,17 @@ void TestServerKey::exposedKeyStopsStart_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("throughLink");
     QTest::addColumn<bool>("starts");
-    QTest::newRow("0600") << 0600 << false << true;
-    QTest::newRow("0400") << 0400 << false << true;
-    QTest::newRow("0644, readable by all") << 0644 << false << false;
-    QTest::newRow("0640, readable by the group") << 0640 << false << false;
-    QTest::newRow("0604, readable by others") << 0604 << false << false;
-    QTest::newRow("0620, writable by the group") << 0620 << false << false;
-    QTest::newRow("link to a 0644 key") << 0644 << true << false;
-    QTest::newRow("link to a 0600 key") << 0600 << true << true;
+    QTest::addColumn<bool>("othersKey"); // the file belongs to another account (the test as root)
+    QTest::newRow("0600") << 0600 << false << true << false;
+    QTest::newRow("0400") << 0400 << false << true << false;
+    QTest::newRow("0644, readable by all") << 0644 << false << false << false;
+    QTest::newRow("0640, readable by the group") << 0640 << false << false << false;
+    QTest::newRow("0604, readable by others") << 0604 << false << false << false;
+    QTest::newRow("0620, writable by the group") << 0620 << false << false << false;
+    QTest::newRow("link to a 0644 key") << 0644 << true << false << false;
+    QTest::newRow("link to a 0600 key") << 0600 << true << true << false;
+    QTest::newRow("0600, another account's") << 0600 << false << false << true;
+    QTest::newRow("link to another account's 0600 key") << 0600 << true << false << true;
 }
 
 void TestServerKey::exposedKeyStopsStart()
@@ -52,6 +58,9 @@ void TestServerKey::exposedKeyStopsStart()
     QFETCH(int, mode);
     QFETCH(bool, throughLink);
     QFETCH(bool, starts);
+    QFETCH(bool, othersKey);
+    if (othersKey && ::geteuid() != 0)
+        QSKIP("giving the key to another account needs the test to run as root");
     TestServer server;
     QVERIFY(server.start());
     const QString fingerprint = server.core().fingerprint();
@@ -64,6 +73,8 @@ void TestServerKey::exposedKeyStopsStart()
         QVERIFY(QFile::link(file, key));
     }
     QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(mode)), 0);
+    if (othersKey)
+        QCOMPARE(::chown(QFile::encodeName(file).constData(), OtherAccount, OtherAccount), 0);
 
     QCOMPARE(server.start(), starts);
     if (starts) {
@@ -71,7 +82,8 @@ void TestServerKey::exposedKeyStopsStart()
         return;
     }
     const QString error = server.core().errorString();
-    QVERIFY2(error.contains(key) && error.contains(u"chmod 600 "_s + file), qPrintable(error));
+    const QString remedy = othersKey ? u"chown "_s : u"chmod 600 "_s;
+    QVERIFY2(error.contains(key) && error.contains(remedy) && error.contains(file), qPrintable(error));
     QCOMPARE(server.port(), quint16(0));
     struct stat info
     {

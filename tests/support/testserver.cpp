@@ -47,6 +47,7 @@ bool TestServer::start()
     options.runDirectory = m_directory.path();
     options.port = 0;
     options.clock = [clock = m_clock] { return clock->now(); };
+    options.volumes = m_volumes;
     if (m_plainListener)
         options.plainPort = 0;
     m_core = std::make_unique<ServerCore>(options);

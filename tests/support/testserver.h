@@ -34,6 +34,8 @@ public:
     bool liftConnectionCap();
     // Opens a plain listener as well, on a free port (before start()).
     void allowPlainConnections() { m_plainListener = true; }
+    // The free space the server sees on its volumes (before start()).
+    void setVolumes(VolumeProbe probe) { m_volumes = std::move(probe); }
 
     // Direct access to school.mdb through a connection of the test's own, for fixtures and checks.
     bool exec(const QString &sql, const QVariantList &values = {});
@@ -48,4 +50,5 @@ private:
     std::shared_ptr<SharedClock> m_clock;
     std::unique_ptr<ServerCore> m_core;
     bool m_plainListener = false;
+    VolumeProbe m_volumes;
 };

@@ -7,6 +7,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -14,13 +15,23 @@
 
 #include <csignal>
 
+#include <grp.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int StartMilliseconds = 15000;
+
+// In the child between fork and exec: only calls that are safe there.
+void becomeUser(uint user)
+{
+    const gid_t group = user;
+    if (::setgroups(1, &group) != 0 || ::setresgid(group, group, group) != 0 || ::setresuid(user, user, user) != 0)
+        ::_exit(126);
+}
 
 bool endedWithin(const QString &programFilePath, int milliseconds)
 {
@@ -165,6 +176,28 @@ void SystemRun::setServerEnvironment(const QString &name, const QString &value)
     m_serverEnvironment.insert(name, value);
 }
 
+bool SystemRun::handTo(uint user)
+{
+    if (::geteuid() != 0)
+        return false;
+    const auto give = [user](const QString &path) {
+        return ::lchown(QFile::encodeName(path).constData(), user, user) == 0;
+    };
+    bool given = give(m_directory.path());
+    QDirIterator files(m_directory.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext())
+        given = give(files.next()) && given;
+    if (given)
+        m_serverUser = int(user);
+    return given;
+}
+
+void runAs(QProcess &process, uint user)
+{
+    process.setChildProcessModifier([user] { becomeUser(user); });
+}
+
 void SystemRun::setServerFileLimit(int soft, int hard)
 {
     m_fileLimitSoft = soft;
@@ -180,10 +213,13 @@ quint16 SystemRun::startServer()
 {
     m_server = std::make_unique<QProcess>();
     m_server->setProcessEnvironment(m_serverEnvironment);
-    if (m_fileLimitSoft > 0) {
-        const rlimit limit{rlim_t(m_fileLimitSoft), rlim_t(m_fileLimitHard)};
-        m_server->setChildProcessModifier([limit] { setrlimit(RLIMIT_NOFILE, &limit); });
-    }
+    const rlimit limit{rlim_t(m_fileLimitSoft), rlim_t(m_fileLimitHard)};
+    m_server->setChildProcessModifier([limit, user = m_serverUser] {
+        if (limit.rlim_cur > 0)
+            setrlimit(RLIMIT_NOFILE, &limit);
+        if (user >= 0)
+            becomeUser(uint(user));
+    });
     m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server->start(programPath(u"server"_s), {u"--headless"_s, u"--port"_s, u"0"_s, u"--listen"_s, u"127.0.0.1"_s});
     m_serverOutput.clear();

@@ -47,6 +47,10 @@ public:
     void setServerEnvironment(const QString &name, const QString &value);
     // The open-file limits the server program starts with, from the next startServer() on.
     void setServerFileLimit(int soft, int hard);
+    // Root only: makes the whole run directory belong to `user` (a number the system need not
+    // know), as the service's account owns its folder; the server programs started from then on
+    // run as that account. False when not root, or it failed.
+    bool handTo(uint user);
     // The server program, headless, on a port it chooses; the port from its first line, or 0.
     quint16 startServer();
     // All the server program started above has printed on standard output so far.
@@ -81,11 +85,16 @@ private:
     QProcessEnvironment m_serverEnvironment = QProcessEnvironment::systemEnvironment();
     int m_fileLimitSoft = 0; // 0: inherited
     int m_fileLimitHard = 0;
+    int m_serverUser = -1;
     std::unique_ptr<QProcess> m_watchdog;
     QString m_error;
 };
 
 // The port that a server program started with --port 0 reports in its start line; 0 when it
+// The process runs as `user` and that account's group of the same number, without root's groups
+// (set before start(); the test must be root).
+void runAs(QProcess &process, uint user);
+
 // ends or says nothing in time. `output` receives what it printed meanwhile.
 quint16 reportedServerPort(QProcess &server, QByteArray &output);
 

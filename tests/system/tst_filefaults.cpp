@@ -3,6 +3,7 @@
 #include "systemrun.h"
 #include "testclient.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -122,7 +123,7 @@ void TestFileFaults::servesWithoutFolder_data()
     QTest::addColumn<QString>("awardsInCopy");
     // With DB_BAK/ there, the first connection makes the day's copy, before any award exists.
     QTest::newRow("log/") << QStringList{u"log"_s} << u"0"_s;
-    // Without it the first copy fails; the next connection after the folder is back makes it.
+    // Without it the first copy fails; the first connection an hour later, the folder back, makes it.
     QTest::newRow("DB_BAK/") << QStringList{u"DB_BAK"_s} << u"1"_s;
     QTest::newRow("both") << QStringList{u"log"_s, u"DB_BAK"_s} << u"1"_s;
 }
@@ -136,6 +137,8 @@ void TestFileFaults::servesWithoutFolder()
     QVERIFY(run.addStaff(User, u"zs"_s));
     for (const QString &folder : missing)
         QVERIFY(QDir(run.filePath(u"server/"_s + folder)).removeRecursively());
+    const QString clock = run.filePath(u"clock"_s); // the system's time until it is written
+    run.setServerEnvironment(u"TAVRELO_CLOCK_FILE"_s, clock);
     const quint16 port = run.startServer();
     QVERIFY2(port != 0, qPrintable(run.setupError()));
 
@@ -149,6 +152,12 @@ void TestFileFaults::servesWithoutFolder()
     QVERIFY(run.logLines().join(u'\n').contains(u" ◆执行：insert into 绩效考核表"_s));
     for (const QString &folder : missing)
         QVERIFY(QDir(run.filePath(u"server"_s)).mkpath(folder));
+    // A failed copy is tried again an hour later, not at every connection.
+    if (missing.contains(u"DB_BAK"_s)) {
+        QFile later(clock);
+        QVERIFY(later.open(QIODevice::WriteOnly));
+        later.write(QDateTime::currentDateTime().addSecs(61 * 60).toString(Qt::ISODate).toLatin1());
+    }
     TestClient second;
     QVERIFY(second.connectTo(port));
     QVERIFY(second.ask(sysreq::workCategories()).startsWith(u"校长AA"_s));

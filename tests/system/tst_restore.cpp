@@ -6,10 +6,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +28,9 @@ private Q_SLOTS:
     void killedServerGetsExactlyTheCopy();
     void refusals_data();
     void refusals();
+    void linksAreNotFollowed_data();
+    void linksAreNotFollowed();
+    void rootRestoresAsTheFolderOwner();
 };
 
 namespace {
@@ -53,9 +60,20 @@ struct Ran
     QString output;
 };
 
-Ran restore(const SystemRun &run, const QString &copy)
+// The account that owns server/ in the cases that need one besides root: unknown to the system.
+constexpr uint Owner = 54321;
+
+bool isRoot()
+{
+    return ::geteuid() == 0;
+}
+
+// Run as `user` when given (the test being root), else as the test runs.
+Ran restore(const SystemRun &run, const QString &copy, int user = -1)
 {
     QProcess server;
+    if (user >= 0)
+        runAs(server, uint(user));
     server.setProcessChannelMode(QProcess::MergedChannels);
     server.start(run.filePath(u"bin/server"_s), {u"--headless"_s, u"--restore"_s, copy});
     if (!server.waitForFinished(20000) || server.exitStatus() != QProcess::NormalExit) {
@@ -198,6 +216,84 @@ void TestRestore::refusals()
     QCOMPARE(run.rows(AwardNames), before);
     QVERIFY(replacedFolders(run).isEmpty());
     QVERIFY(!QFile::exists(run.databasePath() + u".restoring"_s));
+}
+
+void TestRestore::linksAreNotFollowed_data()
+{
+    QTest::addColumn<QString>("planted"); // the name below server/ the folder's owner made a link
+    QTest::addColumn<bool>("byRoot");     // the restore run by root, else by the owner
+    for (const bool byRoot : {false, true}) {
+        const char *who = byRoot ? "restored by root" : "restored by the owner";
+        QTest::addRow("school.mdb.restoring to a file outside, %s", who) << u"school.mdb.restoring"_s << byRoot;
+        QTest::addRow("恢复前 to a folder outside, %s", who) << u"恢复前"_s << byRoot;
+    }
+}
+
+// What the account owning server/ planted leads nowhere: the file and the folder outside stay as
+// they were, root's, and the restore says which link it refused.
+void TestRestore::linksAreNotFollowed()
+{
+    QFETCH(QString, planted);
+    QFETCH(bool, byRoot);
+    if (byRoot && !isRoot())
+        QSKIP("a restore by root needs the test to run as root");
+    SystemRun run;
+    QVERIFY2(run.setupError().isEmpty(), qPrintable(run.setupError()));
+    QVERIFY(run.addAwards(User, numbered(u"现有"_s, 3)));
+    const QList<QStringList> before = run.rows(AwardNames);
+    const QString copy = run.filePath(u"copy.mdb"_s);
+    QVERIFY(QFile::copy(run.databasePath(), copy));
+
+    QTemporaryDir outside;
+    QVERIFY(QFile::setPermissions(outside.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                      QFileDevice::ExeOther));
+    const QString victim = outside.filePath(u"passwd"_s);
+    const QByteArray victimBytes = "root:x:0:0:root:/root:/bin/bash\n";
+    QVERIFY(writeFile(victim, victimBytes));
+    const QString link = run.filePath(u"server/"_s + planted);
+    QVERIFY(QFile::link(planted == u"恢复前"_s ? outside.path() : victim, link));
+    if (isRoot())
+        QVERIFY(run.handTo(Owner));
+
+    const Ran refused = restore(run, copy, isRoot() && !byRoot ? int(Owner) : -1);
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.output.contains(u"未恢复"_s) && refused.output.contains(u"链接"_s), qPrintable(refused.output));
+    QFile kept(victim);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), victimBytes);
+    QCOMPARE(QFileInfo(victim).ownerId(), ::geteuid());
+    QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{u"passwd"_s});
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(run.rows(AwardNames), before);
+}
+
+// Root restores a folder its service's account owns: the work is that account's, so everything
+// made is the account's and a server running as it takes the folder over afterwards.
+void TestRestore::rootRestoresAsTheFolderOwner()
+{
+    if (!isRoot())
+        QSKIP("a restore by root needs the test to run as root");
+    SystemRun run;
+    QVERIFY2(run.setupError().isEmpty(), qPrintable(run.setupError()));
+    QVERIFY(run.addAwards(User, numbered(u"备份"_s, 2)));
+    // Root's own copy, in a folder the account cannot enter.
+    QTemporaryDir rootOnly;
+    const QString copy = rootOnly.filePath(u"copy.mdb"_s);
+    QVERIFY(QFile::copy(run.databasePath(), copy));
+    QVERIFY(run.handTo(Owner));
+
+    const Ran restored = restore(run, copy);
+    QVERIFY2(restored.exitCode == 0, qPrintable(restored.output));
+    QCOMPARE(QFileInfo(run.databasePath()).ownerId(), Owner);
+    const QStringList replaced = replacedFolders(run);
+    QCOMPARE(replaced.size(), 1);
+    for (const QString &made : {u"server/恢复前"_s, u"server/恢复前/"_s + replaced.first(),
+                                u"server/恢复前/"_s + replaced.first() + u"/school.mdb"_s})
+        QCOMPARE(QFileInfo(run.filePath(made)).ownerId(), Owner);
+    const QFileInfo lock(run.filePath(u"server/server.lock"_s));
+    QVERIFY(!lock.exists() || lock.ownerId() == Owner);
+    QVERIFY2(run.startServer() != 0, qPrintable(QString::fromUtf8(run.serverOutput())));
 }
 
 QTEST_GUILESS_MAIN(TestRestore)

@@ -2,12 +2,15 @@
 #include "passwordstore.h"
 #include "secretservice.h"
 #include "settingsdocument.h"
+#include "setuppasswordmemory.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -24,8 +27,11 @@ private Q_SLOTS:
     void remember();
     void clearPasswordMovesToStore();
     void desksKeepTheirOwn();
+    void olderFileBecomesOwnerOnly();
+    void setupPasswordMovesToStore();
     void withoutStore_data();
-    void withoutStore(); // last: it ends the store
+    void withoutStore(); // ends the store
+    void setupPasswordWithoutStore();
 
 private:
     QString settingsFile(const QString &name = u"sys_setup.dgg"_s) const;
@@ -124,6 +130,40 @@ void TestLoginMemory::desksKeepTheirOwn()
     QCOMPARE(stored(settingsFile(u"other.dgg"_s)), u"other"_s);
 }
 
+// An older version's file, readable by all, held the password: the desk makes it its user's alone.
+void TestLoginMemory::olderFileBecomesOwnerOnly()
+{
+    QCOMPARE(::chmod(QFile::encodeName(settingsFile()).constData(), 0644), 0);
+    LoginMemory memory(settingsFile());
+    memory.restore();
+    struct stat info = {};
+    QCOMPARE(::stat(QFile::encodeName(settingsFile()).constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 0777), 0600);
+}
+
+// An installer's initialization password fills the box at once, moves into the store and leaves
+// the file; the next start has it from the store.
+void TestLoginMemory::setupPasswordMovesToStore()
+{
+    QVERIFY(writeSetting(settingsFile(), u"@1/初始化/密码"_s, u"装机 secret"_s));
+    {
+        SetupPasswordMemory first(settingsFile());
+        QCOMPARE(first.restore(), u"装机 secret"_s);
+        QTRY_COMPARE(readSetting(settingsFile(), u"@1/初始化/存于密码存储"_s), u"真"_s);
+    }
+    QCOMPARE(readSetting(settingsFile(), u"@1/初始化/密码"_s), QString());
+    QFile file(settingsFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.readAll().contains("secret"));
+    QCOMPARE(stored(settingsFile()), QString()); // the login's entry is another
+
+    SetupPasswordMemory next(settingsFile());
+    QSignalSpy restored(&next, &SetupPasswordMemory::passwordRestored);
+    QCOMPARE(next.restore(), QString());
+    QVERIFY(restored.wait(10000));
+    QCOMPARE(restored.first().first().toString(), u"装机 secret"_s);
+}
+
 void TestLoginMemory::withoutStore_data()
 {
     QTest::addColumn<bool>("clearInFile"); // an older file's password, or one typed at login
@@ -149,6 +189,16 @@ void TestLoginMemory::withoutStore()
     QVERIFY2(cannot.first().first().toString().startsWith(u"无法记住密码"_s), qPrintable(cannot.first().first().toString()));
     QCOMPARE(readSetting(settingsFile(), u"@1/登录/@2"_s), QString());
     QCOMPARE(readSetting(settingsFile(), u"@1/登录/@4"_s), u"假"_s);
+}
+
+// Without a store the installer's password still fills the box once, and is then kept nowhere.
+void TestLoginMemory::setupPasswordWithoutStore()
+{
+    QVERIFY(writeSetting(settingsFile(), u"@1/初始化/密码"_s, u"装机 secret"_s));
+    SetupPasswordMemory memory(settingsFile());
+    QCOMPARE(memory.restore(), u"装机 secret"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(readSetting(settingsFile(), u"@1/初始化/密码"_s), QString(), 20000);
+    QCOMPARE(readSetting(settingsFile(), u"@1/初始化/存于密码存储"_s), u"假"_s);
 }
 
 QTEST_GUILESS_MAIN(TestLoginMemory)

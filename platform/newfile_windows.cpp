@@ -1,0 +1,34 @@
+#include "newfile.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+// Making a link on Windows takes a right ordinary accounts lack, and a file is opened with the
+// folder's inherited access: the checks left are the existing name and the link itself.
+
+QString createNewFile(QFile &file, const QString &path, NewFileMode)
+{
+    if (QFileInfo(path).isSymLink())
+        return u"无法创建 %1：已存在（链接）"_s.arg(path);
+    file.setFileName(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return u"无法创建 %1：%2"_s.arg(path, file.errorString());
+    return {};
+}
+
+bool openToAppend(QFile &file, const QString &path, bool create)
+{
+    if (QFileInfo(path).isSymLink())
+        return false;
+    file.setFileName(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Append |
+                     (create ? QIODevice::NotOpen : QIODevice::ExistingOnly));
+}
+
+QString setOwnerAndMode(QFile &file, const QString &, QFileDevice::Permissions permissions)
+{
+    if (!file.setPermissions(permissions))
+        return u"无法设置 %1 的权限"_s.arg(file.fileName());
+    return {};
+}
