@@ -22,8 +22,8 @@ AwardFixture::AwardFixture()
     server().setNow(QDateTime(QDate(2017, 9, 1), QTime(8, 5, 3)));
     const QString roster =
         u"insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码) values(?,?,?,?,?,?,?,?)"_s;
-    server().exec(roster, {u"张三"_s, u"教导处主任"_s, u"语文组"_s, u"无"_s, u"2017A"_s, u"王丽华"_s, u"有"_s, u"zs"_s});
-    server().exec(roster, {u"李四"_s, u"教研组长"_s, u"数学组"_s, u"无"_s, u"2017A"_s, u"王丽华"_s, u"无"_s, u"ls"_s});
+    server().exec(roster, {u"张三"_s, u"教导处主任"_s, u"语文组"_s, u"无"_s, u"2017A"_s, u"王丽华"_s, u"有"_s, u"zs-2017"_s});
+    server().exec(roster, {u"李四"_s, u"教研组长"_s, u"数学组"_s, u"无"_s, u"2017A"_s, u"王丽华"_s, u"无"_s, u"ls-2017"_s});
     app = std::make_unique<ClientApp>(runDirectory(), dialogs);
     shorten(context().timings());
 }
@@ -49,7 +49,8 @@ bool AwardFixture::connect()
 bool AwardFixture::logIn(const QString &name)
 {
     find<QLineEdit>(u"编辑框_登录用户名"_s)->setText(name);
-    find<QLineEdit>(u"编辑框_登录密码"_s)->setText(name == u"张三" ? u"zs"_s : u"ls"_s);
+    // Passwords of their own: a login with the default one is answered with a question.
+    find<QLineEdit>(u"编辑框_登录密码"_s)->setText(name == u"张三" ? u"zs-2017"_s : u"ls-2017"_s);
     find<QPushButton>(u"按钮_登录"_s)->click();
     QSignalSpy accepted(&context().session().router(), &ReplyRouter::loginAccepted);
     return accepted.wait(10000) && context().session().state().loggedIn == 1;

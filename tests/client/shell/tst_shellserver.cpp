@@ -683,7 +683,7 @@ void TestShellServer::defaultPasswordSuggestsChange()
     QTRY_VERIFY(window.loginPage().按钮_登录->isEnabled());
     logIn(u"wang-5"_s, u"王五"_s);
     QTRY_COMPARE(m_notices->count(), 2);
-    QCOMPARE(m_notices->at(1).at(0).toString(), u"班主任用户登录_成功"_s);
+    QCOMPARE(m_notices->at(1).at(0).toString(), u"登录成功：王五（班主任）"_s);
     QCOMPARE(m_fixture->dialogs.shown().size(), 1); // no suggestion any more
 }
 
@@ -716,7 +716,7 @@ void TestShellServer::passwordChangeChecks()
     m_notices->clear();
     logIn(u"abc"_s);
     QTRY_COMPARE(m_notices->count(), 1);
-    QCOMPARE(m_notices->at(0).at(0).toString(), u"教导处主任用户登录_成功"_s);
+    QCOMPARE(m_notices->at(0).at(0).toString(), u"登录成功：张三（教导处主任）"_s);
 }
 
 QTEST_MAIN(TestShellServer)
