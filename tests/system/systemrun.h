@@ -90,11 +90,11 @@ private:
     QString m_error;
 };
 
-// The port that a server program started with --port 0 reports in its start line; 0 when it
 // The process runs as `user` and that account's group of the same number, without root's groups
 // (set before start(); the test must be root).
 void runAs(QProcess &process, uint user);
 
+// The port that a server program started with --port 0 reports in its start line; 0 when it
 // ends or says nothing in time. `output` receives what it printed meanwhile.
 quint16 reportedServerPort(QProcess &server, QByteArray &output);
 
