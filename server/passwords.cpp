@@ -39,6 +39,9 @@ bool isHash(const QString &stored)
 
 bool verify(const QString &stored, const QString &password)
 {
+    // An empty password never logs in, whatever a row brought in from elsewhere holds.
+    if (password.isEmpty())
+        return false;
     const QByteArray typed = password.toUtf8();
     if (!isHash(stored)) {
         const QByteArray plain = stored.toUtf8();

@@ -69,8 +69,12 @@ QString deleteRosterRequest(const QString &key, const ClientState &state)
 
 QString importRosterRequest(const ImportRow &row, const ClientState &state)
 {
-    const QString values =
-        quotedValues({row[0], row[1], row[2], row[3], row[4], row[5], row[6], pinyinInitials(row[7])});
+    // A 密码 cell without Chinese characters (blank, or letters) would leave an empty password that
+    // anyone could log in with: such a row gets the default password of its name instead.
+    QString password = pinyinInitials(row[7]);
+    if (password.isEmpty())
+        password = defaultPassword(row[0]);
+    const QString values = quotedValues({row[0], row[1], row[2], row[3], row[4], row[5], row[6], password});
     return buildInsertRequest(proto::cmd::InsertName, proto::table::Roster, row[0], state.currentSemester,
                               RosterColumns, values, state.currentSemester, state.全_当前用户);
 }

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void loginsWithoutRowFail_data();
     void loginsWithoutRowFail();
     void clearPasswordIsHashedOnce();
+    void emptyPasswordNeverLogsIn();
 
 private:
     std::unique_ptr<TestServer> m_server;
@@ -157,6 +158,17 @@ void TestLogins::clearPasswordIsHashedOnce()
     TestClient third;
     QVERIFY(third.connectTo(m_server->port()));
     QVERIFY(logIn(third, u"赵六"_s, u"zl"_s));
+}
+
+// A row brought in with an empty password (an old import) cannot be entered with nothing typed.
+void TestLogins::emptyPasswordNeverLogsIn()
+{
+    QVERIFY(m_server->exec(u"insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码) "
+                           u"values('钱七','教研组长','语文组','无','2017A','王丽华','有','')"_s));
+    TestClient client;
+    QVERIFY(client.connectTo(m_server->port()));
+    QVERIFY(client.send(loginRequest(u"钱七"_s, QString())));
+    QCOMPARE(client.takeText(), LoginFailed);
 }
 
 QTEST_GUILESS_MAIN(TestLogins)

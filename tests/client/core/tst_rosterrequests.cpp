@@ -98,9 +98,12 @@ void TestRosterRequests::import_data()
         << ImportRow{u"姓名一"_s, u"非职务教师"_s, u"综合组"_s, u"无"_s,
                      u"2017A"_s,  u"录入者姓名"_s, u"无"_s,     u"姓名一"_s}
         << u"'姓名一','非职务教师','综合组','无','2017A','录入者姓名','无','xmy'"_s;
-    QTest::newRow("密码 cell of letters and digits gives an empty password")
+    QTest::newRow("密码 cell of letters and digits gives the name's initials")
         << ImportRow{u"张三"_s, u"a"_s, u"b"_s, u"c"_s, u"2016B"_s, u"d"_s, u"有"_s, u"abc123"_s}
-        << u"'张三','a','b','c','2016B','d','有',''"_s;
+        << u"'张三','a','b','c','2016B','d','有','zs'"_s;
+    QTest::newRow("blank 密码 cell gives the name's initials")
+        << ImportRow{u"钱七"_s, u"a"_s, u"b"_s, u"c"_s, u"2016B"_s, u"d"_s, u"有"_s, QString()}
+        << u"'钱七','a','b','c','2016B','d','有','qq'"_s;
     QTest::newRow("apostrophe doubled, empty cell kept")
         << ImportRow{u"O'张"_s, u"a"_s, QString(), u"c"_s, u"2017A"_s, u"d"_s, u"无"_s, u"李四"_s}
         << u"'O''张','a','','c','2017A','d','无','ls'"_s;
