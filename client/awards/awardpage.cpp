@@ -250,14 +250,17 @@ bool AwardPage::refuseInput(QLineEdit *box, const QString &notice)
     return false;
 }
 
-// The read goes after the write on the same connection, so the table shows what was stored.
+// The read goes after the write on the same connection, so the table shows what was stored. A write
+// that could not go was refused by the session with its lasting "not saved" notice; the table and
+// the fields stay as they are, for the user to do it again once the connection is back.
 void AwardPage::sendWrite(const std::optional<QString> &request, QPushButton *button, const QString &action)
 {
     if (!request) {
         m_context.showNotice(u"所选条目的ID无效"_s);
         return;
     }
-    m_context.session().send(*request);
+    if (!m_context.session().send(*request))
+        return;
     Q_EMIT awardsWritten();
     requestAwards();
     m_context.showNotice(action + u"已发送，奖励表已重新读取"_s);

@@ -73,7 +73,8 @@ private:
     // Shows the notice and puts the cursor into the box it is about; always false.
     bool refuseInput(QLineEdit *box, const QString &notice);
     void requestAwards();
-    // Sends the write, then reads the table again; `action` names it in the notice.
+    // Sends the write, then reads the table again; `action` names it in the notice. Nothing more
+    // happens when the write cannot go: the session has said it was not saved.
     void sendWrite(const std::optional<QString> &request, QPushButton *button, const QString &action);
 
     ClientContext &m_context;

@@ -86,6 +86,8 @@ private Q_SLOTS:
     void changeUpdatesSelectedRow();
     void changeWithoutLevelSendsEmptyLevel();
     void readWhileDisconnected();
+    void writeWithoutServerIsNotSaved_data();
+    void writeWithoutServerIsNotSaved();
     void deleteAsksFirst_data();
     void deleteAsksFirst();
     void selectingRowWithUnknownLevel();
@@ -343,6 +345,59 @@ void TestAwardPage::readWhileDisconnected()
     QCOMPARE(notices[0][0].toString(), u"服务器断开，请按“重新连接”按钮"_s);
     QCOMPARE(f.awardPage().model().rowCount(), 0);
     QCOMPARE(f.awardPage().分组框_添加修改_名单1->编辑框_姓名_奖励->text(), QString());
+}
+
+void TestAwardPage::writeWithoutServerIsNotSaved_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("添加奖励") << u"按钮_添加奖励_异步"_s;
+    QTest::newRow("修改奖励") << u"按钮_修改奖励_异步"_s;
+    QTest::newRow("删除奖励") << u"按钮_删除奖励_异步"_s;
+}
+
+// With the server gone a write says at once that nothing was saved and the table stays as it is;
+// once the client is back by itself, 读取奖励表 and the sort buttons show the rows again.
+void TestAwardPage::writeWithoutServerIsNotSaved()
+{
+    QFETCH(QString, button);
+    LoggedIn f;
+    QVERIFY(f.ok);
+    const WindowDriver driver(f.app->window());
+    f.addAwardRow(u"张三"_s, u"100"_s);
+    f.addAwardRow(u"张三"_s, u"800"_s, u"2017A"_s, u"张三"_s, u"国家级一等奖"_s);
+    QVERIFY(f.readAwards());
+    f.selectRow(0);
+    const QList<QStringList> stored = f.awardRows();
+    f.context().timings().retryFirst = 100;
+    f.context().timings().retryLongest = 200;
+    f.server().stop();
+    QTRY_COMPARE(f.context().session().state().connected, 0);
+
+    auto *teachers = driver.find<QListWidget>(u"列表框_教师姓名选择"_s);
+    teachers->setCurrentItem(teachers->findItems(u"张三"_s, Qt::MatchExactly).value(0));
+    f.edit().编辑框_奖励名称->setText(u"优秀论文"_s);
+    f.dialogs.answerConfirm(true);
+    QSignalSpy notices(&f.context(), &ClientContext::noticeShown);
+    driver.click(button);
+    for (const QList<QVariant> &notice : std::as_const(notices))
+        QVERIFY2(!notice[0].toString().contains(u"已发送"_s), qPrintable(notice[0].toString()));
+    auto *label = driver.find<QLabel>(u"透明标签_异步发送提示"_s);
+    QCOMPARE(label->text(), u"没有连接服务器，刚才的修改没有保存。连接恢复后请再做一次。"_s);
+    QCOMPARE(f.model().rowCount(), 2);
+
+    QVERIFY(f.server().start());
+    QSignalSpy greeted(&f.context().session().search(), &AwardSearch::semestersRefilled);
+    driver.find<QLineEdit>(u"IP编辑框_服务器ip"_s)->setText(u"127.0.0.1"_s);
+    driver.find<QLineEdit>(u"编辑框_端口"_s)->setText(QString::number(f.server().port()));
+    QVERIFY(greeted.wait(15000));
+    QCOMPARE(f.awardRows(), stored);
+    QVERIFY(f.readAwards());
+    QCOMPARE(f.model().rowCount(), 2);
+    QSignalSpy shown(&f.context().session().router(), &ReplyRouter::awardsArrived);
+    driver.find<QRadioButton>(u"单选框_排序奖励等级"_s)->click();
+    QVERIFY(shown.wait(10000));
+    QCOMPARE(f.model().rowCount(), 2);
+    QCOMPARE(f.model().cell(0, 5), u"800"_s);
 }
 
 void TestAwardPage::deleteAsksFirst_data()
