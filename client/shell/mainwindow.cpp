@@ -89,6 +89,8 @@ MainWindow::MainWindow(ClientContext &context, QWidget *parent)
     // As if 登录 was chosen in the navigation list, so the page looks the same.
     connect(m_loginPage, &LoginPage::passwordChangeWanted, this, [this] { navigate(NavigationItem::Login); });
     connect(&m_context.session().router(), &ReplyRouter::loginAccepted, this, [this] {
+        // The user has moved on: what a lasting notice said before comes back no more.
+        m_lastingNotice.clear();
         Q_EMIT searchGroupsShown(true);
         showPage(Page::Awards);
     });
