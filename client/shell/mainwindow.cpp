@@ -89,6 +89,8 @@ MainWindow::MainWindow(ClientContext &context, QWidget *parent)
     // As if 登录 was chosen in the navigation list, so the page looks the same.
     connect(m_loginPage, &LoginPage::passwordChangeWanted, this, [this] { navigate(NavigationItem::Login); });
     connect(&m_context.session().router(), &ReplyRouter::loginAccepted, this, [this] {
+        // The user has moved on: what a lasting notice said before comes back no more.
+        m_lastingNotice.clear();
         Q_EMIT searchGroupsShown(true);
         showPage(Page::Awards);
     });
@@ -210,7 +212,7 @@ QWidget *MainWindow::buildButtons()
                                Page::RosterImport, Page::Awards,         Page::About};
     for (qsizetype i = 0; i < pageButtons.size(); ++i) {
         layout->addWidget(pageButtons[i]);
-        connect(pageButtons[i], &QPushButton::clicked, this, [this, page = pages[i]] { showPage(page); });
+        connect(pageButtons[i], &QPushButton::clicked, this, [this, page = pages[i]] { openPage(page); });
     }
     layout->addStretch();
     layout->addWidget(按钮_连接);
@@ -233,6 +235,16 @@ void MainWindow::setPage(Page page, QWidget *content)
 void MainWindow::showPage(Page page)
 {
     选择夹1->setCurrentIndex(static_cast<int>(page));
+}
+
+// A page button. The award list comes with its search for a logged-in user, also after 登录 hid it
+// (Yes to the password suggestion goes there): without it a read brings only the user's own
+// records, often none, and nothing says why.
+void MainWindow::openPage(Page page)
+{
+    showPage(page);
+    if (page == Page::Awards && m_context.session().state().loggedIn == 1)
+        Q_EMIT searchGroupsShown(true);
 }
 
 void MainWindow::setSideWidget(QWidget *widget)

@@ -80,6 +80,7 @@ private:
     void showConnecting(bool active);
     void countDown();
     void hidePageGroups();
+    void openPage(Page page);
     void showEditRecords();
 
     ClientContext &m_context;

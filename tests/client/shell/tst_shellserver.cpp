@@ -60,6 +60,7 @@ private Q_SLOTS:
     void otherServerRefused_data();
     void otherServerRefused();
     void firstUseNoticeStays();
+    void loginEndsLastingNotice();
     void serverGoneAndBack();
     void writeWithoutServerNotSaved();
     void defaultPasswordSuggestsChange();
@@ -582,6 +583,28 @@ void TestShellServer::firstUseNoticeStays()
     QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
     driver.click(u"按钮_关闭提示"_s);
     QVERIFY(label->isHidden());
+}
+
+// A lasting notice comes back after short ones until the user logs in; then the login's notice
+// is the last word.
+void TestShellServer::loginEndsLastingNotice()
+{
+    MainWindow &window = startConnected();
+    WindowDriver driver(window);
+    waitForGreeting();
+    auto *label = driver.find<QLabel>(u"透明标签_异步发送提示"_s);
+    const QString fingerprint = m_fixture->server().core().fingerprint();
+    m_fixture->context->showNotice(u"短提示"_s);
+    QTest::qWait(2 * m_fixture->context->timings().notice);
+    QVERIFY2(label->text().contains(fingerprint), qPrintable(label->text()));
+    QVERIFY(!label->isHidden());
+
+    logIn(u"abc"_s);
+    QTRY_COMPARE(label->text(), u"登录成功：张三（教导处主任）"_s);
+    QTRY_VERIFY(label->isHidden());
+    QTest::qWait(2 * m_fixture->context->timings().notice);
+    QVERIFY2(label->isHidden(), qPrintable(label->text()));
+    QVERIFY(driver.find<QPushButton>(u"按钮_关闭提示"_s)->isHidden());
 }
 
 // The server stops: 登录 says there is no connection, the client tries again by itself after
