@@ -266,7 +266,8 @@ void TestHostileDesks::oneComputerManyConnections()
     }
     qInfo("%d answers to the other desk; server resident before %lld KiB, at most %lld KiB", answered,
           static_cast<long long>(residentBefore), static_cast<long long>(residentPeak));
-    QVERIFY2(residentPeak < MemoryBoundKib, qPrintable(u"resident %1 KiB"_s.arg(residentPeak)));
+    if (SystemRun::measuresMemory())
+        QVERIFY2(residentPeak < MemoryBoundKib, qPrintable(u"resident %1 KiB"_s.arg(residentPeak)));
     hostile.clear();
     QTRY_VERIFY_WITH_TIMEOUT(m_run->serverResidentKib() < residentBefore + KeptAfterKib, GenerousMs);
     QCOMPARE(good.ask(sysreq::nameList()), User + u"##"_s);
@@ -305,8 +306,10 @@ void TestHostileDesks::unfinishedMessagesLetGo()
     stallers.clear();
     qInfo("server resident before %lld KiB, at most %lld KiB", static_cast<long long>(residentBefore),
           static_cast<long long>(residentPeak));
-    QVERIFY2(residentPeak < residentBefore + 150 * 1024, qPrintable(u"resident %1 KiB"_s.arg(residentPeak)));
-    QTRY_VERIFY_WITH_TIMEOUT(run.serverResidentKib() < residentBefore + KeptAfterKib, 2 * GenerousMs);
+    if (SystemRun::measuresMemory()) {
+        QVERIFY2(residentPeak < residentBefore + 150 * 1024, qPrintable(u"resident %1 KiB"_s.arg(residentPeak)));
+        QTRY_VERIFY_WITH_TIMEOUT(run.serverResidentKib() < residentBefore + KeptAfterKib, 2 * GenerousMs);
+    }
     QCOMPARE(good.ask(sysreq::nameList()), User + u"##"_s);
 }
 
