@@ -56,6 +56,14 @@ bool AwardFixture::logIn(const QString &name)
     return accepted.wait(10000) && context().session().state().loggedIn == 1;
 }
 
+bool AwardFixture::showAtDefaultSize()
+{
+    MainWindow &window = app->window();
+    window.resize(927, 719);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
+}
+
 bool AwardFixture::initialize()
 {
     QSignalSpy accepted(&context().session().router(), &ReplyRouter::setupAccepted);

@@ -20,6 +20,8 @@ public:
     bool connect();
     // Logs in through the login page and waits for the server's answer.
     bool logIn(const QString &name = QStringLiteral("张三"));
+    // Shows the window at the size it opens with and waits until it is on screen.
+    bool showAtDefaultSize();
     // Opens the setup right on the connection with the initialization password.
     bool initialize();
 

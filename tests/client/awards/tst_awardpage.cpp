@@ -726,10 +726,8 @@ void TestAwardPage::buttonsStayPut()
 {
     LoggedIn f;
     QVERIFY(f.ok);
+    QVERIFY(f.showAtDefaultSize());
     MainWindow &window = f.app->window();
-    window.resize(927, 719);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
     f.addAwardRow(u"张三"_s, u"100"_s);
     f.addAwardRow(u"李四"_s, u"70"_s, u"2017A"_s, u"李四"_s);
     const WindowDriver driver(window);
@@ -782,10 +780,8 @@ void TestAwardPage::tableFitsTheDefaultWindow()
 {
     LoggedIn f;
     QVERIFY(f.ok);
+    QVERIFY(f.showAtDefaultSize());
     MainWindow &window = f.app->window();
-    window.resize(927, 719);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
     for (int i = 0; i < 40; ++i)
         f.addAwardRow(u"张三"_s, u"100"_s, u"2017A"_s, u"张三"_s, u"区级优秀教学设计比赛一等奖"_s);
     QListWidget *teachers = f.searchPanel().列表框_教师姓名选择;

@@ -334,10 +334,7 @@ void TestReportPage::chartTitlesWhole()
 {
     Report f;
     QVERIFY(f.ok);
-    MainWindow &window = f.app->window();
-    window.resize(927, 719);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(f.showAtDefaultSize());
     QVERIFY(f.openReport());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     for (const QString &name : {u"图表_教师总金额"_s, u"图表_等级金额"_s}) {
@@ -532,10 +529,7 @@ void TestReportPage::filterHintWhole()
 {
     Report f;
     QVERIFY(f.ok);
-    MainWindow &window = f.app->window();
-    window.resize(927, 719);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(f.showAtDefaultSize());
     QVERIFY(f.openReport());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QLineEdit *filter = f.page().编辑框_汇总筛选;
