@@ -248,10 +248,15 @@ qint64 SystemRun::serverResidentKib() const
 
 bool SystemRun::measuresMemory()
 {
+    return !sanitized();
+}
+
+bool SystemRun::sanitized()
+{
 #ifdef TAVRELO_SANITIZED
-    return false;
-#else
     return true;
+#else
+    return false;
 #endif
 }
 

@@ -61,6 +61,9 @@ public:
     // freed memory in quarantine (256 MB by default) beside its own bookkeeping. Memory bounds are
     // checked in the normal build; every other check of a test runs in both.
     static bool measuresMemory();
+    // Whether the sanitizer runtime may need descriptors of the server's own: its memory checks
+    // read through a pipe, and with no descriptor left they report faults that are not there.
+    static bool sanitized();
     qint64 serverPeakResidentKib() const;
     bool serverRuns() const;
     qint64 serverProcessId() const;

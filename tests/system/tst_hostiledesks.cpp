@@ -266,10 +266,11 @@ void TestHostileDesks::oneComputerManyConnections()
     }
     qInfo("%d answers to the other desk; server resident before %lld KiB, at most %lld KiB", answered,
           static_cast<long long>(residentBefore), static_cast<long long>(residentPeak));
-    if (SystemRun::measuresMemory())
-        QVERIFY2(residentPeak < MemoryBoundKib, qPrintable(u"resident %1 KiB"_s.arg(residentPeak)));
     hostile.clear();
-    QTRY_VERIFY_WITH_TIMEOUT(m_run->serverResidentKib() < residentBefore + KeptAfterKib, GenerousMs);
+    if (SystemRun::measuresMemory()) {
+        QVERIFY2(residentPeak < MemoryBoundKib, qPrintable(u"resident %1 KiB"_s.arg(residentPeak)));
+        QTRY_VERIFY_WITH_TIMEOUT(m_run->serverResidentKib() < residentBefore + KeptAfterKib, GenerousMs);
+    }
     QCOMPARE(good.ask(sysreq::nameList()), User + u"##"_s);
 }
 
@@ -337,6 +338,10 @@ void TestHostileDesks::descriptorsRunOut()
 {
     QFETCH(QString, total);
     QFETCH(int, freed);
+    // A cap above the limit lets the server run out of descriptors, and the sanitizer's own
+    // memory checks with it.
+    if (!total.isEmpty() && SystemRun::sanitized())
+        QSKIP("the sanitizer's memory checks need descriptors the server has run out of");
     constexpr int Limit = 64;
     constexpr int Idle = 60;
     SystemRun run;
