@@ -23,3 +23,13 @@ bool openToAppend(QFile &file, const QString &path, bool create);
 // Gives the open file `file` the owner and group of `like` (needs root unless they are this
 // account's already) and `permissions`. Empty, or why not. Windows keeps the owner.
 QString setOwnerAndMode(QFile &file, const QString &like, QFileDevice::Permissions permissions);
+
+// Makes the folder `path` when it is missing, with the owner, group and mode of the folder `like`
+// (the owner needs root unless it is this account's). A folder already there is left as it is; a
+// link or a file at the name is refused. Empty, or why not. Windows keeps the inherited access.
+QString makeFolderLike(const QString &path, const QString &like);
+
+// Writes what `file` holds through to the disk. After a rename, syncFolder() makes the new name
+// last too (Windows needs no second step).
+bool syncToDisk(QFile &file);
+bool syncFolder(const QString &folder);

@@ -89,3 +89,48 @@ QString setOwnerAndMode(QFile &file, const QString &like, QFileDevice::Permissio
         return u"无法设置 %1 的权限：%2"_s.arg(file.fileName(), systemError());
     return {};
 }
+
+QString makeFolderLike(const QString &path, const QString &like)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat model = {};
+    if (::stat(QFile::encodeName(like).constData(), &model) != 0)
+        return u"无法读取 %1：%2"_s.arg(like, systemError());
+    if (::mkdir(name.constData(), 0700) != 0) {
+        struct stat there = {};
+        if (errno == EEXIST && ::lstat(name.constData(), &there) == 0 && S_ISDIR(there.st_mode))
+            return {};
+        return u"无法创建文件夹 %1：%2"_s.arg(path, errno == EEXIST ? u"已有同名的文件或链接"_s : systemError());
+    }
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return u"无法打开文件夹 %1：%2"_s.arg(path, systemError());
+    QString error;
+    struct stat info = {};
+    if (::fstat(descriptor, &info) != 0)
+        error = u"无法读取文件夹 %1：%2"_s.arg(path, systemError());
+    else if ((info.st_uid != model.st_uid || info.st_gid != model.st_gid) &&
+             ::fchown(descriptor, model.st_uid, model.st_gid) != 0)
+        error = u"无法把 %1 的所有者改为与 %2 相同（%3）"_s.arg(path, like, systemError());
+    else if (::fchmod(descriptor, model.st_mode & 07777) != 0)
+        error = u"无法设置 %1 的权限：%2"_s.arg(path, systemError());
+    ::close(descriptor);
+    if (!error.isEmpty())
+        ::rmdir(name.constData());
+    return error;
+}
+
+bool syncToDisk(QFile &file)
+{
+    return file.flush() && ::fsync(file.handle()) == 0;
+}
+
+bool syncFolder(const QString &folder)
+{
+    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool synced = ::fsync(descriptor) == 0;
+    ::close(descriptor);
+    return synced;
+}

@@ -1,6 +1,9 @@
 #include "newfile.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+#include <io.h>
 
 using namespace Qt::StringLiterals;
 
@@ -31,4 +34,24 @@ QString setOwnerAndMode(QFile &file, const QString &, QFileDevice::Permissions p
     if (!file.setPermissions(permissions))
         return u"无法设置 %1 的权限"_s.arg(file.fileName());
     return {};
+}
+
+QString makeFolderLike(const QString &path, const QString &)
+{
+    const QFileInfo there(path);
+    if (there.isDir() && !there.isSymLink())
+        return {};
+    if (there.exists() || there.isSymLink() || !QDir().mkdir(path))
+        return u"无法创建文件夹 %1"_s.arg(path);
+    return {};
+}
+
+bool syncToDisk(QFile &file)
+{
+    return file.flush() && ::_commit(file.handle()) == 0;
+}
+
+bool syncFolder(const QString &)
+{
+    return true;
 }

@@ -23,7 +23,8 @@ struct QueueEntry
         ConnectionOpened,
         ConnectionClosed,
         Settled, // a password check of this client's, done off the worker
-        Expelled // the transport closed the connection for being stuck; `line` says why
+        Expelled, // the transport closed the connection for being stuck; `line` says why
+        CopyDone  // the daily copy's thread finished; no client
     };
     Kind kind = Kind::Request;
     quint64 client = 0;

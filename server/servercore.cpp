@@ -114,6 +114,7 @@ public:
     void lineLogged(const QString &line) override { Q_EMIT m_core.logLineAdded(line); }
     void showMessageLabel(const QString &text) override { Q_EMIT m_core.messageLabelChanged(text); }
     void changeWatchdogPeriod(int milliseconds) override { m_core.setWatchdogPeriod(milliseconds); }
+    void copyStatusChanged(const QString &text) override { Q_EMIT m_core.copyStatusChanged(text); }
     void clientLoggedIn(quint64 client) override
     {
         if (m_core.m_transport)
@@ -171,6 +172,7 @@ bool ServerCore::start(const QHostAddress &address)
             m_paths.settings, m_settings.leastFreeSpace());
         return false;
     }
+    const QStringList folderProblems = makeServerFolders(m_paths);
     m_worker = std::make_unique<Worker>(m_paths, *journal, m_queue, m_log, m_settings, *m_events, m_options.clock,
                                         m_options.volumes);
     std::promise<bool> opened;
@@ -203,6 +205,8 @@ bool ServerCore::start(const QHostAddress &address)
     m_error.clear();
     keepServerFilesPrivate(m_paths);
     m_log.writeStartLine();
+    for (const QString &problem : folderProblems)
+        Q_EMIT logLineAdded(m_log.append(u" ◆"_s + problem));
     if (m_transport->plainPort() != 0)
         Q_EMIT logLineAdded(m_log.append(
             u" ◆明文连接已开启：端口 %1 上的连接不加密，密码以明文传输"_s.arg(m_transport->plainPort())));
@@ -374,4 +378,9 @@ void ServerCore::setWatchdogPeriod(int milliseconds)
 {
     if (m_watchdogPeriod.exchange(milliseconds) != milliseconds)
         Q_EMIT watchdogPeriodChanged(milliseconds);
+}
+
+bool ServerCore::copyUnderWay() const
+{
+    return m_worker && m_worker->copyUnderWay();
 }

@@ -51,6 +51,8 @@ public:
     QString runDirectory() const { return m_options.runDirectory; }
     QString logFilePath() const { return m_log.currentPath(); }
     int watchdogPeriod() const { return m_watchdogPeriod; }
+    // The day's copy is being made (or its outcome not yet taken in).
+    bool copyUnderWay() const;
 
     // A text typed at the console, sent to one client.
     bool sendToClient(quint64 client, const QString &text);
@@ -65,6 +67,8 @@ Q_SIGNALS:
     void logLineAdded(const QString &line);
     void messageLabelChanged(const QString &text);
     void watchdogPeriodChanged(int milliseconds);
+    // What the daily copies stand at: a line starting "备份情况：".
+    void copyStatusChanged(const QString &text);
 
 private:
     friend class CoreEvents;

@@ -13,6 +13,8 @@ public:
     virtual void lineLogged(const QString &line) = 0;
     virtual void showMessageLabel(const QString &text) = 0;
     virtual void changeWatchdogPeriod(int milliseconds) = 0;
+    // What the daily copies stand at changed (copyStatusText()).
+    virtual void copyStatusChanged(const QString &text) = 0;
     // The client logged in (or passed the initialization password): the transport keeps it.
     virtual void clientLoggedIn(quint64 client) = 0;
     // The worker finished with a queue entry: what it told the transport goes out now.

@@ -1,5 +1,7 @@
 #include "serverpaths.h"
 
+#include "newfile.h"
+
 #include <QDir>
 
 using namespace Qt::StringLiterals;
@@ -10,4 +12,14 @@ ServerPaths::ServerPaths(const QString &runDirectory)
       backupDirectory(serverDirectory + u"/DB_BAK"_s), lock(serverDirectory + u"/server.lock"_s),
       replacedDirectory(serverDirectory + u"/恢复前"_s)
 {
+}
+
+QStringList makeServerFolders(const ServerPaths &paths)
+{
+    QStringList problems;
+    for (const QString &folder : {paths.logDirectory, paths.backupDirectory}) {
+        if (const QString problem = makeFolderLike(folder, paths.serverDirectory); !problem.isEmpty())
+            problems.append(problem);
+    }
+    return problems;
 }

@@ -1,5 +1,6 @@
 #include "serverprogram.h"
 
+#include "copylisting.h"
 #include "databasewait.h"
 #include "display.h"
 #include "newdatabase.h"
@@ -10,6 +11,7 @@
 #include "servercertificate.h"
 #include "servercore.h"
 #include "serverpaths.h"
+#include "serversettings.h"
 #include "startwatch.h"
 #include "stopsignals.h"
 
@@ -32,6 +34,7 @@ struct ProgramOptions
     QHostAddress listenAddress = QHostAddress::Any;
     bool createDatabase = false;
     bool printFingerprint = false;
+    bool listCopies = false;
     QString restoreFrom; // --restore: the copy that replaces the database
     bool watchdog = true;       // a service manager restarts the server itself
     QStringList startArguments; // handed to the start program the server keeps running
@@ -72,7 +75,9 @@ std::optional<ProgramOptions> parseOptions(QCoreApplication &app, ServerProgramK
         u"用备份文件替换数据库后退出（服务器须已停止）。先检查备份； 原来的数据库及其 -wal、-shm 文件"_s
         u" 移到 server/恢复前/ 中以时间命名的文件夹"_s,
         u"FILE"_s);
-    parser.addOptions({headless, port, root, listen, create, noWatchdog, fingerprint, restore});
+    const QCommandLineOption copies(u"list-copies"_s,
+                                    u"列出本机和另存位置的数据库备份（日期、大小、检查结果）后退出，供 --restore 选用"_s);
+    parser.addOptions({headless, port, root, listen, create, noWatchdog, fingerprint, restore, copies});
     // --help names the folder that will be used, so the run directory is chosen before it is shown.
     parser.parse(QCoreApplication::arguments());
     const RunDirectoryChoice choice = chooseServerDirectory(parser.value(root), QCoreApplication::applicationDirPath());
@@ -96,11 +101,16 @@ std::optional<ProgramOptions> parseOptions(QCoreApplication &app, ServerProgramK
     options.server.runDirectory = choice.directory;
     options.createDatabase = parser.isSet(create);
     options.printFingerprint = parser.isSet(fingerprint);
+    options.listCopies = parser.isSet(copies);
     // A relative file is meant from the shell's working directory.
     if (parser.isSet(restore))
         options.restoreFrom = QDir(parser.value(restore)).absolutePath();
     if (!options.restoreFrom.isEmpty() && (options.createDatabase || options.printFingerprint)) {
         error = u"--restore 不能与 --create-database 或 --fingerprint 一起使用"_s;
+        return std::nullopt;
+    }
+    if (options.listCopies && (options.createDatabase || options.printFingerprint || !options.restoreFrom.isEmpty())) {
+        error = u"--list-copies 不能与 --create-database、--fingerprint 或 --restore 一起使用"_s;
         return std::nullopt;
     }
     options.watchdog = !headlessProgram && !parser.isSet(noWatchdog);
@@ -122,9 +132,14 @@ QString closedFolderAbove(const QString &path)
     return folder.isReadable() && folder.isExecutable() ? QString() : folder.absoluteFilePath();
 }
 
-// --create-database, --fingerprint and --restore: the exit status once done.
+// --create-database, --fingerprint, --restore and --list-copies: the exit status once done.
 int runOnce(const ProgramOptions &options, QTextStream &out, QTextStream &err)
 {
+    if (options.listCopies) {
+        const ServerPaths paths(options.server.runDirectory);
+        out << listCopies(paths, ServerSettings(paths.settings).copySecondPlace()) << Qt::endl;
+        return 0;
+    }
     if (!options.restoreFrom.isEmpty()) {
         const RestoreResult result =
             restoreDatabase(options.server.runDirectory, options.restoreFrom, options.server.clock());
@@ -136,6 +151,11 @@ int runOnce(const ProgramOptions &options, QTextStream &out, QTextStream &err)
         const NewDatabaseResult result = createDatabase(options.server.runDirectory);
         (result.created ? out : err) << result.message << Qt::endl;
         if (!result.created)
+            return 1;
+        const QStringList folderProblems = makeServerFolders(ServerPaths(options.server.runDirectory));
+        for (const QString &problem : folderProblems)
+            err << problem << Qt::endl;
+        if (!folderProblems.isEmpty())
             return 1;
         const ServerCertificate certificate = loadOrCreateCertificate(serverDirectory);
         if (!certificate.error.isEmpty()) {
@@ -171,7 +191,7 @@ int runServerProgram(QCoreApplication &app, ServerProgramKind kind, const Server
         err << error << Qt::endl;
         return 2;
     }
-    if (options->createDatabase || options->printFingerprint || !options->restoreFrom.isEmpty())
+    if (options->createDatabase || options->printFingerprint || !options->restoreFrom.isEmpty() || options->listCopies)
         return runOnce(*options, out, err);
 
     ServerCore core(options->server);
@@ -201,6 +221,8 @@ int runServerProgram(QCoreApplication &app, ServerProgramKind kind, const Server
         if (view.showServing)
             view.showServing();
     });
+    // Where the copies stand goes to the terminal, or the journal, whenever it changes.
+    QObject::connect(&core, &ServerCore::copyStatusChanged, &app, [&out](const QString &text) { out << text << Qt::endl; });
     if (wait.start() == DatabaseWait::Outcome::Failed && !view.window)
         return 1;
     StopSignals stopSignals;

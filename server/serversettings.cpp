@@ -11,6 +11,9 @@ const QString CopyDatePath = u"@1/日期/年月日"_s;
 const QString InitialPasswordPath = u"@1/初始化/密码"_s;
 const QString JournalPath = u"@1/数据库/日志方式"_s;
 const QString LeastFreeSpacePath = u"@1/磁盘/剩余空间下限MB"_s;
+const QString SecondPlacePath = u"@1/备份/另存到"_s;
+const QString KeepDaysPath = u"@1/备份/保留天数"_s;
+const QString KeepMonthsPath = u"@1/备份/保留月数"_s;
 } // namespace
 
 ServerSettings::ServerSettings(const QString &file) : m_file(file) {}
@@ -54,6 +57,21 @@ QString ServerSettings::journalMode() const
 QString ServerSettings::leastFreeSpace() const
 {
     return read(LeastFreeSpacePath);
+}
+
+QString ServerSettings::copySecondPlace() const
+{
+    return read(SecondPlacePath);
+}
+
+QString ServerSettings::copyKeepDays() const
+{
+    return read(KeepDaysPath);
+}
+
+QString ServerSettings::copyKeepMonths() const
+{
+    return read(KeepMonthsPath);
 }
 
 QString ServerSettings::read(const QString &path) const

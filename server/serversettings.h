@@ -29,6 +29,12 @@ public:
     // The least free space, in MB, below which writes stop; empty: the default of DiskSpace.
     QString leastFreeSpace() const;
 
+    // The daily copy: a folder elsewhere that gets each copy too (empty: none), and how long
+    // copies are kept, in days and in months of first copies (empty: the defaults).
+    QString copySecondPlace() const;
+    QString copyKeepDays() const;
+    QString copyKeepMonths() const;
+
 private:
     QString read(const QString &path) const;
     bool write(const QString &path, const QString &text);

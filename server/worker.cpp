@@ -17,7 +17,8 @@ Worker::Worker(const ServerPaths &paths, JournalMode journal, RequestQueue &queu
       m_context(m_database, log, settings, m_throttle, m_settlements, events, clock,
                 [&queue] { return queue.arrivals(); }),
       m_diskSpace(paths.serverDirectory, settings, std::move(volumes)),
-      m_dailyCopy(m_database, settings, m_diskSpace, paths.backupDirectory, clock), m_writes(clock)
+      m_dailyCopy(settings, m_diskSpace, paths, clock, [&queue] { queue.push({QueueEntry::Kind::CopyDone, 0, {}, {}}); }),
+      m_writes(clock)
 {
 }
 
@@ -42,6 +43,12 @@ void Worker::process(QueueEntry entry)
         settle(entry.client);
         return;
     }
+    if (entry.kind == QueueEntry::Kind::CopyDone) {
+        for (const QString &line : m_dailyCopy.finish())
+            m_context.logLine(line);
+        tellCopyStatus();
+        return;
+    }
     if (m_settlements.holds(entry.client)) {
         m_settlements.hold(std::move(entry));
         return;
@@ -49,8 +56,9 @@ void Worker::process(QueueEntry entry)
     switch (entry.kind) {
     case QueueEntry::Kind::ConnectionOpened: {
         m_connections.open(entry.client, entry.address);
-        if (const std::optional<QString> trouble = m_dailyCopy.makeIfDue())
+        if (const std::optional<QString> trouble = m_dailyCopy.startIfDue())
             m_context.logLine(*trouble);
+        tellCopyStatus();
         break;
     }
     case QueueEntry::Kind::ConnectionClosed:
@@ -70,6 +78,7 @@ void Worker::process(QueueEntry entry)
         }
         break;
     case QueueEntry::Kind::Settled:
+    case QueueEntry::Kind::CopyDone:
         break;
     }
 }
@@ -146,4 +155,15 @@ bool Worker::roomToWrite(const Request &request)
     if (room.failed())
         m_context.reply(request, proto::refusedReply(u"服务器的磁盘空间不足，这次修改没有保存，请告诉管理员"_s));
     return !room.failed();
+}
+
+// The console hears of every change; a desk that passes the initialization password is told
+// where the copies stand then.
+void Worker::tellCopyStatus()
+{
+    const QString status = m_dailyCopy.status();
+    if (status == m_context.copyStatus())
+        return;
+    m_context.setCopyStatus(status);
+    m_events.copyStatusChanged(status);
 }

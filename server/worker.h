@@ -33,6 +33,9 @@ public:
     // Until the queue is stopped.
     void run();
 
+    // From any thread: the daily copy runs, or the worker has yet to take its outcome.
+    bool copyUnderWay() const { return m_dailyCopy.busy(); }
+
     // From any thread: ends a reopen that waits for the database file.
     void abort() { m_database.abortRetries(); }
 
@@ -43,6 +46,7 @@ private:
     void runCommand(const CommandHandler &handler, const Request &request);
     bool withinWriteBudget(const Request &request);
     bool roomToWrite(const Request &request);
+    void tellCopyStatus();
 
     RequestQueue &m_queue;
     ServerEvents &m_events;

@@ -68,6 +68,10 @@ public:
     void showMessage(const Request &request, const QString &user, const QString &statement);
     void setWatchdogPeriod(int milliseconds);
 
+    // What the daily copies stand at, for a desk that passes the initialization password.
+    const QString &copyStatus() const { return m_copyStatus; }
+    void setCopyStatus(const QString &text) { m_copyStatus = text; }
+
 private:
     Database &m_database;
     ServerLog &m_log;
@@ -78,5 +82,6 @@ private:
     Clock m_clock;
     RefusalLog m_refusals;
     KeptReplies m_replies;
+    QString m_copyStatus;
     bool m_putOff = false;
 };

@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "connections.h"
 #include "database.h"
+#include "gbk.h"
 #include "passwords.h"
 #include "protocol.h"
 #include "requestlayout.h"
@@ -72,6 +73,8 @@ public:
         context.logLine(u"开始初始化系统……"_s);
         context.reply(request, proto::setupReply(typed, row->initializer));
         context.reply(request, proto::setupConnectedReply(row->initializer));
+        if (!context.copyStatus().isEmpty())
+            context.reply(request, gbk::encode(context.copyStatus()));
     }
 };
 

@@ -120,6 +120,11 @@ QWidget *ConsoleWindow::buildUpperHalf()
     标签_证书指纹->setWordWrap(true);
     标签_证书指纹->setTextInteractionFlags(Qt::TextSelectableByMouse);
     labels->addWidget(标签_证书指纹);
+    标签_备份情况 = named<QLabel>(u"标签_备份情况"_s);
+    标签_备份情况->setWordWrap(true);
+    标签_备份情况->setTextFormat(Qt::PlainText);
+    标签_备份情况->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    labels->addWidget(标签_备份情况);
     labels->addStretch();
     auto *clientRow = new QHBoxLayout;
     clientRow->addWidget(超级列表框1, 1);
@@ -163,6 +168,7 @@ void ConsoleWindow::connectCore()
         [this](int count) { setWindowTitle(u"当前连接用户数：%1"_s.arg(count)); }, Qt::QueuedConnection);
     connect(&m_core, &ServerCore::logLineAdded, m_logModel, &LogModel::appendLine, Qt::QueuedConnection);
     connect(&m_core, &ServerCore::messageLabelChanged, 标签_接收提示消息, &QLabel::setText, Qt::QueuedConnection);
+    connect(&m_core, &ServerCore::copyStatusChanged, 标签_备份情况, &QLabel::setText, Qt::QueuedConnection);
 
     // The log follows its end while the user has not scrolled away from it.
     connect(m_logModel, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] {

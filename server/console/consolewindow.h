@@ -43,6 +43,7 @@ public:
     QLabel *标签_接收者 = nullptr;
     QLabel *标签_接收提示消息 = nullptr;
     QLabel *标签_证书指纹 = nullptr; // what a desk's pin must equal; selectable to copy
+    QLabel *标签_备份情况 = nullptr; // the last good daily copy, and what went wrong since
     QPushButton *按钮_教师名单模板 = nullptr;
     QPushButton *按钮_名单到表格 = nullptr;
     QPlainTextEdit *编辑框1 = nullptr;

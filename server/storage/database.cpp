@@ -202,7 +202,3 @@ bool Database::execute(const BoundSql &sql)
     return static_cast<bool>(query(sql));
 }
 
-bool Database::copyInto(const QString &file)
-{
-    return execute({u"vacuum into ?"_s, {file}});
-}

@@ -40,9 +40,6 @@ public:
     ActiveQuery query(const BoundSql &sql);
     bool execute(const BoundSql &sql);
 
-    // SQLite's online copy of the open database into a new file.
-    bool copyInto(const QString &file);
-
     // Changes whenever what the file holds may have changed since the last call: after a
     // statement of ours that is not a select and names no table, after a reopen, and after
     // another program's commit.

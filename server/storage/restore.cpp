@@ -1,9 +1,9 @@
 #include "restore.h"
 
+#include "databasecheck.h"
 #include "filelock.h"
 #include "folderowner.h"
 #include "newfile.h"
-#include "protocol.h"
 #include "serverpaths.h"
 #include "timetext.h"
 
@@ -12,17 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <QUrl>
-
-#include <sqlite3.h>
 
 #include <optional>
-
-#if defined(Q_OS_UNIX)
-#include <unistd.h>
-#else
-#include <io.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -34,69 +25,6 @@ const QStringList SideSuffixes = {u"-wal"_s, u"-shm"_s, u"-journal"_s};
 RestoreResult refused(const QString &message)
 {
     return {false, u"未恢复：%1"_s.arg(message)};
-}
-
-// The first rows of a one-column result, or SQLite's error.
-std::optional<QStringList> firstColumn(sqlite3 *db, const char *sql, QString &error)
-{
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-        error = QString::fromUtf8(sqlite3_errmsg(db));
-        return std::nullopt;
-    }
-    QStringList values;
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW)
-        values.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))));
-    if (step != SQLITE_DONE)
-        error = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_finalize(statement);
-    if (step != SQLITE_DONE)
-        return std::nullopt;
-    return values;
-}
-
-// Empty when the file is a sound database holding the server's tables. It is opened read-only
-// and immutable: SQLite takes no lock and makes no -wal or -shm file beside it.
-QString problemOf(const QString &file)
-{
-    const QByteArray uri = QUrl::fromLocalFile(file).toEncoded() + "?immutable=1";
-    sqlite3 *db = nullptr;
-    QString problem;
-    if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
-        problem = u"无法打开：%1"_s.arg(QString::fromUtf8(sqlite3_errmsg(db)));
-    } else if (const auto check = firstColumn(db, "PRAGMA integrity_check", problem); !check) {
-        problem = (sqlite3_errcode(db) == SQLITE_CORRUPT ? u"数据库已损坏（%1）"_s : u"不是可用的数据库文件（%1）"_s)
-                      .arg(problem);
-    } else if (*check != QStringList{u"ok"_s}) {
-        problem = u"数据库已损坏（integrity_check：%1）"_s.arg(check->mid(0, 3).join(u"；"_s));
-    } else if (const auto tables = firstColumn(db, "SELECT name FROM sqlite_master WHERE type = 'table'", problem);
-               !tables) {
-        problem = u"无法读取其中的表（%1）"_s.arg(problem);
-    } else {
-        QStringList missing;
-        for (const QString &table :
-             {proto::table::Roster, proto::table::Awards, proto::table::WorkCategories, proto::table::Settings}) {
-            if (!tables->contains(table))
-                missing.append(table);
-        }
-        if (!missing.isEmpty())
-            problem = u"不是本系统的数据库（缺少表 %1）"_s.arg(missing.join(u"、"_s));
-    }
-    sqlite3_close(db);
-    return problem;
-}
-
-// Flushes what was written to the disk itself, so the rename never shows a half-written file.
-bool syncToDisk(QFile &file)
-{
-    if (!file.flush())
-        return false;
-#if defined(Q_OS_UNIX)
-    return ::fsync(file.handle()) == 0;
-#else
-    return ::_commit(file.handle()) == 0;
-#endif
 }
 
 QString linkRefused(const QFileInfo &link)
@@ -141,18 +69,10 @@ QString makeAsideFolder(const ServerPaths &paths, const QDateTime &now, QString 
     QString folder = stem;
     for (int n = 2; QFileInfo::exists(folder) || QFileInfo(folder).isSymLink(); ++n)
         folder = stem + u'-' + QString::number(n);
-    const QFileDevice::Permissions mode = QFileInfo(paths.serverDirectory).permissions();
     for (const QString &made : {paths.replacedDirectory, folder}) {
-        if (QFileInfo(made).isDir() && !QFileInfo(made).isSymLink())
-            continue;
-        if (!QDir().mkdir(made) || QFileInfo(made).isSymLink()) {
-            error = u"无法创建文件夹 %1"_s.arg(made);
+        error = makeFolderLike(made, paths.serverDirectory);
+        if (!error.isEmpty())
             return {};
-        }
-        if (!QFile::setPermissions(made, mode)) {
-            error = u"无法设置 %1 的权限"_s.arg(made);
-            return {};
-        }
     }
     return folder;
 }
@@ -230,7 +150,7 @@ RestoreResult restoreDatabase(const QString &runDirectory, const QString &copyFi
     QString error = stage(source, staged, target);
     const bool made = target.isOpen();
     if (error.isEmpty()) {
-        error = problemOf(staged);
+        error = databaseFileProblem(staged);
         if (!error.isEmpty())
             error = u"备份文件 %1 %2"_s.arg(copyFile, error);
     }

@@ -3,6 +3,7 @@
 #include "gbk.h"
 #include "passwords.h"
 
+#include <QTest>
 #include <QDir>
 #include <QFile>
 
@@ -76,7 +77,14 @@ bool initialize(TestClient &client)
 {
     const QStringList replies =
         repliesTo(client, u"初始化本系统@@系统设置表@@pelox@@select * from 系统设置表 where 密码='pelox'"_s);
-    return replies.size() == 2 && replies[1].endsWith(u"系统设置连接中！"_s);
+    // Where the daily copies stand may follow.
+    const bool copyStatus = replies.size() < 3 || replies[2].startsWith(u"备份情况："_s);
+    return replies.size() >= 2 && replies.size() <= 3 && replies[1].endsWith(u"系统设置连接中！"_s) && copyStatus;
+}
+
+bool waitForCopy(TestServer &server)
+{
+    return QTest::qWaitFor([&server] { return !server.core().copyUnderWay(); }, 30000);
 }
 
 QList<QStringList> everything(TestServer &server)

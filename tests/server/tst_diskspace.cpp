@@ -51,7 +51,7 @@ qint64 bytesWritten()
 bool connectAndLogIn(TestServer &server)
 {
     TestClient desk;
-    return desk.connectTo(server.port()) && logIn(desk, u"张三"_s, u"zs"_s);
+    return desk.connectTo(server.port()) && logIn(desk, u"张三"_s, u"zs"_s) && waitForCopy(server);
 }
 
 // The school with a database of a few MB, so that each copy of it shows in the bytes written.

@@ -96,6 +96,7 @@ void TestSecretFiles::madeOwnerOnly()
     TestClient desk;
     QVERIFY(desk.connectTo(server.port()));
     QVERIFY(logIn(desk, u"张三"_s, u"zs"_s));
+    QVERIFY(waitForCopy(server));
     QCOMPARE(modeOf(QDir(server.runDirectory()).filePath(u"server/DB_BAK/2017年9月1日.mdb"_s)), 0600);
 }
 

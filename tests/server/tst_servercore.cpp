@@ -29,12 +29,20 @@ qsizetype linesWith(TestServer &server, const QString &text)
     return std::count_if(lines.cbegin(), lines.cend(), [&text](const QString &line) { return line.contains(text); });
 }
 
+// A file in place of DB_BAK/, which the server cannot make then.
+bool blockCopyFolder(const QDir &serverDirectory)
+{
+    QFile file(serverDirectory.filePath(u"DB_BAK"_s));
+    return serverDirectory.rmdir(u"DB_BAK"_s) && file.open(QIODevice::WriteOnly);
+}
+
 // A connection, and a request after it, so the worker has seen the connection before this returns.
 void connectOnce(TestServer &server)
 {
     TestClient client;
     QVERIFY(client.connectTo(server.port()));
     repliesTo(client, WorkCategories);
+    QVERIFY(waitForCopy(server));
 }
 
 int rosterRowsIn(const QString &file)
@@ -216,6 +224,7 @@ void TestServerCore::dailyCopy()
         QVERIFY(first.connectTo(server.port()));
         repliesTo(first, WorkCategories);
     }
+    QVERIFY(waitForCopy(server));
     QCOMPARE(backups.entryList(QDir::Files), QStringList{u"2017年9月2日.mdb"_s});
     QCOMPARE(rosterRowsIn(backups.filePath(u"2017年9月2日.mdb"_s)), 4);
     QCOMPARE(copyDate(server), u"2017年9月2日"_s);
@@ -224,37 +233,34 @@ void TestServerCore::dailyCopy()
     TestClient second;
     QVERIFY(second.connectTo(server.port()));
     repliesTo(second, WorkCategories);
+    QVERIFY(waitForCopy(server));
     QVERIFY(backups.isEmpty());
 
     server.setNow(QDateTime(QDate(2017, 9, 3), QTime(0, 0)));
     TestClient nextDay;
     QVERIFY(nextDay.connectTo(server.port()));
     repliesTo(nextDay, WorkCategories);
+    QVERIFY(waitForCopy(server));
     QCOMPARE(backups.entryList(QDir::Files), QStringList{u"2017年9月3日.mdb"_s});
 }
 
+// A file where the folder for copies belongs: the copy fails, and is tried again an hour later.
 void TestServerCore::failedCopyIsTriedAgain()
 {
     TestServer server;
     QVERIFY(startSchool(server));
     QDir serverDirectory(server.runDirectory() + u"/server"_s);
-    QVERIFY(serverDirectory.rmdir(u"DB_BAK"_s));
-    TestClient first;
-    QVERIFY(first.connectTo(server.port()));
-    repliesTo(first, WorkCategories);
+    QVERIFY(blockCopyFolder(serverDirectory));
+    connectOnce(server);
     QVERIFY(logLines(server).last().startsWith(u"2017年9月1日8时5分3秒 ◆数据库备份失败："_s));
     QCOMPARE(copyDate(server), QString());
 
-    QVERIFY(serverDirectory.mkdir(u"DB_BAK"_s));
-    // Tried again an hour later, not at every connection meanwhile.
-    TestClient soon;
-    QVERIFY(soon.connectTo(server.port()));
-    repliesTo(soon, WorkCategories);
-    QCOMPARE(QDir(serverDirectory.filePath(u"DB_BAK"_s)).entryList(QDir::Files), QStringList());
+    QVERIFY(QFile::remove(serverDirectory.filePath(u"DB_BAK"_s)));
+    // Tried again an hour later, not at every connection meanwhile; the folder is made again.
+    connectOnce(server);
+    QVERIFY(!serverDirectory.exists(u"DB_BAK"_s));
     server.setNow(startTime().addSecs(3600));
-    TestClient second;
-    QVERIFY(second.connectTo(server.port()));
-    repliesTo(second, WorkCategories);
+    connectOnce(server);
     QCOMPARE(QDir(serverDirectory.filePath(u"DB_BAK"_s)).entryList(QDir::Files), QStringList{u"2017年9月1日.mdb"_s});
     QCOMPARE(copyDate(server), u"2017年9月1日"_s);
 }
@@ -297,7 +303,7 @@ void TestServerCore::copyTroubleLoggedOnceADay()
 {
     TestServer server;
     QVERIFY(startSchool(server));
-    QVERIFY(QDir(server.runDirectory() + u"/server"_s).rmdir(u"DB_BAK"_s));
+    QVERIFY(blockCopyFolder(QDir(server.runDirectory() + u"/server"_s)));
     for (const int day : {2, 3}) {
         server.setNow(QDateTime(QDate(2017, 9, day), QTime(7, 30)));
         for (int desk = 0; desk < 3; ++desk)

@@ -1,0 +1,207 @@
+#include "copyjob.h"
+
+#include "copynames.h"
+#include "databasecheck.h"
+#include "newfile.h"
+#include "replacefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int BusyWaitMs = 30000; // a rollback-journal database may be in the middle of a write
+const QString Partial = u".part"_s;
+
+// What a stopped copy left in `folder`: only files named like a copy being written.
+void removeLeftovers(const QString &folder)
+{
+    const QStringList partials = QDir(folder).entryList({u"*.mdb"_s + Partial}, QDir::Files | QDir::System);
+    for (const QString &name : partials) {
+        if (copynames::dayOf(name.chopped(Partial.size())))
+            QFile::remove(folder + u'/' + name);
+    }
+}
+
+// SQLite's consistent copy of the database into the empty file `target`.
+QString vacuumInto(const QString &database, const QString &target)
+{
+    sqlite3 *db = nullptr;
+    QString error;
+    if (sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        error = QString::fromUtf8(sqlite3_errmsg(db));
+    } else {
+        sqlite3_busy_timeout(db, BusyWaitMs);
+        sqlite3_stmt *statement = nullptr;
+        const QByteArray file = target.toUtf8();
+        if (sqlite3_prepare_v2(db, "vacuum into ?", -1, &statement, nullptr) != SQLITE_OK ||
+            sqlite3_bind_text(statement, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT) != SQLITE_OK ||
+            sqlite3_step(statement) != SQLITE_DONE)
+            error = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return error;
+}
+
+// The new file `partial`, filled by `fill` and on disk; empty, or why not.
+QString writeNew(const QString &partial, const std::function<QString(QFile &)> &fill)
+{
+    QFile::remove(partial);
+    QFile file;
+    if (const QString error = createNewFile(file, partial, NewFileMode::OwnerOnly); !error.isEmpty())
+        return error;
+    QString error = fill(file);
+    if (error.isEmpty() && !syncToDisk(file))
+        error = u"无法写入 %1：%2"_s.arg(partial, file.errorString());
+    file.close();
+    return error;
+}
+
+// Checked, then named: a copy that fails its check never takes the place of a good one.
+QString checkAndName(const CopyPlaces &places, const QString &partial, const QString &target)
+{
+    if (places.beforeCheck)
+        places.beforeCheck(partial);
+    QString error = databaseFileProblem(partial);
+    if (!error.isEmpty())
+        error = u"副本检查未通过：%1"_s.arg(error);
+    else if (!replaceFile(partial, target))
+        error = u"无法改名为 %1"_s.arg(target);
+    else
+        syncFolder(QFileInfo(target).absolutePath());
+    if (!error.isEmpty())
+        QFile::remove(partial);
+    return error;
+}
+
+QString makeLocal(const CopyPlaces &places, const QString &target)
+{
+    if (const QString error = makeFolderLike(places.folder, places.serverDirectory); !error.isEmpty())
+        return error;
+    removeLeftovers(places.folder);
+    const QString partial = target + Partial;
+    QString error = writeNew(partial, [&](QFile &file) {
+        // SQLite fills the empty file through its own handle; this one is opened again to sync it.
+        file.close();
+        if (const QString error = vacuumInto(places.database, partial); !error.isEmpty())
+            return u"无法复制数据库：%1"_s.arg(error);
+        file.setFileName(partial);
+        if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+            return u"无法打开 %1：%2"_s.arg(partial, file.errorString());
+        return QString();
+    });
+    if (!error.isEmpty()) {
+        QFile::remove(partial);
+        return error;
+    }
+    return checkAndName(places, partial, target);
+}
+
+QString copyBytes(QFile &from, QFile &to)
+{
+    while (!from.atEnd()) {
+        const QByteArray block = from.read(1 << 20);
+        if (block.isEmpty() && from.error() != QFileDevice::NoError)
+            return u"无法读取 %1：%2"_s.arg(from.fileName(), from.errorString());
+        if (to.write(block) != block.size())
+            return u"无法写入 %1：%2"_s.arg(to.fileName(), to.errorString());
+    }
+    return {};
+}
+
+QString putSecond(const CopyPlaces &places, const QString &source, const QString &name)
+{
+    // The place is never made here: an unplugged drive's mount point is a folder of the system disk.
+    const QFileInfo folder(places.secondFolder);
+    if (!folder.isDir())
+        return u"找不到文件夹 %1"_s.arg(places.secondFolder);
+    QFile from(source);
+    if (!from.open(QIODevice::ReadOnly))
+        return u"无法读取 %1：%2"_s.arg(source, from.errorString());
+    const QString target = places.secondFolder + u'/' + name;
+    const QString partial = target + Partial;
+    const QString error = writeNew(partial, [&](QFile &to) { return copyBytes(from, to); });
+    if (!error.isEmpty()) {
+        QFile::remove(partial);
+        return error;
+    }
+    return checkAndName(places, partial, target);
+}
+
+// Deletes what the rule lets go among the copies in `folder`; the names deleted, or why some stay.
+QString prune(const QString &folder, QDate day, const KeepRule &rule, QStringList &pruned)
+{
+    QList<QDate> days;
+    for (const QString &name : QDir(folder).entryList({u"*.mdb"_s}, QDir::Files)) {
+        if (const std::optional<QDate> copyDay = copynames::dayOf(name))
+            days.append(*copyDay);
+    }
+    QStringList kept;
+    for (const QDate &old : copiesToPrune(days, day, rule)) {
+        const QString name = copynames::fileName(old);
+        if (QFile::remove(folder + u'/' + name))
+            pruned.append(name);
+        else
+            kept.append(name);
+    }
+    return kept.isEmpty() ? QString() : u"无法删除 %1 中的旧备份 %2"_s.arg(folder, kept.join(u"、"_s));
+}
+
+} // namespace
+
+CopyRun runDailyCopy(const CopyPlaces &places, QDate day, bool makeLocalCopy, const std::optional<KeepRule> &rule)
+{
+    CopyRun run;
+    run.name = copynames::fileName(day);
+    const QString local = places.folder + u'/' + run.name;
+    run.problem = makeLocalCopy ? makeLocal(places, local) : QString();
+    run.made = run.problem.isEmpty() && QFileInfo(local).isFile();
+    if (!run.made) {
+        if (run.problem.isEmpty())
+            run.problem = u"找不到今天的备份 %1"_s.arg(local);
+        return run;
+    }
+    run.size = QFileInfo(local).size();
+    if (!places.secondFolder.isEmpty()) {
+        run.secondProblem = putSecond(places, local, run.name);
+        run.second = run.secondProblem.isEmpty() ? CopyRun::Second::Put : CopyRun::Second::Missed;
+    }
+    if (!rule)
+        return run;
+    QStringList problems;
+    problems << prune(places.folder, day, *rule, run.pruned);
+    if (run.second == CopyRun::Second::Put)
+        problems << prune(places.secondFolder, day, *rule, run.pruned);
+    problems.removeAll(QString());
+    run.pruneProblem = problems.join(u"；"_s);
+    return run;
+}
+
+CopyRun surveyCopies(const CopyPlaces &places)
+{
+    CopyRun run;
+    std::optional<QDate> newest;
+    for (const QString &name : QDir(places.folder).entryList({u"*.mdb"_s}, QDir::Files)) {
+        const std::optional<QDate> day = copynames::dayOf(name);
+        if (day && (!newest || *day > *newest))
+            newest = day;
+    }
+    if (!newest)
+        return run;
+    run.made = true;
+    run.name = copynames::fileName(*newest);
+    run.size = QFileInfo(places.folder + u'/' + run.name).size();
+    if (!places.secondFolder.isEmpty()) {
+        const QFileInfo there(places.secondFolder + u'/' + run.name);
+        run.second = there.isFile() && there.size() == run.size ? CopyRun::Second::Put : CopyRun::Second::Missed;
+        if (run.second == CopyRun::Second::Missed)
+            run.secondProblem = u"那里没有 %1"_s.arg(run.name);
+    }
+    return run;
+}
