@@ -58,6 +58,8 @@ inline const QString SetupFailed = QStringLiteral("系统设置连接失败！")
 inline const QString Duplicate = QStringLiteral("本学期姓名重复了！");
 // The server's refusal of a request it will not run; carries no reply marker.
 inline const QString Refused = QStringLiteral("操作被拒绝：");
+// Begins the server's one-line account of its copies, sent to the connection of the person setting up.
+inline const QString BackupStatus = QStringLiteral("备份情况：");
 } // namespace reply
 
 // Texts that stand in filters and are never stored.

@@ -29,6 +29,8 @@ ReplyKind classifyReply(QByteArrayView reply)
         return ReplyKind::Roster;
     if (endsWith(reply, proto::sep::Awards))
         return ReplyKind::Awards;
+    if (reply.startsWith(proto::bytes(proto::reply::BackupStatus)))
+        return ReplyKind::BackupStatus;
     if (contains(reply, proto::reply::Greeting))
         return ReplyKind::Greeting;
     if (endsWith(reply, proto::reply::SetupConnected))

@@ -9,6 +9,7 @@ enum class ReplyKind
     NameList,       // ends with "##"
     Roster,         // ends with "◆◆"
     Awards,         // ends with "$$"
+    BackupStatus,   // begins with "备份情况："; the folder it names may hold another reply's words
     Greeting,       // contains "服务器端的年度"
     SetupAccepted,  // ends with "系统设置连接中！"
     LoginSuccess,   // ends with "用户登录_成功"

@@ -92,6 +92,10 @@ void ReplyRouter::route(const QByteArray &reply)
     case ReplyKind::Awards:
         Q_EMIT awardsArrived(reply);
         break;
+    case ReplyKind::BackupStatus:
+        Q_EMIT backupStatusArrived(
+            gbk::decodeLenient(QByteArrayView(reply).sliced(proto::bytes(proto::reply::BackupStatus).size())));
+        break;
     case ReplyKind::Greeting:
         greet(reply);
         break;

@@ -43,6 +43,8 @@ Q_SIGNALS:
     void amountsArrived(const QByteArray &reply);
     void duplicateNameArrived();              // "本学期姓名重复了！": the roster page shows it
     void refusalArrived(const QString &text); // "操作被拒绝：…", already shown as a notice
+    // "备份情况：…", the server's account of its copies, without those first words: the 初始化 page shows it.
+    void backupStatusArrived(const QString &text);
 
     // Steps of the semester greeting.
     void semesterArrived(const QString &code); // the 年度固定 boxes take the code

@@ -8,6 +8,7 @@
 #include "semesterchoices.h"
 #include "setuppasswordmemory.h"
 #include "shellrequests.h"
+#include "visibletext.h"
 #include "widgetnames.h"
 
 #include <QComboBox>
@@ -63,6 +64,7 @@ InitializationPage::InitializationPage(ClientContext &context, QWidget *parent)
                                       "前面的年份是学年开始的那一年，如 2026B 是 2027年3月至8月。"_s)),
       按钮_逐条输入名单(named<QPushButton>(分组框_修改初化密码, u"按钮_逐条输入名单"_s, u"逐条输入名单"_s)),
       按钮_批量导入名单(named<QPushButton>(分组框_修改初化密码, u"按钮_批量导入名单"_s, u"批量导入名单"_s)),
+      标签_备份情况(named<QLabel>(分组框_修改初化密码, u"标签_备份情况"_s)),
       分组框_修改奖励金额(named<QGroupBox>(this, u"分组框_修改奖励金额"_s, u"修改奖励等级的金额"_s)),
       按钮_修改奖励金额(named<QPushButton>(分组框_修改奖励金额, u"按钮_修改奖励金额"_s, u"修改奖励金额"_s)),
       m_context(context)
@@ -85,6 +87,10 @@ InitializationPage::InitializationPage(ClientContext &context, QWidget *parent)
     透明标签_初始化密码提示->setWordWrap(true);
     透明标签_初始化密码提示->setTextInteractionFlags(Qt::TextSelectableByMouse);
     透明标签_学期说明->setWordWrap(true);
+    // The server's words, a folder's name among them: shown as they stand, never as markup.
+    标签_备份情况->setTextFormat(Qt::PlainText);
+    标签_备份情况->setWordWrap(true);
+    标签_备份情况->setTextInteractionFlags(Qt::TextSelectableByMouse);
     ignoreWheel(组合框_服务器学期);
 
     IP编辑框_服务器ip->setValidator(
@@ -120,6 +126,8 @@ InitializationPage::InitializationPage(ClientContext &context, QWidget *parent)
     connect(&router, &ReplyRouter::setupRefused, this,
             [this] { m_context.showNotice(u"初始化密码不对，请重新输入"_s); });
     connect(&router, &ReplyRouter::semesterArrived, this, &InitializationPage::semesterArrived);
+    connect(&router, &ReplyRouter::backupStatusArrived, this,
+            [this](const QString &text) { 标签_备份情况->setText(visibleText(text)); });
 }
 
 void InitializationPage::buildLayout()
@@ -145,6 +153,7 @@ void InitializationPage::buildLayout()
     roster->addWidget(按钮_逐条输入名单);
     roster->addWidget(按钮_批量导入名单);
     setup->addRow(roster);
+    setup->addRow(u"服务器备份"_s, 标签_备份情况);
 
     auto *amounts = new QVBoxLayout(分组框_修改奖励金额);
     amounts->addWidget(按钮_修改奖励金额);

@@ -45,6 +45,7 @@ public:
     QLabel *const 透明标签_学期说明;
     QPushButton *const 按钮_逐条输入名单;
     QPushButton *const 按钮_批量导入名单;
+    QLabel *const 标签_备份情况;
     QGroupBox *const 分组框_修改奖励金额;
     QPushButton *const 按钮_修改奖励金额;
 

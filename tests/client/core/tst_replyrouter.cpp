@@ -57,6 +57,8 @@ void TestReplyRouter::routes_data()
     QTest::newRow("amounts") << gbk::encode(u"1$一等奖$100$奖励金额$"_s) << QByteArray(SIGNAL(amountsArrived(QByteArray)));
     QTest::newRow("duplicate name") << gbk::encode(u"本学期姓名重复了！"_s) << QByteArray(SIGNAL(duplicateNameArrived()));
     QTest::newRow("refusal") << gbk::encode(u"操作被拒绝：不能这样"_s) << QByteArray(SIGNAL(refusalArrived(QString)));
+    QTest::newRow("backup status") << gbk::encode(u"备份情况：最近一次完好的备份 2026年12月14日.mdb"_s)
+                                   << QByteArray(SIGNAL(backupStatusArrived(QString)));
     QTest::newRow("setup refused: nothing") << gbk::encode(u"系统设置连接失败！"_s) << QByteArray();
     QTest::newRow("unknown: nothing") << gbk::encode(u"什么"_s) << QByteArray();
 }
@@ -69,7 +71,7 @@ void TestReplyRouter::routes()
     const QList<QByteArray> all = {SIGNAL(workCategoriesArrived(QByteArray)), SIGNAL(nameListArrived(QByteArray)),
                                    SIGNAL(rosterArrived(QByteArray)),         SIGNAL(awardsArrived(QByteArray)),
                                    SIGNAL(amountsArrived(QByteArray)),        SIGNAL(duplicateNameArrived()),
-                                   SIGNAL(refusalArrived(QString))};
+                                   SIGNAL(refusalArrived(QString)),           SIGNAL(backupStatusArrived(QString))};
     std::vector<std::unique_ptr<QSignalSpy>> spies;
     for (const QByteArray &each : all)
         spies.push_back(std::make_unique<QSignalSpy>(&router, each.constData()));

@@ -160,6 +160,13 @@ void TestShellTexts::replyKinds_data()
     row("duplicate name", u"本学期姓名重复了！"_s, ReplyKind::DuplicateName);
     row("server refusal", u"操作被拒绝：没有登录$$"_s, ReplyKind::Refused);
     row("refused change of another's award", u"操作被拒绝：只能修改或删除自己录入的奖励"_s, ReplyKind::Refused);
+    row("backup status", u"备份情况：最近一次完好的备份 2026年12月14日.mdb（12.3 MB），已另存到 /media/usb/备份。"_s,
+        ReplyKind::BackupStatus);
+    row("backup status naming a folder with a greeting's words", u"备份情况：已另存到 /mnt/服务器端的年度2026A。"_s,
+        ReplyKind::BackupStatus);
+    row("names, the first beginning with 备份情况", u"备份情况：张三##李四##"_s, ReplyKind::NameList);
+    row("refusal about the backup", u"操作被拒绝：备份情况：没有设置权限"_s, ReplyKind::Refused);
+    row("backup words not at the start", u"张三备份情况："_s, ReplyKind::Unknown);
     row("anything else", u"你好"_s, ReplyKind::Unknown);
     row("empty", QString(), ReplyKind::Unknown);
 }

@@ -1,5 +1,6 @@
 #include "awardsearch.h"
 #include "clientfixture.h"
+#include "gbk.h"
 #include "initializationpage.h"
 #include "loginpage.h"
 #include "replyrouter.h"
@@ -43,6 +44,8 @@ private Q_SLOTS:
     void wheelChangesNothing();
     void semesterChoiceAsked_data();
     void semesterChoiceAsked();
+    void backupStatusShown_data();
+    void backupStatusShown();
 
 private:
     InitializationPage &page() { return m_fixture->window->initializationPage(); }
@@ -266,6 +269,39 @@ void TestInitializationPage::semesterChoiceAsked()
     QTest::qWait(300); // the second connect of the renewal, had the reconnection failed
     QCOMPARE(m_fixture->window->透明标签_服务器关闭提示->text(), u"连接服务器成功！"_s);
     QCOMPARE(notices(), QStringList{u"服务器的学期已改为 "_s + semesterTitle(chosen)});
+}
+
+void TestInitializationPage::backupStatusShown_data()
+{
+    QTest::addColumn<QString>("status"); // after "备份情况："
+    QTest::addColumn<QString>("shown");
+
+    const QString copied = u"最近一次完好的备份 2026年12月14日.mdb（12.3 MB），已另存到 /media/usb/备份。"_s;
+    QTest::newRow("a status") << copied << copied;
+    QTest::newRow("markup stays text") << u"<b>已另存到</b> /mnt/<i>备份</i>"_s
+                                       << u"<b>已另存到</b> /mnt/<i>备份</i>"_s;
+    QTest::newRow("a line break is shown, not obeyed") << u"第一行\r\n第二行"_s << u"第一行\\r\\n第二行"_s;
+}
+
+// The person setting up sees, among the setup groups, what the server says of its copies, as text.
+void TestInitializationPage::backupStatusShown()
+{
+    QFETCH(QString, status);
+    QFETCH(QString, shown);
+    startConnected();
+    auto *label = m_driver->find<QLabel>(u"标签_备份情况"_s);
+    QVERIFY(!label->isVisible());
+    QCOMPARE(label->text(), QString());
+    openSetup();
+    QVERIFY(label->isVisible());
+    QVERIFY(page().分组框_修改初化密码->isAncestorOf(label));
+
+    m_fixture->context->session().router().messageReceived(gbk::encode(u"备份情况："_s + status));
+    QCOMPARE(label->text(), shown);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QVERIFY(label->wordWrap());
+    QVERIFY(label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+    QCOMPARE(notices(), QStringList{});
 }
 
 QTEST_MAIN(TestInitializationPage)
