@@ -1,5 +1,7 @@
 #include "copystatus.h"
 
+#include "protocol.h"
+
 using namespace Qt::StringLiterals;
 
 QString copySizeText(qint64 bytes)
@@ -11,7 +13,7 @@ QString copySizeText(qint64 bytes)
 
 QString copyStatusText(const CopyState &state)
 {
-    QString text = u"备份情况："_s;
+    QString text = proto::reply::BackupStatus;
     if (state.lastGood.isEmpty())
         text += u"还没有完好的备份"_s;
     else

@@ -104,7 +104,8 @@ bool SystemRun::installProgram(const QString &from, const QString &name)
 bool SystemRun::prepare(Programs programs)
 {
     const QDir root(m_directory.path());
-    for (const QString &folder : {u"bin"_s, u"server/log"_s, u"server/DB_BAK"_s}) {
+    // log/ and DB_BAK/ are the server program's to make, as in a folder laid out by hand.
+    for (const QString &folder : {u"bin"_s, u"server"_s}) {
         if (!root.mkpath(folder))
             return false;
     }

@@ -11,9 +11,9 @@
 
 // A run directory for the real programs, made afresh in a temporary folder: bin/ with a copy of
 // the server program (and of the start program when asked for; the environment variables
-// TAVRELO_SERVER_PROGRAM and TAVRELO_START_PROGRAM name others), server/ with log/, DB_BAK/, the
+// TAVRELO_SERVER_PROGRAM and TAVRELO_START_PROGRAM name others), server/ with the
 // installed server_setup.ini holding the semester below, and a school.mdb that the server
-// program itself created. Every process started through it is ended when it goes: the start
+// program itself created (with log/ and DB_BAK/). Every process started through it is ended when it goes: the start
 // program first, then the servers, as an operator stops the pair.
 class SystemRun
 {
