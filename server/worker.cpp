@@ -20,6 +20,7 @@ Worker::Worker(const ServerPaths &paths, JournalMode journal, RequestQueue &queu
       m_dailyCopy(settings, m_diskSpace, paths, clock, [&queue] { queue.push({QueueEntry::Kind::CopyDone, 0, {}, {}}); }),
       m_writes(clock)
 {
+    m_context.setCopyStatus(m_dailyCopy.status());
 }
 
 bool Worker::openDatabase()

@@ -14,6 +14,8 @@ QString copySizeText(qint64 bytes)
 QString copyStatusText(const CopyState &state)
 {
     QString text = proto::reply::BackupStatus;
+    if (!state.known)
+        return text + u"正在查看已有的备份。"_s;
     if (state.lastGood.isEmpty())
         text += u"还没有完好的备份"_s;
     else

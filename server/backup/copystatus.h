@@ -6,6 +6,7 @@
 // place has it, and what went wrong with the last try.
 struct CopyState
 {
+    bool known = false; // the copies there were looked at
     QString lastGood; // the copy's file name; empty while none is known
     qint64 size = 0;
     QString secondFolder;  // empty: none named

@@ -85,6 +85,7 @@ QStringList DailyCopy::finish()
         return lines;
     const CopyRun run = m_running.get();
     m_busy = false;
+    m_state.known = true;
     if (m_survey) {
         m_state.lastGood = run.made ? run.name : QString();
         m_state.size = run.size;

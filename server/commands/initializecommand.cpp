@@ -73,8 +73,7 @@ public:
         context.logLine(u"开始初始化系统……"_s);
         context.reply(request, proto::setupReply(typed, row->initializer));
         context.reply(request, proto::setupConnectedReply(row->initializer));
-        if (!context.copyStatus().isEmpty())
-            context.reply(request, gbk::encode(context.copyStatus()));
+        context.reply(request, gbk::encode(context.copyStatus()));
     }
 };
 

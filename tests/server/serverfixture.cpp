@@ -77,9 +77,8 @@ bool initialize(TestClient &client)
 {
     const QStringList replies =
         repliesTo(client, u"初始化本系统@@系统设置表@@pelox@@select * from 系统设置表 where 密码='pelox'"_s);
-    // Where the daily copies stand may follow.
-    const bool copyStatus = replies.size() < 3 || replies[2].startsWith(u"备份情况："_s);
-    return replies.size() >= 2 && replies.size() <= 3 && replies[1].endsWith(u"系统设置连接中！"_s) && copyStatus;
+    // Where the daily copies stand follows.
+    return replies.size() == 3 && replies[1].endsWith(u"系统设置连接中！"_s) && replies[2].startsWith(u"备份情况："_s);
 }
 
 bool waitForCopy(TestServer &server)

@@ -1,5 +1,6 @@
 #include "serverfixture.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -90,7 +91,8 @@ void TestCommands::replies_data()
                                               << QStringList{u"用户登录_失败"_s};
     QTest::newRow("initialization accepted")
         << Holder::Nobody << u"初始化本系统@@系统设置表@@pelox@@select * from 系统设置表 where 密码='pelox'"_s
-        << QStringList{u"pelox#setup#王丽华"_s, u"王丽华系统设置连接中！"_s};
+        << QStringList{u"pelox#setup#王丽华"_s, u"王丽华系统设置连接中！"_s,
+                       u"备份情况：最近一次完好的备份 2017年9月1日.mdb（… KB）。"_s};
     QTest::newRow("initialization with a wrong password")
         << Holder::Nobody << u"初始化本系统@@系统设置表@@abc@@select * from 系统设置表 where 密码='abc'"_s
         << QStringList{u"系统设置连接失败！"_s};
@@ -125,8 +127,14 @@ void TestCommands::replies()
     QVERIFY(startSchool(server));
     TestClient client;
     QVERIFY(client.connectTo(server.port()));
+    QVERIFY(waitForCopy(server));
     earn(client, holder);
-    QCOMPARE(repliesTo(client, request), expected);
+    // The size of the day's copy is the database's, whatever that is.
+    QStringList replies = repliesTo(client, request);
+    static const QRegularExpression size(u"（\\d+ KB）"_s);
+    for (QString &reply : replies)
+        reply.replace(size, u"（… KB）"_s);
+    QCOMPARE(replies, expected);
 }
 
 void TestCommands::sortOrders_data()

@@ -34,6 +34,8 @@ QByteArray textOf(const QueueEntry &entry)
         return "settled";
     case QueueEntry::Kind::Expelled:
         return "expelled";
+    case QueueEntry::Kind::CopyDone:
+        return "copy done";
     case QueueEntry::Kind::Request:
         break;
     }

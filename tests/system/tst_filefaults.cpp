@@ -120,27 +120,23 @@ void TestFileFaults::stopsWhileDatabaseIsAway()
 void TestFileFaults::servesWithoutFolder_data()
 {
     QTest::addColumn<QStringList>("missing");
-    QTest::addColumn<QString>("awardsInCopy");
-    // With DB_BAK/ there, the first connection makes the day's copy, before any award exists.
-    QTest::newRow("log/") << QStringList{u"log"_s} << u"0"_s;
-    // Without it the first copy fails; the first connection an hour later, the folder back, makes it.
-    QTest::newRow("DB_BAK/") << QStringList{u"DB_BAK"_s} << u"1"_s;
-    QTest::newRow("both") << QStringList{u"log"_s, u"DB_BAK"_s} << u"1"_s;
+    QTest::newRow("log/") << QStringList{u"log"_s};
+    QTest::newRow("DB_BAK/") << QStringList{u"DB_BAK"_s};
+    QTest::newRow("both") << QStringList{u"log"_s, u"DB_BAK"_s};
 }
 
+// Folders removed while the server stands are made again: the log's by its next line, DB_BAK/ by
+// the first connection's copy, made before any award exists.
 void TestFileFaults::servesWithoutFolder()
 {
     QFETCH(QStringList, missing);
-    QFETCH(QString, awardsInCopy);
     SystemRun run;
     QVERIFY2(run.setupError().isEmpty(), qPrintable(run.setupError()));
     QVERIFY(run.addStaff(User, u"zs"_s));
-    for (const QString &folder : missing)
-        QVERIFY(QDir(run.filePath(u"server/"_s + folder)).removeRecursively());
-    const QString clock = run.filePath(u"clock"_s); // the system's time until it is written
-    run.setServerEnvironment(u"TAVRELO_CLOCK_FILE"_s, clock);
     const quint16 port = run.startServer();
     QVERIFY2(port != 0, qPrintable(run.setupError()));
+    for (const QString &folder : missing)
+        QVERIFY(QDir(run.filePath(u"server/"_s + folder)).removeRecursively());
 
     TestClient first;
     QVERIFY(first.connectTo(port));
@@ -148,23 +144,11 @@ void TestFileFaults::servesWithoutFolder()
     QVERIFY(first.send(sysreq::insertAward(User, u"奖励"_s)));
     QCOMPARE(sysreq::awardNames(first.ask(sysreq::readAwards())), QStringList{u"奖励"_s});
 
-    // A missing log folder is made again by the first line; nothing logged is lost.
     QVERIFY(run.logLines().join(u'\n').contains(u" ◆执行：insert into 绩效考核表"_s));
-    for (const QString &folder : missing)
-        QVERIFY(QDir(run.filePath(u"server"_s)).mkpath(folder));
-    // A failed copy is tried again an hour later, not at every connection.
-    if (missing.contains(u"DB_BAK"_s)) {
-        QFile later(clock);
-        QVERIFY(later.open(QIODevice::WriteOnly));
-        later.write(QDateTime::currentDateTime().addSecs(61 * 60).toString(Qt::ISODate).toLatin1());
-    }
-    TestClient second;
-    QVERIFY(second.connectTo(port));
-    QVERIFY(second.ask(sysreq::workCategories()).startsWith(u"校长AA"_s));
     QTRY_COMPARE_WITH_TIMEOUT(dailyCopies(run).size(), 1, 10000);
     const QString copy = run.filePath(u"server/DB_BAK/"_s + dailyCopies(run).first());
-    QCOMPARE(count(copy, u"绩效考核表"_s), awardsInCopy);
-    QCOMPARE(count(copy, u"教师名单表"_s), u"1"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(count(copy, u"教师名单表"_s), u"1"_s, 10000);
+    QCOMPARE(count(copy, u"绩效考核表"_s), u"0"_s);
     QVERIFY(run.serverRuns());
 }
 

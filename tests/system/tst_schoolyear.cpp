@@ -2,6 +2,7 @@
 #include "protocol.h"
 #include "semester.h"
 #include "serversettings.h"
+#include "settingsdocument.h"
 #include "sqlitefile.h"
 #include "systemrequests.h"
 #include "systemrun.h"
@@ -27,6 +28,14 @@ const QStringList Desks{u"张老师"_s, u"李老师"_s};
 QString dateText(const QDate &date)
 {
     return u"%1年%2月%3日"_s.arg(date.year()).arg(date.month()).arg(date.day());
+}
+
+// The initialization accepted: the password's echo, the setup line, and where the copies stand.
+bool setupOpened(TestClient &initializer)
+{
+    const QStringList replies = initializer.takeTexts(3);
+    return replies.value(1).endsWith(proto::reply::SetupConnected) &&
+           replies.value(2).startsWith(proto::reply::BackupStatus);
 }
 
 QString monthText(const QDate &date)
@@ -93,6 +102,8 @@ void TestSchoolYear::init()
     QVERIFY2(m_run->setupError().isEmpty(), qPrintable(m_run->setupError()));
     // The semester follows the date.
     QVERIFY(ServerSettings(m_run->filePath(u"server/server_setup.ini"_s)).setManualSemester(QString()));
+    // Every copy of the year stays, to be checked at the end.
+    QVERIFY(writeSetting(m_run->filePath(u"server/server_setup.ini"_s), u"@1/备份/保留天数"_s, u"0"_s));
     m_clockFile = m_run->filePath(u"clock"_s);
 }
 
@@ -117,12 +128,14 @@ void TestSchoolYear::greetAt(const QDateTime &now)
     TestClient gate;
     QVERIFY(gate.connectTo(m_port));
     QCOMPARE(gate.greeting(), proto::reply::Greeting + semester::codeOf(now.date()));
-    // Answered after the copy, which the worker makes when it reaches the connection; the clock
-    // must not move on before.
+    // Answered once the worker has reached the connection and started the day's copy.
     QVERIFY(!gate.ask(sysreq::workCategories()).isEmpty());
-    // The copy is made in the queue before anything sent after the greeting.
-    if (!m_atCopy.contains(now.date()))
-        m_atCopy.insert(now.date(), m_awards.size());
+    if (m_atCopy.contains(now.date()))
+        return;
+    // The copy is made beside the desks' work: nothing is written until the server says it is made.
+    m_atCopy.insert(now.date(), m_awards.size());
+    const QByteArray made = u"最近一次完好的备份 %1.mdb"_s.arg(dateText(now.date())).toUtf8();
+    QVERIFY(QTest::qWaitFor([&] { return m_run->serverOutput().contains(made); }, 20000));
 }
 
 void TestSchoolYear::officeVisit(const QDate &date)
@@ -131,7 +144,7 @@ void TestSchoolYear::officeVisit(const QDate &date)
     TestClient initializer;
     QVERIFY(initializer.connectTo(m_port));
     initializer.send(InitRequest);
-    QVERIFY(initializer.takeTexts(2).value(1).endsWith(proto::reply::SetupConnected));
+    QVERIFY(setupOpened(initializer));
 }
 
 void TestSchoolYear::enterRoster(const QDate &date, const QString &code)
@@ -140,7 +153,7 @@ void TestSchoolYear::enterRoster(const QDate &date, const QString &code)
     TestClient initializer;
     QVERIFY(initializer.connectTo(m_port));
     initializer.send(InitRequest);
-    QVERIFY(initializer.takeTexts(2).value(1).endsWith(proto::reply::SetupConnected));
+    QVERIFY(setupOpened(initializer));
     for (const QString &desk : Desks) {
         initializer.send(
             u"插入姓名@@教师名单表@@%1@@pw@@@@insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码)values('%1','教导处主任','语文组','无','%2','王丽华','无','pw')@@%2"_s

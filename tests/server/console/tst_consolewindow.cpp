@@ -107,6 +107,10 @@ void tst_ConsoleWindow::startsWithItsControls()
     // What an operator compares with the fingerprint a desk shows.
     QCOMPARE(control<QLabel>(u"标签_证书指纹"_s)->text(), u"证书指纹："_s + m_server->core().fingerprint());
     QCOMPARE(m_server->core().fingerprint().size(), 95);
+    // Where the daily copies stand, as soon as the server has looked.
+    auto *copies = control<QLabel>(u"标签_备份情况"_s);
+    QTRY_COMPARE(copies->text(), u"备份情况：还没有完好的备份。"_s);
+    QCOMPARE(copies->textFormat(), Qt::PlainText);
 }
 
 void tst_ConsoleWindow::clientListFollowsConnections()
