@@ -7,6 +7,7 @@
 #include "noticetext.h"
 #include "protocol.h"
 #include "replykinds.h"
+#include "rosterreplies.h"
 #include "shellrequests.h"
 
 using namespace Qt::StringLiterals;
@@ -80,6 +81,9 @@ void ReplyRouter::route(const QByteArray &reply)
     if (m_replyTaker && m_replyTaker(reply))
         return;
     switch (classifyReply(reply)) {
+    case ReplyKind::NoPostNames:
+        takeNoPostNames(reply);
+        break;
     case ReplyKind::WorkCategories:
         Q_EMIT workCategoriesArrived(reply);
         break;
@@ -130,10 +134,20 @@ void ReplyRouter::route(const QByteArray &reply)
     }
 }
 
+void ReplyRouter::takeNoPostNames(const QByteArray &reply)
+{
+    m_context.state().noPostNames = roster::parseNoPostNames(reply);
+    Q_EMIT noPostNamesArrived();
+}
+
 void ReplyRouter::greet(const QByteArray &reply)
 {
     ClientState &state = m_context.state();
-    state.currentSemester = gbk::decodeLenient(QByteArrayView(reply).last(SemesterCodeBytes));
+    const QString semester = gbk::decodeLenient(QByteArrayView(reply).last(SemesterCodeBytes));
+    // Another semester has its own names without a post; they are asked for again with the names.
+    if (semester != state.currentSemester)
+        state.noPostNames.reset();
+    state.currentSemester = semester;
     m_context.search().showSemester(state.currentSemester);
     Q_EMIT semesterArrived(state.currentSemester);
     renewRights();
