@@ -56,7 +56,8 @@ LoginPage::LoginPage(ClientContext &context, QWidget *parent)
     // Roster text: never read as markup. Two lines of room, so the form does not move when it shows.
     透明标签_登录提示->setTextFormat(Qt::PlainText);
     透明标签_登录提示->setWordWrap(true);
-    透明标签_登录提示->setMinimumHeight(2 * 透明标签_登录提示->fontMetrics().lineSpacing());
+    透明标签_登录提示->setMinimumHeight(
+        透明标签_登录提示->fontMetrics().boundingRect(QRect(), Qt::TextWordWrap, u"登\n录"_s).height());
     透明标签_登录提示->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     form->addRow(透明标签_登录提示);
 

@@ -429,9 +429,13 @@ void TestMainWindow::nameWithPostClearsNoPostNotice()
     router.messageReceived(gbk::encode(u"张三##李四##"_s));
     router.messageReceived(gbk::encode(u"####非职务名单##李四##"_s));
     auto *notice = driver.find<QLabel>(u"透明标签_登录提示"_s);
+    auto *button = driver.find<QPushButton>(u"按钮_登录"_s);
+    const QPoint buttonAt = button->mapTo(&window, QPoint());
     driver.pickInList(u"列表框_教师姓名选择_登录"_s, u"李四"_s);
     QCOMPARE(notice->text(), u"李四没有职务（非职务教师），不能登录"_s);
     QVERIFY(notice->isVisible());
+    QTest::qWait(50); // a layout that grew would have moved the form by now
+    QCOMPARE(button->mapTo(&window, QPoint()), buttonAt);
     driver.pickInList(u"列表框_教师姓名选择_登录"_s, u"张三"_s);
     QCOMPARE(notice->text(), QString());
 
