@@ -11,7 +11,7 @@ namespace {
 constexpr qsizetype MaxNoticeLength = 120;
 constexpr qsizetype MaxNameLength = 40;
 
-} // namespace
+}
 
 QString noticeText(QByteArrayView reply)
 {

@@ -23,7 +23,7 @@ enum class ReplyKind
 };
 
 // The first rule that matches, in the fixed order of the kinds above (the refusal and the no-post
-// names first: no other reply begins with their markers). List
-// replies are recognised by ending with their separator at a character boundary, so a value that
-// merely contains another reply's marker ("AA级", a name with "##") cannot divert a reply.
+// names first: no other reply begins with their markers). List replies are recognised by ending
+// with their separator at a character boundary, so a value that merely contains another reply's
+// marker ("AA级", a name with "##") cannot divert a reply.
 ReplyKind classifyReply(QByteArrayView reply);

@@ -137,17 +137,19 @@ void ReplyRouter::route(const QByteArray &reply)
 void ReplyRouter::takeNoPostNames(const QByteArray &reply)
 {
     m_context.state().noPostNames = roster::parseNoPostNames(reply);
-    Q_EMIT noPostNamesArrived();
+    Q_EMIT noPostNamesChanged();
 }
 
 void ReplyRouter::greet(const QByteArray &reply)
 {
     ClientState &state = m_context.state();
-    const QString semester = gbk::decodeLenient(QByteArrayView(reply).last(SemesterCodeBytes));
+    const QString previous = state.currentSemester;
+    state.currentSemester = gbk::decodeLenient(QByteArrayView(reply).last(SemesterCodeBytes));
     // Another semester has its own names without a post; they are asked for again with the names.
-    if (semester != state.currentSemester)
+    if (state.currentSemester != previous && state.noPostNames) {
         state.noPostNames.reset();
-    state.currentSemester = semester;
+        Q_EMIT noPostNamesChanged();
+    }
     m_context.search().showSemester(state.currentSemester);
     Q_EMIT semesterArrived(state.currentSemester);
     renewRights();

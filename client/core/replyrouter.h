@@ -38,7 +38,7 @@ Q_SIGNALS:
     // Replies, for the page that owns them.
     void workCategoriesArrived(const QByteArray &reply);
     void nameListArrived(const QByteArray &reply);
-    void noPostNamesArrived(); // ClientState::noPostNames holds them
+    void noPostNamesChanged(); // ClientState::noPostNames answered, or forgotten with the semester
     void rosterArrived(const QByteArray &reply);
     void awardsArrived(const QByteArray &reply);
     void amountsArrived(const QByteArray &reply);
@@ -50,7 +50,7 @@ Q_SIGNALS:
     void workCategoriesWanted();               // requestWorkCategories
     void nameListWanted();                     // requestNameList
 
-    void loginAccepted();                                                  // the login the user asked for
+    void loginAccepted();                                                   // the login the user asked for
     void setupValuesArrived(const QString &password, const QString &name); // the two setup boxes
     void setupAccepted(); // 分组框_修改初化密码 and 分组框_修改奖励金额 shown
     void setupRefused();  // the password the user typed was wrong

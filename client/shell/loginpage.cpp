@@ -86,7 +86,7 @@ LoginPage::LoginPage(ClientContext &context, QWidget *parent)
     connect(编辑框_确认新登录密码, &QLineEdit::returnPressed, 按钮_修改登录密码, &QPushButton::click);
     ReplyRouter &router = m_context.session().router();
     connect(&router, &ReplyRouter::nameListArrived, this, &LoginPage::fillNames);
-    connect(&router, &ReplyRouter::noPostNamesArrived, this, &LoginPage::showNoPostNotice);
+    connect(&router, &ReplyRouter::noPostNamesChanged, this, &LoginPage::showNoPostNotice);
     connect(&router, &ReplyRouter::loginAccepted, this, &LoginPage::loginAccepted);
     connect(m_memory, &LoginMemory::passwordRestored, this, &LoginPage::showStoredPassword);
     connect(m_memory, &LoginMemory::cannotRemember, this, [this](const QString &text) {

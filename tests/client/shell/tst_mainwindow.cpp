@@ -444,6 +444,10 @@ void TestMainWindow::nameWithPostClearsNoPostNotice()
     driver.click(u"按钮_登录"_s);
     QCOMPARE(fixture.context->session().state().全_当前用户, u"李四"_s);
     QCOMPARE(fixture.context->session().state().loginPassword, u"ls"_s);
+
+    // Another semester's roster may give the name a post: nothing is said until the server answers.
+    router.messageReceived(proto::greetingReply(u"2027B"));
+    QCOMPARE(notice->text(), QString());
 }
 
 // The export dialog says everything in Chinese, whatever the system's language.
