@@ -23,6 +23,7 @@ struct ReadNameList
 {
     enum : int { Command, Table, User, Statement, Count };
 };
+using ReadNoPostNames = ReadNameList;
 
 struct ReadAmounts
 {

@@ -2,12 +2,14 @@
 
 #include "gbk.h"
 #include "protocol.h"
+#include "visibletext.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr qsizetype MaxNoticeLength = 120;
+constexpr qsizetype MaxNameLength = 40;
 
 }
 
@@ -43,4 +45,11 @@ QString notSavedNotice()
 QString notConnectedLoginNotice()
 {
     return u"没有连接服务器，无法登录。客户端正在自动重新连接，连接恢复后请再登录。"_s;
+}
+
+QString noPostNotice(const std::optional<QStringList> &noPostNames, const QString &name)
+{
+    if (name.isEmpty() || !noPostNames || !noPostNames->contains(name))
+        return {};
+    return u"%1没有职务（%2），不能登录"_s.arg(visibleText(name, MaxNameLength), proto::reserved::NoPost);
 }

@@ -2,6 +2,9 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 // A reply from the server as the notice label may show it: decoded, every control character
 // (line breaks included) turned into a space, and cut to a length that fits one line.
@@ -19,3 +22,8 @@ QString notSavedNotice();
 
 // A login that cannot be sent because there is no connection.
 QString notConnectedLoginNotice();
+
+// What the login page says of a picked name that can never log in, "张三没有职务（非职务教师），
+// 不能登录", the name shown as visibleText shows it. Empty for any other name, and while the server
+// has not yet said which names those are.
+QString noPostNotice(const std::optional<QStringList> &noPostNames, const QString &name);

@@ -21,6 +21,8 @@ ReplyKind classifyReply(QByteArrayView reply)
 {
     if (reply.startsWith(proto::bytes(proto::reply::Refused)))
         return ReplyKind::Refused;
+    if (reply.startsWith(proto::bytes(proto::reply::NoPostNames)) && endsWith(reply, proto::sep::NameList))
+        return ReplyKind::NoPostNames;
     if (endsWith(reply, proto::sep::WorkCategories))
         return ReplyKind::WorkCategories;
     if (endsWith(reply, proto::sep::NameList))

@@ -5,6 +5,7 @@
 // What a reply from the server answers, as the router recognises it.
 enum class ReplyKind
 {
+    NoPostNames,    // begins with "####非职务名单##" and ends with "##"
     WorkCategories, // ends with "AA"
     NameList,       // ends with "##"
     Roster,         // ends with "◆◆"
@@ -22,7 +23,8 @@ enum class ReplyKind
     Unknown,        // anything else: ignored
 };
 
-// The first rule that matches, in the fixed order of the kinds above (the refusal first). List
-// replies are recognised by ending with their separator at a character boundary, so a value that
-// merely contains another reply's marker ("AA级", a name with "##") cannot divert a reply.
+// The first rule that matches, in the fixed order of the kinds above (the refusal and the no-post
+// names first: no other reply begins with their markers). List replies are recognised by ending
+// with their separator at a character boundary, so a value that merely contains another reply's
+// marker ("AA级", a name with "##") cannot divert a reply.
 ReplyKind classifyReply(QByteArrayView reply);

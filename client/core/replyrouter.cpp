@@ -7,6 +7,7 @@
 #include "noticetext.h"
 #include "protocol.h"
 #include "replykinds.h"
+#include "rosterreplies.h"
 #include "shellrequests.h"
 
 using namespace Qt::StringLiterals;
@@ -80,6 +81,9 @@ void ReplyRouter::route(const QByteArray &reply)
     if (m_replyTaker && m_replyTaker(reply))
         return;
     switch (classifyReply(reply)) {
+    case ReplyKind::NoPostNames:
+        takeNoPostNames(reply);
+        break;
     case ReplyKind::WorkCategories:
         Q_EMIT workCategoriesArrived(reply);
         break;
@@ -134,10 +138,22 @@ void ReplyRouter::route(const QByteArray &reply)
     }
 }
 
+void ReplyRouter::takeNoPostNames(const QByteArray &reply)
+{
+    m_context.state().noPostNames = roster::parseNoPostNames(reply);
+    Q_EMIT noPostNamesChanged();
+}
+
 void ReplyRouter::greet(const QByteArray &reply)
 {
     ClientState &state = m_context.state();
+    const QString previous = state.currentSemester;
     state.currentSemester = gbk::decodeLenient(QByteArrayView(reply).last(SemesterCodeBytes));
+    // Another semester has its own names without a post; they are asked for again with the names.
+    if (state.currentSemester != previous && state.noPostNames) {
+        state.noPostNames.reset();
+        Q_EMIT noPostNamesChanged();
+    }
     m_context.search().showSemester(state.currentSemester);
     Q_EMIT semesterArrived(state.currentSemester);
     renewRights();

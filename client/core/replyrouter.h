@@ -38,6 +38,7 @@ Q_SIGNALS:
     // Replies, for the page that owns them.
     void workCategoriesArrived(const QByteArray &reply);
     void nameListArrived(const QByteArray &reply);
+    void noPostNamesChanged(); // ClientState::noPostNames answered, or forgotten with the semester
     void rosterArrived(const QByteArray &reply);
     void awardsArrived(const QByteArray &reply);
     void amountsArrived(const QByteArray &reply);
@@ -67,6 +68,7 @@ private:
     void enqueue(Event event);
     void drain();
     void route(const QByteArray &reply);
+    void takeNoPostNames(const QByteArray &reply);
     void greet(const QByteArray &reply);
     void greetingStep();
     void renewRights();

@@ -66,4 +66,10 @@ QStringList parseNameList(QByteArrayView reply)
     return decodedFields(reply, proto::sep::NameList);
 }
 
+QStringList parseNoPostNames(QByteArrayView reply)
+{
+    const QByteArray &marker = proto::bytes(proto::reply::NoPostNames);
+    return reply.startsWith(marker) ? parseNameList(reply.sliced(marker.size())) : QStringList{};
+}
+
 } // namespace roster

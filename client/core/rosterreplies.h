@@ -56,4 +56,7 @@ int amountValue(QStringView text);
 
 QStringList parseNameList(QByteArrayView reply);
 
+// The names after the marker of the no-post names reply; none for the marker alone.
+QStringList parseNoPostNames(QByteArrayView reply);
+
 } // namespace roster

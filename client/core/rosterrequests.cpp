@@ -94,4 +94,15 @@ QString nameListRequest(const ClientState &state)
                                                      state.currentSemester.left(4) + u"%' order by 姓名 asc"_s}});
 }
 
+QString noPostNamesRequest(const ClientState &state)
+{
+    using L = layout::ReadNoPostNames;
+    return placeFields(L::Count,
+                       {{L::Command, proto::cmd::ReadNoPostNames},
+                        {L::Table, proto::table::Roster},
+                        {L::User, state.全_当前用户},
+                        {L::Statement, u"select distinct 姓名 from 教师名单表 where 年度='"_s + state.currentSemester +
+                                           u"' and 职务='"_s + proto::reserved::NoPost + u"' order by 姓名 asc"_s}});
+}
+
 } // namespace roster

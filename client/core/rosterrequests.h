@@ -46,4 +46,7 @@ QString workCategoriesRequest();
 // The distinct names of the school year of currentSemester.
 QString nameListRequest(const ClientState &state);
 
+// The distinct names of currentSemester whose post is 非职务教师.
+QString noPostNamesRequest(const ClientState &state);
+
 } // namespace roster

@@ -35,9 +35,12 @@ void NameListGroup::requestWorkCategories()
     m_context.session().send(roster::workCategoriesRequest());
 }
 
+// The names that can never log in are asked for with the names, so the two stay in step.
 void NameListGroup::requestNameList()
 {
-    m_context.session().send(roster::nameListRequest(m_context.session().state()));
+    ClientSession &session = m_context.session();
+    session.send(roster::nameListRequest(session.state()));
+    session.send(roster::noPostNamesRequest(session.state()));
 }
 
 void NameListGroup::appendNames(const QByteArray &reply)

@@ -7,7 +7,8 @@ class QPushButton;
 class QTreeWidget;
 
 // 分组框_人员名单, a group the window holds but never shows, and the two list requests sent
-// after every semester greeting: the work categories, then the names of the school year.
+// after every semester greeting: the work categories, then the names of the school year (with
+// them, which names of the semester can never log in).
 class NameListGroup final : public QGroupBox
 {
     Q_OBJECT

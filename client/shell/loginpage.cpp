@@ -19,6 +19,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -33,6 +34,7 @@ LoginPage::LoginPage(ClientContext &context, QWidget *parent)
       选择框_记住密码(named<QCheckBox>(this, u"选择框_记住密码"_s, u"记住密码"_s)),
       按钮_登录(named<QPushButton>(this, u"按钮_登录"_s, u"登录"_s)),
       列表框_教师姓名选择_登录(named<QListWidget>(this, u"列表框_教师姓名选择_登录"_s)),
+      透明标签_登录提示(named<QLabel>(this, u"透明标签_登录提示"_s)),
       分组框_修改登录密码(named<QGroupBox>(this, u"分组框_修改登录密码"_s, u"修改登录密码"_s)),
       编辑框_新登录密码(named<QLineEdit>(分组框_修改登录密码, u"编辑框_新登录密码"_s)),
       编辑框_确认新登录密码(named<QLineEdit>(分组框_修改登录密码, u"编辑框_确认新登录密码"_s)),
@@ -51,6 +53,13 @@ LoginPage::LoginPage(ClientContext &context, QWidget *parent)
     boxes->addWidget(选择框_记住密码);
     form->addRow(boxes);
     form->addRow(按钮_登录);
+    // Roster text: never read as markup. Two lines of room, so the form does not move when it shows.
+    透明标签_登录提示->setTextFormat(Qt::PlainText);
+    透明标签_登录提示->setWordWrap(true);
+    透明标签_登录提示->setMinimumHeight(
+        透明标签_登录提示->fontMetrics().boundingRect(QRect(), Qt::TextWordWrap, u"登\n录"_s).height());
+    透明标签_登录提示->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    form->addRow(透明标签_登录提示);
 
     auto *left = new QVBoxLayout;
     left->addStretch();
@@ -66,6 +75,7 @@ LoginPage::LoginPage(ClientContext &context, QWidget *parent)
     layout->addStretch();
 
     connect(列表框_教师姓名选择_登录, &QListWidget::itemSelectionChanged, this, &LoginPage::pickName);
+    connect(编辑框_登录用户名, &QLineEdit::textChanged, this, &LoginPage::showNoPostNotice);
     // Enter in the password box logs in, unless the button is held back (countdown, pause).
     connect(编辑框_登录密码, &QLineEdit::returnPressed, this, [this] {
         if (按钮_登录->isEnabled())
@@ -76,6 +86,7 @@ LoginPage::LoginPage(ClientContext &context, QWidget *parent)
     connect(编辑框_确认新登录密码, &QLineEdit::returnPressed, 按钮_修改登录密码, &QPushButton::click);
     ReplyRouter &router = m_context.session().router();
     connect(&router, &ReplyRouter::nameListArrived, this, &LoginPage::fillNames);
+    connect(&router, &ReplyRouter::noPostNamesChanged, this, &LoginPage::showNoPostNotice);
     connect(&router, &ReplyRouter::loginAccepted, this, &LoginPage::loginAccepted);
     connect(m_memory, &LoginMemory::passwordRestored, this, &LoginPage::showStoredPassword);
     connect(m_memory, &LoginMemory::cannotRemember, this, [this](const QString &text) {
@@ -111,6 +122,12 @@ void LoginPage::pickName()
         编辑框_登录密码->clear();
     编辑框_登录用户名->setText(picked.first()->text());
     编辑框_登录密码->setFocus();
+}
+
+// The login is not held back: the server still answers it, and the roster may have changed since.
+void LoginPage::showNoPostNotice()
+{
+    透明标签_登录提示->setText(noPostNotice(m_context.session().state().noPostNames, 编辑框_登录用户名->text()));
 }
 
 void LoginPage::restoreRememberedLogin()

@@ -7,6 +7,7 @@ class LoginMemory;
 class PasswordChange;
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -30,6 +31,8 @@ public:
     QCheckBox *const 选择框_记住密码;
     QPushButton *const 按钮_登录;
     QListWidget *const 列表框_教师姓名选择_登录;
+    // Says that the name in 编辑框_登录用户名 can never log in, before a password is typed.
+    QLabel *const 透明标签_登录提示;
     // Shown once a login was accepted: the logged-in user's own new password, typed twice.
     QGroupBox *const 分组框_修改登录密码;
     QLineEdit *const 编辑框_新登录密码;
@@ -42,6 +45,7 @@ Q_SIGNALS:
 private:
     QLayout *buildPasswordChange();
     void pickName();
+    void showNoPostNotice();
     void showStoredPassword(const QString &password);
     void login();
     void loginAccepted();

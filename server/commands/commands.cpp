@@ -17,6 +17,7 @@ Table buildTable()
         {ReadWorkCategories, makeReadWorkCategoriesCommand},
         {Login, makeLoginCommand},
         {ReadNameList, makeReadNameListCommand},
+        {ReadNoPostNames, makeReadNoPostNamesCommand},
         {ReadAmounts, makeReadAmountsCommand},
         {Initialize, makeInitializeCommand},
         {ChangeSetupPassword, makeChangeSetupPasswordCommand},

@@ -15,6 +15,7 @@ std::unique_ptr<CommandHandler> makeReadAwardsCommand();
 std::unique_ptr<CommandHandler> makeReadWorkCategoriesCommand();
 std::unique_ptr<CommandHandler> makeLoginCommand();
 std::unique_ptr<CommandHandler> makeReadNameListCommand();
+std::unique_ptr<CommandHandler> makeReadNoPostNamesCommand();
 std::unique_ptr<CommandHandler> makeReadAmountsCommand();
 std::unique_ptr<CommandHandler> makeInitializeCommand();
 std::unique_ptr<CommandHandler> makeChangeSetupPasswordCommand();

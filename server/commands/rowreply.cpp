@@ -37,7 +37,7 @@ constexpr qsizetype LargeReply = 256 * 1024;
 // The reply of the rows, empty when there are none; nothing when the query was rejected, a value
 // cannot be read, or the reply grew large when it had to wait (the request is put off).
 std::optional<QByteArray> buildRows(CommandContext &context, const Request &request, const BoundSql &sql,
-                                    const QString &separator, const QList<ReplyColumn> &columns)
+                                    const QString &separator, const QList<ReplyColumn> &columns, const QString &lead)
 {
     ActiveQuery query = context.database().query(sql);
     if (!query)
@@ -49,7 +49,7 @@ std::optional<QByteArray> buildRows(CommandContext &context, const Request &requ
     // cost more than reading the value.
     constexpr qsizetype BlockCharacters = 32 * 1024;
     GbkWriter reply;
-    QString block;
+    QString block = lead;
     // False when the reply turned large and has to wait.
     const auto flush = [&] {
         const bool wasSmall = reply.size() <= LargeReply;
@@ -75,7 +75,7 @@ std::optional<QByteArray> buildRows(CommandContext &context, const Request &requ
     return reply.take();
 }
 
-// The command (which fixes the columns), the statement and its values, the separator.
+// The command (which fixes the columns and the lead), the statement and its values, the separator.
 QString replyKey(const Request &request, const BoundSql &sql, const QString &separator)
 {
     QString key = request.fields.constFirst() + QChar(0) + sql.sql + QChar(0) + separator;
@@ -87,12 +87,12 @@ QString replyKey(const Request &request, const BoundSql &sql, const QString &sep
 } // namespace
 
 void sendRows(CommandContext &context, const Request &request, const BoundSql &sql, const QString &separator,
-              const QList<ReplyColumn> &columns)
+              const QList<ReplyColumn> &columns, const QString &lead)
 {
     const QString key = replyKey(request, sql, separator);
     std::optional<QByteArray> reply = context.keptReplies().find(key, request.arrival);
     if (!reply) {
-        reply = buildRows(context, request, sql, separator, columns);
+        reply = buildRows(context, request, sql, separator, columns, lead);
         if (!reply)
             return;
         context.keptReplies().keep(key, sql.table, *reply);
@@ -101,10 +101,10 @@ void sendRows(CommandContext &context, const Request &request, const BoundSql &s
         context.reply(request, *reply);
 }
 
-StatementRun statementRows(const QString &separator, const QList<ReplyColumn> &columns)
+StatementRun statementRows(const QString &separator, const QList<ReplyColumn> &columns, const QString &lead)
 {
-    return [separator, columns](CommandContext &context, const Request &request, Statement statement) {
-        sendRows(context, request, toBoundSql(statement), separator, columns);
+    return [separator, columns, lead](CommandContext &context, const Request &request, Statement statement) {
+        sendRows(context, request, toBoundSql(statement), separator, columns, lead);
     };
 }
 

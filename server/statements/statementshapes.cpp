@@ -123,6 +123,15 @@ Outcome readAwards(const Statement &s)
                          conditions(s, rules, false)});
 }
 
+// A post condition may only name the post that can never log in.
+Outcome postIsNoPost(const Statement &s)
+{
+    const bool noPost = std::all_of(s.where.begin(), s.where.end(), [](const Condition &c) {
+        return c.column != col::Post || c.value.text == proto::reserved::NoPost;
+    });
+    return noPost ? Outcome::success() : Outcome::failure(u"不允许的条件：%1"_s.arg(col::Post));
+}
+
 // Only staff with a post may log in, so the post condition is part of the shape.
 Outcome login(const Statement &s)
 {
@@ -130,18 +139,22 @@ Outcome login(const Statement &s)
                                      {col::Name, {Op::Equal}},
                                      {col::Password, {Op::Equal}},
                                      {col::Post, {Op::NotEqual}}};
-    const bool postRule = std::all_of(s.where.begin(), s.where.end(), [](const Condition &c) {
-        return c.column != col::Post || c.value.text == proto::reserved::NoPost;
-    });
     return firstFailure({kindAndTable(s, Kind::Select, table::Roster), selectList(s, false, {}, {}),
-                         conditions(s, rules, true),
-                         postRule ? Outcome::success() : Outcome::failure(u"不允许的条件：%1"_s.arg(col::Post))});
+                         conditions(s, rules, true), postIsNoPost(s)});
 }
 
 Outcome readNameList(const Statement &s)
 {
     return firstFailure({kindAndTable(s, Kind::Select, table::Roster), selectList(s, true, {col::Name}, col::Name),
                          conditions(s, {{col::Semester, {Op::Like}}}, true)});
+}
+
+// Answered to anyone, so it tells nothing about any other post.
+Outcome readNoPostNames(const Statement &s)
+{
+    return firstFailure({kindAndTable(s, Kind::Select, table::Roster), selectList(s, true, {col::Name}, col::Name),
+                         conditions(s, {{col::Semester, {Op::Equal}}, {col::Post, {Op::Equal}}}, true),
+                         postIsNoPost(s)});
 }
 
 Outcome readAmounts(const Statement &s)
@@ -214,14 +227,23 @@ const QHash<QString, ShapeCheck> &shapes()
 {
     using namespace proto::cmd;
     static const QHash<QString, ShapeCheck> table{
-        {ReadRoster, readRoster},     {ReadAwards, readAwards},
-        {ReadWorkCategories, notRun}, {Login, login},
-        {ReadNameList, readNameList}, {ReadAmounts, readAmounts},
-        {Initialize, notRun},         {ChangeSetupPassword, changeSetupPassword},
-        {ChangeAmount, changeAmount}, {ChangeLoginPassword, changeLoginPassword},
-        {InsertName, insertName},     {ModifyName, modifyName},
-        {DeleteName, deleteName},     {InsertAward, insertAward},
-        {ModifyAward, modifyAward},   {DeleteAward, deleteAward},
+        {ReadRoster, readRoster},
+        {ReadAwards, readAwards},
+        {ReadWorkCategories, notRun},
+        {Login, login},
+        {ReadNameList, readNameList},
+        {ReadNoPostNames, readNoPostNames},
+        {ReadAmounts, readAmounts},
+        {Initialize, notRun},
+        {ChangeSetupPassword, changeSetupPassword},
+        {ChangeAmount, changeAmount},
+        {ChangeLoginPassword, changeLoginPassword},
+        {InsertName, insertName},
+        {ModifyName, modifyName},
+        {DeleteName, deleteName},
+        {InsertAward, insertAward},
+        {ModifyAward, modifyAward},
+        {DeleteAward, deleteAward},
     };
     return table;
 }

@@ -77,6 +77,14 @@ void TestCommands::replies_data()
         << Holder::Nobody
         << u"查询名单列表@@教师名单表@@@@select distinct 姓名 from 教师名单表 where 年度 like '%2017%' order by 姓名 asc"_s
         << QStringList{u"李四##王五##张三##"_s}; // in pinyin order
+    const QString noPostNames =
+        u"查询非职务名单@@教师名单表@@@@select distinct 姓名 from 教师名单表 where 年度='%1' and 职务='非职务教师' order by 姓名 asc"_s;
+    QTest::newRow("no-post names, before any login")
+        << Holder::Nobody << noPostNames.arg(u"2017A"_s) << QStringList{u"####非职务名单##李四##"_s};
+    QTest::newRow("no-post names of a semester without any")
+        << Holder::Nobody << noPostNames.arg(u"2016B"_s) << QStringList{u"####非职务名单##"_s};
+    QTest::newRow("no-post names of a semester without rows")
+        << Holder::Nobody << noPostNames.arg(u"2018A"_s) << QStringList{u"####非职务名单##"_s};
     QTest::newRow("login passes") << Holder::Nobody << loginRequest(u"张三"_s, u"zs"_s)
                                   << QStringList{u"教导处主任用户登录_成功"_s};
     QTest::newRow("login with a wrong password")

@@ -42,6 +42,13 @@ QString nameList()
                        u"%' order by 姓名 asc"_s});
 }
 
+QString noPostNames(const QString &semester)
+{
+    return joined({proto::cmd::ReadNoPostNames, proto::table::Roster, QString(),
+                   u"select distinct 姓名 from 教师名单表 where 年度="_s + quoted(semester) +
+                       u" and 职务='非职务教师' order by 姓名 asc"_s});
+}
+
 QString workCategories()
 {
     return joined({proto::cmd::ReadWorkCategories, proto::table::WorkCategories, QString(), QString(),

@@ -14,6 +14,7 @@ namespace sysreq {
 QString login(const QString &name, const QString &password, const QString &semester = SystemRun::Semester);
 QString loginSuccess(); // the reply for staff of the fixture's post
 QString nameList();     // open to every connection, counted
+QString noPostNames(const QString &semester); // names of the semester that can never log in, to anyone
 QString workCategories();
 QString readAwards(const QString &semester = SystemRun::Semester); // every award of the semester, oldest first
 QString insertAward(const QString &user, const QString &awardName, const QString &semester = SystemRun::Semester);

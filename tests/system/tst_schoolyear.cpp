@@ -24,6 +24,7 @@ namespace {
 
 const QString InitRequest = u"初始化本系统@@系统设置表@@pelox@@select * from 系统设置表 where 密码='pelox'"_s;
 const QStringList Desks{u"张老师"_s, u"李老师"_s};
+const QString StaffWithoutPost = u"赵老师"_s;
 
 QString dateText(const QDate &date)
 {
@@ -154,11 +155,17 @@ void TestSchoolYear::enterRoster(const QDate &date, const QString &code)
     QVERIFY(initializer.connectTo(m_port));
     initializer.send(InitRequest);
     QVERIFY(setupOpened(initializer));
+    // The new semester has no roster yet: a desk is told that no name lacks a post, not left waiting.
+    QCOMPARE(initializer.ask(sysreq::noPostNames(code)), proto::reply::NoPostNames);
     for (const QString &desk : Desks) {
         initializer.send(
             u"插入姓名@@教师名单表@@%1@@pw@@@@insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码)values('%1','教导处主任','语文组','无','%2','王丽华','无','pw')@@%2"_s
                 .arg(desk, code));
     }
+    initializer.send(
+        u"插入姓名@@教师名单表@@%1@@pw@@@@insert into 教师名单表(姓名,职务,学科组,兼任,年度,录入者,权限,密码)values('%1','非职务教师','语文组','无','%2','王丽华','无','pw')@@%2"_s
+            .arg(StaffWithoutPost, code));
+    QCOMPARE(initializer.ask(sysreq::noPostNames(code)), proto::reply::NoPostNames + StaffWithoutPost + u"##"_s);
     // Entered twice by mistake: refused, so every desk has one row in the semester.
     QCOMPARE(
         initializer.ask(

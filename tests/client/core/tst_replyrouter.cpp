@@ -26,6 +26,7 @@ private Q_SLOTS:
     void lostConnection();
     void loginAnswers_data();
     void loginAnswers();
+    void noPostNamesOfTheSemester();
 
 private:
     QTemporaryDir m_dir;
@@ -57,8 +58,13 @@ void TestReplyRouter::routes_data()
     QTest::newRow("amounts") << gbk::encode(u"1$一等奖$100$奖励金额$"_s) << QByteArray(SIGNAL(amountsArrived(QByteArray)));
     QTest::newRow("duplicate name") << gbk::encode(u"本学期姓名重复了！"_s) << QByteArray(SIGNAL(duplicateNameArrived()));
     QTest::newRow("refusal") << gbk::encode(u"操作被拒绝：不能这样"_s) << QByteArray(SIGNAL(refusalArrived(QString)));
+<<<<<<< HEAD
     QTest::newRow("backup status") << gbk::encode(u"备份情况：最近一次完好的备份 2026年12月14日.mdb"_s)
                                    << QByteArray(SIGNAL(backupStatusArrived(QString)));
+=======
+    QTest::newRow("no-post names") << gbk::encode(u"####非职务名单##李四##"_s) << QByteArray(SIGNAL(noPostNamesChanged()));
+    QTest::newRow("no-post names: none") << gbk::encode(u"####非职务名单##"_s) << QByteArray(SIGNAL(noPostNamesChanged()));
+>>>>>>> nopost
     QTest::newRow("setup refused: nothing") << gbk::encode(u"系统设置连接失败！"_s) << QByteArray();
     QTest::newRow("unknown: nothing") << gbk::encode(u"什么"_s) << QByteArray();
 }
@@ -71,7 +77,11 @@ void TestReplyRouter::routes()
     const QList<QByteArray> all = {SIGNAL(workCategoriesArrived(QByteArray)), SIGNAL(nameListArrived(QByteArray)),
                                    SIGNAL(rosterArrived(QByteArray)),         SIGNAL(awardsArrived(QByteArray)),
                                    SIGNAL(amountsArrived(QByteArray)),        SIGNAL(duplicateNameArrived()),
+<<<<<<< HEAD
                                    SIGNAL(refusalArrived(QString)),           SIGNAL(backupStatusArrived(QString))};
+=======
+                                   SIGNAL(refusalArrived(QString)),           SIGNAL(noPostNamesChanged())};
+>>>>>>> nopost
     std::vector<std::unique_ptr<QSignalSpy>> spies;
     for (const QByteArray &each : all)
         spies.push_back(std::make_unique<QSignalSpy>(&router, each.constData()));
@@ -134,6 +144,26 @@ void TestReplyRouter::loginAnswers()
     QCOMPARE(accept.count(), accepted);
     QCOMPARE(notices.count(), 1);
     QCOMPARE(notices.first().first().toString(), notice);
+}
+
+// The names that cannot log in belong to one semester: "none" is known as such, and another
+// semester's greeting forgets them until they are answered for it.
+void TestReplyRouter::noPostNamesOfTheSemester()
+{
+    ReplyRouter &router = m_session->router();
+    const ClientState &state = m_session->state();
+    const auto known = [&state] { return state.noPostNames.value_or(QStringList{u"（不知道）"_s}); };
+    router.messageReceived(proto::greetingReply(u"2018B"));
+    QVERIFY(!state.noPostNames);
+    router.messageReceived(gbk::encode(u"####非职务名单##李四##"_s));
+    QTRY_COMPARE(known(), QStringList{u"李四"_s});
+    router.messageReceived(proto::greetingReply(u"2018B"));
+    QCOMPARE(known(), QStringList{u"李四"_s});
+    router.messageReceived(gbk::encode(u"####非职务名单##"_s));
+    QTRY_COMPARE(known(), QStringList{});
+    router.messageReceived(proto::greetingReply(u"2019A"));
+    QTRY_COMPARE(state.currentSemester, u"2019A"_s);
+    QVERIFY(!state.noPostNames);
 }
 
 QTEST_GUILESS_MAIN(TestReplyRouter)

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void amountValue();
     void nameList_data();
     void nameList();
+    void noPostNames_data();
+    void noPostNames();
 };
 
 namespace {
@@ -117,6 +119,23 @@ void TestRosterReplies::nameList()
     QFETCH(QByteArray, reply);
     QFETCH(QStringList, names);
     QCOMPARE(roster::parseNameList(reply), names);
+}
+
+void TestRosterReplies::noPostNames_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("two names") << gbk::encode(u"####非职务名单##李四##王五##") << QStringList{u"李四"_s, u"王五"_s};
+    QTest::newRow("none") << gbk::encode(u"####非职务名单##") << QStringList{};
+    QTest::newRow("a names reply is not one") << gbk::encode(u"李四##王五##") << QStringList{};
+}
+
+void TestRosterReplies::noPostNames()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QStringList, names);
+    QCOMPARE(roster::parseNoPostNames(reply), names);
 }
 
 QTEST_GUILESS_MAIN(TestRosterReplies)

@@ -137,6 +137,9 @@ void TestRosterRequests::lists()
     QCOMPARE(roster::nameListRequest(state2017A()),
              u"查询名单列表@@教师名单表@@李老师@@select distinct 姓名 from 教师名单表 where 年度 like '%2017%' "
              u"order by 姓名 asc"_s);
+    QCOMPARE(roster::noPostNamesRequest(state2017A()),
+             u"查询非职务名单@@教师名单表@@李老师@@select distinct 姓名 from 教师名单表 where 年度='2017A' "
+             u"and 职务='非职务教师' order by 姓名 asc"_s);
 }
 
 QTEST_GUILESS_MAIN(TestRosterRequests)

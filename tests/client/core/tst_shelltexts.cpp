@@ -158,6 +158,14 @@ void TestShellTexts::replyKinds_data()
     row("setup, AA only on a trail byte", u"pelox#setup#丄A"_s, ReplyKind::Setup);
     row("setup refused", u"系统设置连接失败！"_s, ReplyKind::SetupRefused);
     row("duplicate name", u"本学期姓名重复了！"_s, ReplyKind::DuplicateName);
+    row("no-post names", u"####非职务名单##李四##王五##"_s, ReplyKind::NoPostNames);
+    row("no-post names: none", u"####非职务名单##"_s, ReplyKind::NoPostNames);
+    row("no-post names holding AA", u"####非职务名单##AA##"_s, ReplyKind::NoPostNames);
+    row("names, an empty one first", u"##李四##"_s, ReplyKind::NameList);
+    row("names, an empty one and one beginning with #", u"###李四##"_s, ReplyKind::NameList);
+    row("names, the marker's words as a name", u"非职务名单##李四##"_s, ReplyKind::NameList);
+    row("login of a post that begins like no-post names", u"####非职务名单##用户登录_成功"_s,
+        ReplyKind::LoginSuccess);
     row("server refusal", u"操作被拒绝：没有登录$$"_s, ReplyKind::Refused);
     row("refused change of another's award", u"操作被拒绝：只能修改或删除自己录入的奖励"_s, ReplyKind::Refused);
     row("backup status", u"备份情况：最近一次完好的备份 2026年12月14日.mdb（12.3 MB），已另存到 /media/usb/备份。"_s,

@@ -1,6 +1,7 @@
 #include "awardsearch.h"
 #include "chinesefiledialog.h"
 #include "clientfixture.h"
+#include "gbk.h"
 #include "initializationpage.h"
 #include "loginpage.h"
 #include "protocol.h"
@@ -51,6 +52,9 @@ private Q_SLOTS:
     void pickingANameClearsThePassword_data();
     void pickingANameClearsThePassword();
     void loginWithoutConnection();
+    void noPostNameSaysSoWhenPicked_data();
+    void noPostNameSaysSoWhenPicked();
+    void nameWithPostClearsNoPostNotice();
     void fileDialogsInChinese_data();
     void fileDialogsInChinese();
     void geometryRoundTrip();
@@ -107,6 +111,7 @@ void TestMainWindow::controlsCarryTheirNames()
                                u"选择框_记住密码"_s,
                                u"按钮_登录"_s,
                                u"列表框_教师姓名选择_登录"_s,
+                               u"透明标签_登录提示"_s,
                                u"按钮_修改登录密码"_s,
                                u"编辑框_初始化密码"_s,
                                u"透明标签16"_s,
@@ -368,6 +373,81 @@ void TestMainWindow::loginWithoutConnection()
     QVERIFY(!notice->isHidden());
     QVERIFY2(notice->text().startsWith(u"没有连接服务器，无法登录"_s), qPrintable(notice->text()));
     QCOMPARE(fixture.context->session().state().loggedIn, 0);
+}
+
+// A name the roster gives no post can never log in: the page says so as soon as it is picked, or as
+// soon as the server says so, and says nothing before the server has answered.
+void TestMainWindow::noPostNameSaysSoWhenPicked_data()
+{
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<QString>("noPostReply"); // empty: not answered yet
+    QTest::addColumn<bool>("answeredAfterPick");
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("notice");
+    const QString names = u"张三##李四##"_s;
+    const QString liSi = u"####非职务名单##李四##"_s;
+    const QString liSiCannot = u"李四没有职务（非职务教师），不能登录"_s;
+    QTest::newRow("no post") << names << liSi << false << u"李四"_s << liSiCannot;
+    QTest::newRow("no post, answered after the pick") << names << liSi << true << u"李四"_s << liSiCannot;
+    QTest::newRow("a post") << names << liSi << false << u"张三"_s << QString();
+    QTest::newRow("none without a post") << names << u"####非职务名单##"_s << false << u"李四"_s << QString();
+    QTest::newRow("not answered yet") << names << QString() << false << u"李四"_s << QString();
+    QTest::newRow("a tab in the name is shown, not obeyed")
+        << u"王\t五##"_s << u"####非职务名单##王\t五##"_s << false << u"王\t五"_s
+        << u"王\\t五没有职务（非职务教师），不能登录"_s;
+}
+
+void TestMainWindow::noPostNameSaysSoWhenPicked()
+{
+    QFETCH(QString, names);
+    QFETCH(QString, noPostReply);
+    QFETCH(bool, answeredAfterPick);
+    QFETCH(QString, picked);
+    QFETCH(QString, notice);
+    ClientFixture fixture;
+    MainWindow &window = fixture.start();
+    WindowDriver driver(window);
+    ReplyRouter &router = fixture.context->session().router();
+    router.messageReceived(gbk::encode(names));
+    if (!noPostReply.isEmpty() && !answeredAfterPick)
+        router.messageReceived(gbk::encode(noPostReply));
+    driver.pickInList(u"列表框_教师姓名选择_登录"_s, picked);
+    if (!noPostReply.isEmpty() && answeredAfterPick)
+        router.messageReceived(gbk::encode(noPostReply));
+    QCOMPARE(driver.find<QLabel>(u"透明标签_登录提示"_s)->text(), notice);
+}
+
+// The notice goes with the name; the login itself is still sent, the server has the last word.
+void TestMainWindow::nameWithPostClearsNoPostNotice()
+{
+    ClientFixture fixture;
+    MainWindow &window = fixture.start();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    WindowDriver driver(window);
+    ReplyRouter &router = fixture.context->session().router();
+    router.messageReceived(gbk::encode(u"张三##李四##"_s));
+    router.messageReceived(gbk::encode(u"####非职务名单##李四##"_s));
+    auto *notice = driver.find<QLabel>(u"透明标签_登录提示"_s);
+    auto *button = driver.find<QPushButton>(u"按钮_登录"_s);
+    const QPoint buttonAt = button->mapTo(&window, QPoint());
+    driver.pickInList(u"列表框_教师姓名选择_登录"_s, u"李四"_s);
+    QCOMPARE(notice->text(), u"李四没有职务（非职务教师），不能登录"_s);
+    QVERIFY(notice->isVisible());
+    QTest::qWait(50); // a layout that grew would have moved the form by now
+    QCOMPARE(button->mapTo(&window, QPoint()), buttonAt);
+    driver.pickInList(u"列表框_教师姓名选择_登录"_s, u"张三"_s);
+    QCOMPARE(notice->text(), QString());
+
+    driver.pickInList(u"列表框_教师姓名选择_登录"_s, u"李四"_s);
+    driver.find<QLineEdit>(u"编辑框_登录密码"_s)->setText(u"ls"_s);
+    driver.click(u"按钮_登录"_s);
+    QCOMPARE(fixture.context->session().state().全_当前用户, u"李四"_s);
+    QCOMPARE(fixture.context->session().state().loginPassword, u"ls"_s);
+
+    // Another semester's roster may give the name a post: nothing is said until the server answers.
+    router.messageReceived(proto::greetingReply(u"2027B"));
+    QCOMPARE(notice->text(), QString());
 }
 
 // The export dialog says everything in Chinese, whatever the system's language.

@@ -74,6 +74,10 @@ void TestStatementShapes::clientStatements_data()
     QTest::newRow("name list") << cmd::ReadNameList
                                << u"select distinct 姓名 from 教师名单表 where 年度 like '%2017%' order by 姓名 asc"_s
                                << QString();
+    QTest::newRow("no-post names")
+        << cmd::ReadNoPostNames
+        << u"select distinct 姓名 from 教师名单表 where 年度='2017A' and 职务='非职务教师' order by 姓名 asc"_s
+        << QString();
     QTest::newRow("amounts") << cmd::ReadAmounts << u"select id,奖励等级,对应奖金 from 工作类别表"_s << QString();
     QTest::newRow("initialize") << cmd::Initialize << u"select * from 系统设置表 where 密码='pelox'"_s
                                 << u"select * from 系统设置表 where 密码='******'"_s;
@@ -159,6 +163,40 @@ void TestStatementShapes::verdicts_data()
     QTest::newRow("name list of passwords")
         << cmd::ReadNameList << u"select distinct 密码 from 教师名单表 where 年度 like '%2017%' order by 姓名 asc"_s
         << bad;
+    const QString noPostSelect = u"select distinct 姓名 from 教师名单表 where "_s;
+    const QString byName = u" order by 姓名 asc"_s;
+    QTest::newRow("no-post names of another post")
+        << cmd::ReadNoPostNames << noPostSelect + u"年度='2017A' and 职务='教导处主任'"_s + byName
+        << u"不允许的条件：职务"_s;
+    QTest::newRow("no-post names of every other post")
+        << cmd::ReadNoPostNames << noPostSelect + u"年度='2017A' and 职务<>'非职务教师'"_s + byName
+        << u"不允许的条件：职务"_s;
+    QTest::newRow("no-post names, post like")
+        << cmd::ReadNoPostNames << noPostSelect + u"年度='2017A' and 职务 like '非职务教师'"_s + byName
+        << u"不允许的条件：职务"_s;
+    QTest::newRow("no-post names, semester like")
+        << cmd::ReadNoPostNames << noPostSelect + u"年度 like '%2017%' and 职务='非职务教师'"_s + byName
+        << u"不允许的条件：年度"_s;
+    QTest::newRow("no-post names of one person")
+        << cmd::ReadNoPostNames << noPostSelect + u"年度='2017A' and 职务='非职务教师' and 姓名='李四'"_s + byName
+        << u"不允许的条件：姓名"_s;
+    QTest::newRow("no-post names by password")
+        << cmd::ReadNoPostNames << noPostSelect + u"年度='2017A' and 职务='非职务教师' and 密码='ls'"_s + byName
+        << u"不允许的条件：密码"_s;
+    QTest::newRow("no-post names without the post")
+        << cmd::ReadNoPostNames << noPostSelect + u"年度='2017A'"_s + byName << u"条件不全"_s;
+    QTest::newRow("no-post names without the semester")
+        << cmd::ReadNoPostNames << noPostSelect + u"职务='非职务教师'"_s + byName << u"条件不全"_s;
+    QTest::newRow("no-post passwords")
+        << cmd::ReadNoPostNames
+        << u"select distinct 密码 from 教师名单表 where 年度='2017A' and 职务='非职务教师'"_s + byName << bad;
+    QTest::newRow("no-post names, not distinct")
+        << cmd::ReadNoPostNames << u"select 姓名 from 教师名单表 where 年度='2017A' and 职务='非职务教师'"_s + byName
+        << bad;
+    QTest::newRow("no-post names of the awards")
+        << cmd::ReadNoPostNames
+        << u"select distinct 姓名 from 绩效考核表 where 年度='2017A' and 职务='非职务教师'"_s + byName
+        << u"不允许的表：绩效考核表"_s;
     QTest::newRow("amounts with where") << cmd::ReadAmounts
                                         << u"select id,奖励等级,对应奖金 from 工作类别表 where id=1"_s
                                         << u"不允许带条件"_s;
