@@ -59,15 +59,12 @@ inline const QString SetupFailed = QStringLiteral("系统设置连接失败！")
 inline const QString Duplicate = QStringLiteral("本学期姓名重复了！");
 // The server's refusal of a request it will not run; carries no reply marker.
 inline const QString Refused = QStringLiteral("操作被拒绝：");
-<<<<<<< HEAD
 // Begins the server's one-line account of its copies, sent to the connection of the person setting up.
 inline const QString BackupStatus = QStringLiteral("备份情况：");
-=======
 // Begins the answer to 查询非职务名单: the names follow, each followed by "##", and the marker alone
 // means none. A names reply never begins with "####": names never hold "##" nor end with "#", so it
 // would take two empty names, and the names of a list are distinct.
 inline const QString NoPostNames = QStringLiteral("####非职务名单##");
->>>>>>> nopost
 } // namespace reply
 
 // Texts that stand in filters and are never stored.

@@ -58,13 +58,10 @@ void TestReplyRouter::routes_data()
     QTest::newRow("amounts") << gbk::encode(u"1$一等奖$100$奖励金额$"_s) << QByteArray(SIGNAL(amountsArrived(QByteArray)));
     QTest::newRow("duplicate name") << gbk::encode(u"本学期姓名重复了！"_s) << QByteArray(SIGNAL(duplicateNameArrived()));
     QTest::newRow("refusal") << gbk::encode(u"操作被拒绝：不能这样"_s) << QByteArray(SIGNAL(refusalArrived(QString)));
-<<<<<<< HEAD
     QTest::newRow("backup status") << gbk::encode(u"备份情况：最近一次完好的备份 2026年12月14日.mdb"_s)
                                    << QByteArray(SIGNAL(backupStatusArrived(QString)));
-=======
     QTest::newRow("no-post names") << gbk::encode(u"####非职务名单##李四##"_s) << QByteArray(SIGNAL(noPostNamesChanged()));
     QTest::newRow("no-post names: none") << gbk::encode(u"####非职务名单##"_s) << QByteArray(SIGNAL(noPostNamesChanged()));
->>>>>>> nopost
     QTest::newRow("setup refused: nothing") << gbk::encode(u"系统设置连接失败！"_s) << QByteArray();
     QTest::newRow("unknown: nothing") << gbk::encode(u"什么"_s) << QByteArray();
 }
@@ -77,11 +74,8 @@ void TestReplyRouter::routes()
     const QList<QByteArray> all = {SIGNAL(workCategoriesArrived(QByteArray)), SIGNAL(nameListArrived(QByteArray)),
                                    SIGNAL(rosterArrived(QByteArray)),         SIGNAL(awardsArrived(QByteArray)),
                                    SIGNAL(amountsArrived(QByteArray)),        SIGNAL(duplicateNameArrived()),
-<<<<<<< HEAD
-                                   SIGNAL(refusalArrived(QString)),           SIGNAL(backupStatusArrived(QString))};
-=======
-                                   SIGNAL(refusalArrived(QString)),           SIGNAL(noPostNamesChanged())};
->>>>>>> nopost
+                                   SIGNAL(refusalArrived(QString)),           SIGNAL(backupStatusArrived(QString)),
+                                   SIGNAL(noPostNamesChanged())};
     std::vector<std::unique_ptr<QSignalSpy>> spies;
     for (const QByteArray &each : all)
         spies.push_back(std::make_unique<QSignalSpy>(&router, each.constData()));
