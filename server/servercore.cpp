@@ -114,7 +114,14 @@ public:
     void lineLogged(const QString &line) override { Q_EMIT m_core.logLineAdded(line); }
     void showMessageLabel(const QString &text) override { Q_EMIT m_core.messageLabelChanged(text); }
     void changeWatchdogPeriod(int milliseconds) override { m_core.setWatchdogPeriod(milliseconds); }
-    void copyStatusChanged(const QString &text) override { Q_EMIT m_core.copyStatusChanged(text); }
+    void copyStatusChanged(const QString &text) override
+    {
+        {
+            QMutexLocker lock(&m_core.m_copyStatusMutex);
+            m_core.m_copyStatus = text;
+        }
+        Q_EMIT m_core.copyStatusChanged(text);
+    }
     void clientLoggedIn(quint64 client) override
     {
         if (m_core.m_transport)
@@ -383,4 +390,10 @@ void ServerCore::setWatchdogPeriod(int milliseconds)
 bool ServerCore::copyUnderWay() const
 {
     return m_worker && m_worker->copyUnderWay();
+}
+
+QString ServerCore::copyStatus() const
+{
+    QMutexLocker lock(&m_copyStatusMutex);
+    return m_copyStatus;
 }

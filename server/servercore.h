@@ -7,6 +7,7 @@
 #include "serversettings.h"
 
 #include <QHostAddress>
+#include <QMutex>
 #include <QObject>
 
 #include <atomic>
@@ -53,6 +54,8 @@ public:
     int watchdogPeriod() const { return m_watchdogPeriod; }
     // The day's copy is being made (or its outcome not yet taken in).
     bool copyUnderWay() const;
+    // The last copyStatusChanged() text; empty before the server started.
+    QString copyStatus() const;
 
     // A text typed at the console, sent to one client.
     bool sendToClient(quint64 client, const QString &text);
@@ -93,6 +96,8 @@ private:
     std::atomic<int> m_toldClientCount{-1};
     QString m_error;
     QString m_fingerprint;
+    mutable QMutex m_copyStatusMutex;
+    QString m_copyStatus;
     StartError m_startError = StartError::None;
     bool m_running = false;
 };

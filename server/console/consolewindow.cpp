@@ -169,6 +169,7 @@ void ConsoleWindow::connectCore()
     connect(&m_core, &ServerCore::logLineAdded, m_logModel, &LogModel::appendLine, Qt::QueuedConnection);
     connect(&m_core, &ServerCore::messageLabelChanged, 标签_接收提示消息, &QLabel::setText, Qt::QueuedConnection);
     connect(&m_core, &ServerCore::copyStatusChanged, 标签_备份情况, &QLabel::setText, Qt::QueuedConnection);
+    标签_备份情况->setText(m_core.copyStatus()); // when the console came after the server started
 
     // The log follows its end while the user has not scrolled away from it.
     connect(m_logModel, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] {

@@ -36,7 +36,8 @@ QStringList pendingReplies(TestClient &client); // the replies to what was sent 
 
 bool logIn(TestClient &client, const QString &name, const QString &password);
 bool initialize(TestClient &client);
-// Waits until the daily copy a connection started is made and taken in; false after 30 s.
+// Waits until the daily copy a connection started is made and taken in; false after 30 s. The
+// connection must have had an answer first: the greeting comes before the worker sees it.
 bool waitForCopy(TestServer &server);
 
 // Every row of the four tables, to show that nothing changed.

@@ -135,6 +135,8 @@ void TestCommands::replies()
     QVERIFY(startSchool(server));
     TestClient client;
     QVERIFY(client.connectTo(server.port()));
+    // Once the worker has answered on the connection, it has started the day's copy.
+    repliesTo(client, u"读工作类别@@工作类别表@@@@@@select * from 工作类别表"_s);
     QVERIFY(waitForCopy(server));
     earn(client, holder);
     // The size of the day's copy is the database's, whatever that is.
