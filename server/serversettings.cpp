@@ -9,6 +9,7 @@ namespace {
 const QString SemesterPath = u"@1/年度信息/年度"_s;
 const QString CopyDatePath = u"@1/日期/年月日"_s;
 const QString InitialPasswordPath = u"@1/初始化/密码"_s;
+const QString PasswordChangedPath = u"@1/初始化/修改于"_s;
 const QString JournalPath = u"@1/数据库/日志方式"_s;
 const QString LeastFreeSpacePath = u"@1/磁盘/剩余空间下限MB"_s;
 const QString SecondPlacePath = u"@1/备份/另存到"_s;
@@ -47,6 +48,13 @@ bool ServerSettings::setLastCopyDate(const QString &dateText)
 QString ServerSettings::initializationPassword() const
 {
     return read(InitialPasswordPath);
+}
+
+bool ServerSettings::forgetInitializationPassword(const QString &dateText)
+{
+    // The note is written where the file has room for it; the password goes in any case.
+    write(PasswordChangedPath, u"%1 在客户端修改了初始化密码，这里不再保存"_s.arg(dateText));
+    return write(InitialPasswordPath, QString());
 }
 
 QString ServerSettings::journalMode() const

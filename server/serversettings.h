@@ -22,6 +22,9 @@ public:
     bool setLastCopyDate(const QString &dateText);
 
     QString initializationPassword() const;
+    // Once the password was changed from a desk the file no longer offers the old one: it is
+    // emptied, and where the file has the entry, the day of the change is noted.
+    bool forgetInitializationPassword(const QString &dateText);
 
     // How school.mdb commits (a journalModeNamed() name); empty: the default.
     QString journalMode() const;

@@ -1,7 +1,9 @@
 #include "commandcontext.h"
 #include "commands.h"
 #include "requestlayout.h"
+#include "serversettings.h"
 #include "statementcommand.h"
+#include "timetext.h"
 #include "writestatement.h"
 
 using namespace Qt::StringLiterals;
@@ -13,7 +15,12 @@ std::unique_ptr<CommandHandler> makeChangeSetupPasswordCommand()
     return std::make_unique<StatementCommand>(
         CommandNeeds{.fieldCount = Fields::Count, .right = Right::Setup, .writes = true}, Fields::Statement,
         std::nullopt, [](CommandContext &context, const Request &, Statement statement) {
-            context.logLine(runWrite(context, std::move(statement)) ? u"修改了初始化的密码"_s
-                                                                    : u"修改初始化的密码失败"_s);
+            if (!runWrite(context, std::move(statement))) {
+                context.logLine(u"修改初始化的密码失败"_s);
+                return;
+            }
+            context.logLine(u"修改了初始化的密码"_s);
+            if (!context.settings().forgetInitializationPassword(timetext::dateText(context.now().date())))
+                context.logLine(u" ◆无法清除设置文件中旧的初始化密码"_s);
         });
 }

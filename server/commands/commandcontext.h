@@ -41,6 +41,7 @@ public:
     Deferrer &deferrer() { return m_deferrer; }
     KeptReplies &keptReplies() { return m_replies; }
     QString serverSemester() const;
+    QDateTime now() const { return m_clock(); }
 
     void reply(const Request &request, const QByteArray &text);
     // A reply being built has grown large: whether it may go on. When not, the request is put off

@@ -61,6 +61,9 @@ public:
         const QString &typed = request.fields[Fields::Password];
         if (!passwords::verify(row->password, typed)) {
             recordPasswordFailure(context, request, LoginThrottle::Secret::Initialization);
+            // Within the computer's share of refusal lines; what was typed is never written.
+            context.logRefusal(request, u" ◆句柄："_s + QString::number(request.client) + u" ◆初始化密码错误，来自 "_s +
+                                            request.connection.address);
             context.reply(request, proto::bytes(proto::reply::SetupFailed));
             return;
         }

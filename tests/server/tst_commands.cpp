@@ -1,5 +1,8 @@
+#include "gbk.h"
 #include "serverfixture.h"
+#include "settingsdocument.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -54,6 +57,7 @@ private Q_SLOTS:
     void logLinesAndLabel();
     void writesChangeRows();
     void clearPasswordIsRehashedOnFirstLogin();
+    void changedInitializationPasswordLeavesTheFile();
     void manualSemester();
 };
 
@@ -388,6 +392,24 @@ void TestCommands::clearPasswordIsRehashedOnFirstLogin()
         server.rows(u"select 密码 from 教师名单表 where 姓名='王五'"_s).first().first().startsWith(u"$argon2id$"_s));
     QVERIFY(logIn(client, u"王五"_s, u"ww"_s));
     QCOMPARE(client.ask(loginRequest(u"王五"_s, u"$argon2"_s)), u"用户登录_失败"_s);
+}
+
+// After the change the settings file no longer shows a password that stopped working.
+void TestCommands::changedInitializationPasswordLeavesTheFile()
+{
+    TestServer server;
+    QVERIFY(startSchool(server));
+    const QString settings = server.runDirectory() + u"/server/server_setup.ini"_s;
+    QCOMPARE(readSetting(settings, u"@1/初始化/密码"_s), u"pelox"_s);
+    TestClient initializer;
+    QVERIFY(initializer.connectTo(server.port()));
+    QVERIFY(initialize(initializer));
+    repliesTo(initializer, u"修改初始密码@@系统设置表@@update 系统设置表 set 密码='New4Secret',录入者姓名='刘洋'"_s);
+    QCOMPARE(readSetting(settings, u"@1/初始化/密码"_s), QString());
+    QCOMPARE(readSetting(settings, u"@1/初始化/修改于"_s), u"2017年9月1日 在客户端修改了初始化密码，这里不再保存"_s);
+    QFile file(settings);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!gbk::decodeLenient(file.readAll()).contains(u"New4Secret"_s));
 }
 
 void TestCommands::manualSemester()

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void refusalLog();
     void floodIsCountedNotLogged_data();
     void floodIsCountedNotLogged();
+    void wrongInitializationPasswordsLogged();
 };
 
 void TestRefusals::refusalLog_data()
@@ -133,6 +134,23 @@ void TestRefusals::floodIsCountedNotLogged()
                                   refusals - RefusalLog::LinesPerComputer)),
              1);
     QCOMPARE(linesWith(lines, u" ◆拒绝："_s), RefusalLog::LinesPerComputer + 1);
+}
+
+// Someone trying initialization passwords leaves a trace: a line for each, naming the computer,
+// never what was typed.
+void TestRefusals::wrongInitializationPasswordsLogged()
+{
+    TestServer server;
+    QVERIFY(startSchool(server));
+    TestClient guesser;
+    QVERIFY(guesser.connectTo(server.port()));
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(repliesTo(guesser, u"初始化本系统@@系统设置表@@Guess4Secret@@select * from 系统设置表 where 密码='Guess4Secret'"_s),
+                 QStringList{u"系统设置连接失败！"_s});
+    }
+    const QStringList lines = logLines(server);
+    QCOMPARE(linesWith(lines, u" ◆初始化密码错误，来自 127.0.0.1"_s), 3);
+    QCOMPARE(linesWith(lines, u"Guess4Secret"_s), 0);
 }
 
 QTEST_GUILESS_MAIN(TestRefusals)
