@@ -16,3 +16,7 @@ struct OwnerSwitch
 // Nothing to do (and nothing done) unless running as root and the folder is another account's
 // (or a link another account made).
 OwnerSwitch actAsOwnerOf(const QString &folder);
+
+// The account that owns `folder` when this program runs as root and the folder (or a link at its
+// name) is another account's; empty otherwise, also where it does not exist.
+QString otherOwnerForRoot(const QString &folder);

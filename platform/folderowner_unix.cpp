@@ -28,6 +28,15 @@ bool takeGroups(const passwd *account, gid_t group)
 
 } // namespace
 
+QString otherOwnerForRoot(const QString &folder)
+{
+    struct stat link = {};
+    if (::geteuid() != 0 || ::lstat(QFile::encodeName(folder).constData(), &link) != 0 || link.st_uid == 0)
+        return {};
+    const passwd *account = ::getpwuid(link.st_uid);
+    return account ? QString::fromLocal8Bit(account->pw_name) : QString::number(link.st_uid);
+}
+
 OwnerSwitch actAsOwnerOf(const QString &folder)
 {
     struct stat link = {};

@@ -6,3 +6,8 @@ OwnerSwitch actAsOwnerOf(const QString &)
 {
     return {};
 }
+
+QString otherOwnerForRoot(const QString &)
+{
+    return {};
+}

@@ -3,6 +3,7 @@
 #include "copylisting.h"
 #include "databasewait.h"
 #include "display.h"
+#include "folderowner.h"
 #include "newdatabase.h"
 #include "programinfo.h"
 #include "qttranslation.h"
@@ -36,6 +37,7 @@ struct ProgramOptions
     bool printFingerprint = false;
     bool listCopies = false;
     QString restoreFrom; // --restore: the copy that replaces the database
+    bool allowRoot = false;     // root may serve a folder another account owns
     bool watchdog = true;       // a service manager restarts the server itself
     QStringList startArguments; // handed to the start program the server keeps running
 };
@@ -77,7 +79,9 @@ std::optional<ProgramOptions> parseOptions(QCoreApplication &app, ServerProgramK
         u"FILE"_s);
     const QCommandLineOption copies(u"list-copies"_s,
                                     u"列出本机和另存位置的数据库备份（日期、大小、检查结果）后退出，供 --restore 选用"_s);
-    parser.addOptions({headless, port, root, listen, create, noWatchdog, fingerprint, restore, copies});
+    const QCommandLineOption allowRoot(
+        u"allow-root"_s, u"以 root 运行时也使用属于其他用户的服务器文件夹（默认拒绝：root 写下的日志和备份，服务的用户不能再写）"_s);
+    parser.addOptions({headless, port, root, listen, create, noWatchdog, fingerprint, restore, copies, allowRoot});
     // --help names the folder that will be used, so the run directory is chosen before it is shown.
     parser.parse(QCoreApplication::arguments());
     const RunDirectoryChoice choice = chooseServerDirectory(parser.value(root), QCoreApplication::applicationDirPath());
@@ -102,6 +106,7 @@ std::optional<ProgramOptions> parseOptions(QCoreApplication &app, ServerProgramK
     options.createDatabase = parser.isSet(create);
     options.printFingerprint = parser.isSet(fingerprint);
     options.listCopies = parser.isSet(copies);
+    options.allowRoot = parser.isSet(allowRoot);
     // A relative file is meant from the shell's working directory.
     if (parser.isSet(restore))
         options.restoreFrom = QDir(parser.value(restore)).absolutePath();
@@ -132,6 +137,19 @@ QString closedFolderAbove(const QString &path)
     return folder.isReadable() && folder.isExecutable() ? QString() : folder.absoluteFilePath();
 }
 
+// Root serving, or making a database in, a folder the service's account owns would leave files
+// there that the service cannot write. Empty, or why not.
+QString refusedToRoot(const ProgramOptions &options)
+{
+    const QString folder = ServerPaths(options.server.runDirectory).serverDirectory;
+    const QString owner = options.allowRoot ? QString() : otherOwnerForRoot(folder);
+    if (owner.isEmpty())
+        return {};
+    return u"服务器文件夹 %1 属于用户 %2，本程序却以 root 运行：它写下的数据库、日志和备份会属于 root，"_s
+           u"以 %2 运行的服务就不能再写。请以该用户运行，例如 sudo -u %2 %3 …；确需以 root 运行时加 --allow-root。"_s
+        .arg(folder, owner, QCoreApplication::applicationFilePath());
+}
+
 // --create-database, --fingerprint, --restore and --list-copies: the exit status once done.
 int runOnce(const ProgramOptions &options, QTextStream &out, QTextStream &err)
 {
@@ -148,6 +166,10 @@ int runOnce(const ProgramOptions &options, QTextStream &out, QTextStream &err)
     }
     const QString serverDirectory = ServerPaths(options.server.runDirectory).serverDirectory;
     if (options.createDatabase) {
+        if (const QString refusal = refusedToRoot(options); !refusal.isEmpty()) {
+            err << refusal << Qt::endl;
+            return 1;
+        }
         const NewDatabaseResult result = createDatabase(options.server.runDirectory);
         (result.created ? out : err) << result.message << Qt::endl;
         if (!result.created)
@@ -194,6 +216,10 @@ int runServerProgram(QCoreApplication &app, ServerProgramKind kind, const Server
     if (options->createDatabase || options->printFingerprint || !options->restoreFrom.isEmpty() || options->listCopies)
         return runOnce(*options, out, err);
 
+    if (const QString refusal = refusedToRoot(*options); !refusal.isEmpty()) {
+        err << refusal << Qt::endl;
+        return 1;
+    }
     ServerCore core(options->server);
     const ServerView view = makeView ? makeView(core) : ServerView{};
     DatabaseWait wait(core, options->listenAddress);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostInfo>
 #include <QProcess>
 #include <QTest>
@@ -20,6 +21,8 @@ private Q_SLOTS:
     void leftLocksAreTakenOver_data();
     void leftLocksAreTakenOver();
     void heldWhileServing();
+    void rootKeepsOutOfAnotherAccountsFolder_data();
+    void rootKeepsOutOfAnotherAccountsFolder();
 };
 
 namespace {
@@ -105,6 +108,48 @@ void TestFolderLock::heldWhileServing()
     second.terminate();
     second.waitForFinished();
     QVERIFY2(port != 0, said.constData());
+}
+
+void TestFolderLock::rootKeepsOutOfAnotherAccountsFolder_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("serving") << QStringList{u"--port"_s, u"0"_s, u"--listen"_s, u"127.0.0.1"_s} << true;
+    QTest::newRow("a new database") << QStringList{u"--create-database"_s} << true;
+    QTest::newRow("serving, root allowed")
+        << QStringList{u"--port"_s, u"0"_s, u"--listen"_s, u"127.0.0.1"_s, u"--allow-root"_s} << false;
+}
+
+// Root started by hand on the service's folder would leave a log, copies or a database the
+// service cannot write: it is told whose folder it is, unless it says it means it.
+void TestFolderLock::rootKeepsOutOfAnotherAccountsFolder()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, refused);
+    if (::geteuid() != 0)
+        QSKIP("needs root");
+    SystemRun run;
+    QVERIFY2(run.setupError().isEmpty(), qPrintable(run.setupError()));
+    if (arguments.contains(u"--create-database"_s))
+        QVERIFY(QFile::remove(run.databasePath()));
+    QVERIFY(::chown(QFile::encodeName(run.filePath(u"server"_s)).constData(), Owner, Owner) == 0);
+    QProcess server;
+    server.setProcessChannelMode(QProcess::MergedChannels);
+    server.start(run.filePath(u"bin/server"_s), QStringList{u"--headless"_s} + arguments);
+    if (refused) {
+        QVERIFY(server.waitForFinished(15000));
+        const QString said = QString::fromUtf8(server.readAll());
+        QCOMPARE(server.exitCode(), 1);
+        QVERIFY2(said.contains(u"属于用户 54321"_s) && said.contains(u"--allow-root"_s), qPrintable(said));
+        QVERIFY(!QFileInfo::exists(run.filePath(u"server/log"_s)) || QDir(run.filePath(u"server/log"_s)).isEmpty());
+        QVERIFY(!QFileInfo::exists(run.databasePath()) || !arguments.contains(u"--create-database"_s));
+        return;
+    }
+    QByteArray output;
+    const quint16 port = reportedServerPort(server, output);
+    server.terminate();
+    server.waitForFinished();
+    QVERIFY2(port != 0, output.constData());
 }
 
 QTEST_GUILESS_MAIN(TestFolderLock)
