@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -119,8 +121,12 @@ QString putSecond(const CopyPlaces &places, const QString &source, const QString
 {
     // The place is never made here: an unplugged drive's mount point is a folder of the system disk.
     const QFileInfo folder(places.secondFolder);
+    if (QDir::isRelativePath(places.secondFolder))
+        return u"须是完整的路径（如 /media/usb/备份 或 \\\\服务器\\共享\\备份）"_s;
     if (!folder.isDir())
         return u"找不到文件夹 %1"_s.arg(places.secondFolder);
+    if (folder.canonicalFilePath() == QFileInfo(places.folder).canonicalFilePath())
+        return u"这就是本机存放备份的文件夹，不是另一个地方"_s;
     QFile from(source);
     if (!from.open(QIODevice::ReadOnly))
         return u"无法读取 %1：%2"_s.arg(source, from.errorString());
@@ -142,8 +148,11 @@ QString prune(const QString &folder, QDate day, const KeepRule &rule, QStringLis
         if (const std::optional<QDate> copyDay = copynames::dayOf(name))
             days.append(*copyDay);
     }
+    const auto sound = [&folder](QDate copyDay) {
+        return databaseFileProblem(folder + u'/' + copynames::fileName(copyDay)).isEmpty();
+    };
     QStringList kept;
-    for (const QDate &old : copiesToPrune(days, day, rule)) {
+    for (const QDate &old : copiesToPrune(days, day, rule, sound)) {
         const QString name = copynames::fileName(old);
         if (QFile::remove(folder + u'/' + name))
             pruned.append(name);
@@ -177,7 +186,7 @@ CopyRun runDailyCopy(const CopyPlaces &places, QDate day, bool makeLocalCopy, co
     QStringList problems;
     problems << prune(places.folder, day, *rule, run.pruned);
     if (run.second == CopyRun::Second::Put)
-        problems << prune(places.secondFolder, day, *rule, run.pruned);
+        problems << prune(places.secondFolder, day, *rule, run.prunedThere);
     problems.removeAll(QString());
     run.pruneProblem = problems.join(u"；"_s);
     return run;
@@ -186,22 +195,23 @@ CopyRun runDailyCopy(const CopyPlaces &places, QDate day, bool makeLocalCopy, co
 CopyRun surveyCopies(const CopyPlaces &places)
 {
     CopyRun run;
-    std::optional<QDate> newest;
+    QList<QDate> days;
     for (const QString &name : QDir(places.folder).entryList({u"*.mdb"_s}, QDir::Files)) {
-        const std::optional<QDate> day = copynames::dayOf(name);
-        if (day && (!newest || *day > *newest))
-            newest = day;
+        if (const std::optional<QDate> day = copynames::dayOf(name))
+            days.append(*day);
     }
-    if (!newest)
+    std::sort(days.begin(), days.end(), std::greater<>());
+    const auto sound = std::find_if(days.cbegin(), days.cend(), [&places](QDate day) {
+        return databaseFileProblem(places.folder + u'/' + copynames::fileName(day)).isEmpty();
+    });
+    if (sound == days.cend())
         return run;
     run.made = true;
-    run.name = copynames::fileName(*newest);
+    run.name = copynames::fileName(*sound);
     run.size = QFileInfo(places.folder + u'/' + run.name).size();
     if (!places.secondFolder.isEmpty()) {
         const QFileInfo there(places.secondFolder + u'/' + run.name);
         run.second = there.isFile() && there.size() == run.size ? CopyRun::Second::Put : CopyRun::Second::Missed;
-        if (run.second == CopyRun::Second::Missed)
-            run.secondProblem = u"那里没有 %1"_s.arg(run.name);
     }
     return run;
 }

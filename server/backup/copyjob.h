@@ -37,7 +37,8 @@ struct CopyRun
     qint64 size = 0;
     Second second = Second::NotNamed;
     QString secondProblem;
-    QStringList pruned;    // the copies deleted, in either place
+    QStringList pruned;       // the copies deleted in the folder
+    QStringList prunedThere;  // and at the second place
     QString pruneProblem;  // why copies that should go were kept
 };
 
@@ -50,6 +51,6 @@ struct CopyRun
 // settings could not be read) nothing is deleted.
 CopyRun runDailyCopy(const CopyPlaces &places, QDate day, bool makeLocal, const std::optional<KeepRule> &rule);
 
-// What is there already, for the status at start: the newest copy in the folder, and whether the
-// second place holds a file of its name and size. Nothing is written or checked.
+// What is there already, for the status at start: the newest copy in the folder that passes the
+// check, and whether the second place holds a file of its name and size. Nothing is written.
 CopyRun surveyCopies(const CopyPlaces &places);

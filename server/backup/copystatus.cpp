@@ -21,8 +21,12 @@ QString copyStatusText(const CopyState &state)
     else
         text += u"最近一次完好的备份 %1（%2）"_s.arg(state.lastGood, copySizeText(state.size));
     if (!state.secondFolder.isEmpty() && !state.lastGood.isEmpty()) {
-        text += state.secondHas ? u"，已另存到 %1"_s.arg(state.secondFolder)
-                                : u"，未能另存到 %1：%2"_s.arg(state.secondFolder, state.secondProblem);
+        if (state.secondHas)
+            text += u"，已另存到 %1"_s.arg(state.secondFolder);
+        else if (state.secondProblem.isEmpty()) // not tried yet
+            text += u"，另存位置 %1 还没有这份备份"_s.arg(state.secondFolder);
+        else
+            text += u"，未能另存到 %1：%2"_s.arg(state.secondFolder, state.secondProblem);
     }
     if (!state.trouble.isEmpty())
         text += u"；最近一次备份失败：%1"_s.arg(state.trouble);

@@ -11,7 +11,7 @@ struct CopyState
     qint64 size = 0;
     QString secondFolder;  // empty: none named
     bool secondHas = false;
-    QString secondProblem; // why the second place lacks it
+    QString secondProblem; // why the second place lacks it; empty when it was not tried
     QString trouble;       // why the last copy failed; empty after a good one
 };
 

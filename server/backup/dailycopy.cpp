@@ -18,7 +18,7 @@ DailyCopy::DailyCopy(ServerSettings &settings, const DiskSpace &disk, const Serv
     m_places.serverDirectory = paths.serverDirectory;
     m_places.folder = paths.backupDirectory;
     m_places.secondFolder = m_settings.copySecondPlace();
-    m_state.secondFolder = m_places.secondFolder;
+    m_runningSecond = m_places.secondFolder;
     // A second place on a share may take its time to answer: not on the worker.
     m_survey = true;
     m_busy = true;
@@ -67,7 +67,7 @@ void DailyCopy::start(bool makeLocal)
     m_makingLocal = makeLocal;
     m_survey = false;
     m_busy = true;
-    m_state.secondFolder = m_places.secondFolder;
+    m_runningSecond = m_places.secondFolder;
     m_running = std::async(std::launch::async,
                            [places = m_places, day = m_clock().date(), makeLocal, rule, problem, done = m_done] {
                                CopyRun run = runDailyCopy(places, day, makeLocal, rule);
@@ -86,6 +86,7 @@ QStringList DailyCopy::finish()
     const CopyRun run = m_running.get();
     m_busy = false;
     m_state.known = true;
+    m_state.secondFolder = m_runningSecond;
     if (m_survey) {
         m_state.lastGood = run.made ? run.name : QString();
         m_state.size = run.size;
@@ -127,7 +128,9 @@ void DailyCopy::took(const CopyRun &run, QStringList &lines)
         m_secondFailedAt = {};
     }
     if (!run.pruned.isEmpty())
-        lines << u" ◆已删除旧备份：%1"_s.arg(run.pruned.join(u"、"_s));
+        lines << u" ◆已删除 %1 中的旧备份：%2"_s.arg(m_places.folder, run.pruned.join(u"、"_s));
+    if (!run.prunedThere.isEmpty())
+        lines << u" ◆已删除 %1 中的旧备份：%2"_s.arg(m_runningSecond, run.prunedThere.join(u"、"_s));
     if (!run.pruneProblem.isEmpty())
         tellOnce(m_ruleToldOn, u" ◆旧备份未删除：%1"_s.arg(run.pruneProblem), lines);
 }

@@ -64,6 +64,7 @@ private:
     std::atomic<bool> m_busy{false};
     bool m_makingLocal = false; // what the running copy does
     bool m_survey = false;      // it only looks at what is there (at start)
+    QString m_runningSecond;    // the second place it uses
     CopyState m_state;
     QString m_madeOn;           // date text of the day's good copy
     QDateTime m_failedAt;       // the last failed copy; invalid after a good one

@@ -58,7 +58,8 @@ std::optional<KeepRule> keepRuleFrom(const QString &days, const QString &months,
     return KeepRule{*keptDays, *keptMonths};
 }
 
-QList<QDate> copiesToPrune(const QList<QDate> &copies, QDate today, const KeepRule &rule)
+QList<QDate> copiesToPrune(const QList<QDate> &copies, QDate today, const KeepRule &rule,
+                           const std::function<bool(QDate)> &sound)
 {
     if (rule.days <= 0 || !today.isValid())
         return {};
@@ -75,11 +76,18 @@ QList<QDate> copiesToPrune(const QList<QDate> &copies, QDate today, const KeepRu
     const qsizetype beforeNewest = std::max<qsizetype>(0, sorted.size() - rule.days);
     // Before the window, the first copy of each month, oldest first; the limit keeps the newest months.
     QList<QDate> monthFirsts;
+    bool keeperSound = false; // whether the month's keeper so far passed the check
     for (const QDate day : sorted) {
         if (day >= firstOfWindow)
             break;
-        if (monthFirsts.isEmpty() || monthIndex(monthFirsts.constLast()) != monthIndex(day))
+        if (monthFirsts.isEmpty() || monthIndex(monthFirsts.constLast()) != monthIndex(day)) {
             monthFirsts.append(day);
+            keeperSound = !sound || sound(day);
+        } else if (!keeperSound && sound(day)) {
+            // A damaged first copy does not stand for its month: the first sound one does.
+            monthFirsts.last() = day;
+            keeperSound = true;
+        }
     }
     if (rule.months > 0 && monthFirsts.size() > rule.months)
         monthFirsts.remove(0, monthFirsts.size() - rule.months);

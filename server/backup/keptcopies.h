@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // How long the day's copies of the database are kept. 0 keeps everything of that kind.
@@ -30,4 +31,6 @@ std::optional<KeepRule> keepRuleFrom(const QString &days, const QString &months,
 // - before the last `days` days, the first copy of each calendar month, for the newest `months`
 //   months that have such copies (0: every month).
 // days == 0 keeps everything. Today's copy and the newest copy are never deleted.
-QList<QDate> copiesToPrune(const QList<QDate> &copies, QDate today, const KeepRule &rule);
+// With `sound`, a month's copy is its first one that passes `sound` (the first one when none does).
+QList<QDate> copiesToPrune(const QList<QDate> &copies, QDate today, const KeepRule &rule,
+                           const std::function<bool(QDate)> &sound = {});

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <sqlite3.h>
+
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -54,6 +56,31 @@ QString stage(QFile &source, const QString &staged, QFile &target)
     if (!syncToDisk(target))
         return u"写入 %1 时出错：%2"_s.arg(staged, target.errorString());
     return {};
+}
+
+// A database put aside by an earlier restore, or taken from beside a stopped server, may hold
+// commits in its own -wal: they are written into the staged file first, not left behind.
+QString replayOwnLog(const QString &copyFile, const QString &staged)
+{
+    QFile log(copyFile + u"-wal"_s);
+    if (log.size() == 0)
+        return {};
+    if (!log.open(QIODevice::ReadOnly))
+        return u"无法读取 %1：%2"_s.arg(log.fileName(), log.errorString());
+    const QString stagedLog = staged + u"-wal"_s;
+    QFile target;
+    QString error = stage(log, stagedLog, target);
+    target.close();
+    if (error.isEmpty()) {
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(staged).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) != SQLITE_OK)
+            error = u"无法把 %1 中的提交写入副本：%2"_s.arg(log.fileName(), QString::fromUtf8(sqlite3_errmsg(db)));
+        sqlite3_close(db);
+    }
+    QFile::remove(stagedLog);
+    QFile::remove(staged + u"-shm"_s);
+    return error;
 }
 
 // A new folder below server/恢复前/ named after the moment, with the server folder's mode. Made
@@ -149,6 +176,8 @@ RestoreResult restoreDatabase(const QString &runDirectory, const QString &copyFi
     QFile target;
     QString error = stage(source, staged, target);
     const bool made = target.isOpen();
+    if (error.isEmpty())
+        error = replayOwnLog(copyFile, staged);
     if (error.isEmpty()) {
         error = databaseFileProblem(staged);
         if (!error.isEmpty())

@@ -1,4 +1,5 @@
 #include "copyjob.h"
+#include "copystatus.h"
 #include "databasecheck.h"
 #include "newdatabase.h"
 
@@ -25,6 +26,9 @@ private Q_SLOTS:
     void secondPlace();
     void catchUpAndPrune();
     void noRuleDeletesNothing();
+    void damagedCopiesStandForNothing();
+    void statusText_data();
+    void statusText();
 
 private:
     QString serverFolder() const { return m_run->filePath(u"server"_s); }
@@ -137,6 +141,8 @@ void TestCopyJob::secondPlace_data()
     QTest::newRow("not plugged in") << u"usb/备份"_s << false << false << false;
     QTest::newRow("a file in the way") << u"备份"_s << true << false << false;
     QTest::newRow("gone mid-copy") << u"-"_s << false << true << false;
+    QTest::newRow("a relative path") << u"relative:备份"_s << false << false << false;
+    QTest::newRow("the folder of the copies itself") << u"home"_s << false << false << false;
 }
 
 // Whatever becomes of the second place, the copy at home is made; the second place gets a checked
@@ -147,7 +153,11 @@ void TestCopyJob::secondPlace()
     QFETCH(bool, fileThere);
     QFETCH(bool, goneMidway);
     QFETCH(bool, put);
-    const QString second = place == u"-"_s ? m_second->path() : m_second->filePath(place);
+    QString second = place == u"-"_s ? m_second->path() : m_second->filePath(place);
+    if (place.startsWith(u"relative:"_s))
+        second = place.mid(9);
+    else if (place == u"home"_s)
+        second = folder();
     if (fileThere) {
         QFile file(second);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -167,7 +177,7 @@ void TestCopyJob::secondPlace()
     if (put) {
         QCOMPARE(filesIn(second), QStringList{TodaysCopy});
         QCOMPARE(databaseFileProblem(second + u'/' + TodaysCopy), QString());
-    } else {
+    } else if (second != folder()) {
         QCOMPARE(QFileInfo(second).isDir() ? filesIn(second) : QStringList(), QStringList());
     }
 }
@@ -190,7 +200,8 @@ void TestCopyJob::catchUpAndPrune()
     expected.sort();
     QCOMPARE(filesIn(folder()), expected);
     QCOMPARE(filesIn(m_second->path()), expected);
-    QCOMPARE(run.pruned.size(), 4);
+    QCOMPARE(run.pruned.size(), 2);
+    QCOMPARE(run.prunedThere.size(), 2);
 }
 
 void TestCopyJob::noRuleDeletesNothing()
@@ -201,6 +212,50 @@ void TestCopyJob::noRuleDeletesNothing()
     QVERIFY(run.made);
     QCOMPARE(filesIn(folder()).size(), 2);
     QVERIFY(run.pruned.isEmpty());
+}
+
+// A damaged copy neither stands for its month when old copies go, nor counts as the last good one
+// the server reports at start.
+void TestCopyJob::damagedCopiesStandForNothing()
+{
+    QVERIFY(runDailyCopy(places(), Today, true, std::nullopt).made);
+    for (const QString &name : {u"2026年7月1日.mdb"_s, u"2026年7月5日.mdb"_s, u"2026年12月20日.mdb"_s})
+        QVERIFY(QFile::copy(serverFolder() + u"/school.mdb"_s, folder() + u'/' + name));
+    QVERIFY(truncateToHalf(folder() + u"/2026年7月1日.mdb"_s));
+    QVERIFY(truncateToHalf(folder() + u"/2026年12月20日.mdb"_s));
+    const CopyRun survey = surveyCopies(places());
+    QCOMPARE(survey.name, TodaysCopy);
+
+    const CopyRun run = runDailyCopy(places(), Today, false, KeepRule{1, 0});
+    QCOMPARE(run.pruned, QStringList{u"2026年7月1日.mdb"_s});
+    QCOMPARE(filesIn(folder()), (QStringList{u"2026年12月14日.mdb"_s, u"2026年12月20日.mdb"_s, u"2026年7月5日.mdb"_s}));
+}
+
+void TestCopyJob::statusText_data()
+{
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("has");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("text");
+    const QString good = u"备份情况：最近一次完好的备份 2026年12月14日.mdb（24 KB）"_s;
+    QTest::newRow("no second place") << QString() << false << QString() << good + u"。"_s;
+    QTest::newRow("there") << u"/media/usb/备份"_s << true << QString() << good + u"，已另存到 /media/usb/备份。"_s;
+    QTest::newRow("not tried yet") << u"/media/usb/备份"_s << false << QString()
+                                   << good + u"，另存位置 /media/usb/备份 还没有这份备份。"_s;
+    QTest::newRow("missed") << u"/media/usb/备份"_s << false << u"找不到文件夹 /media/usb/备份"_s
+                            << good + u"，未能另存到 /media/usb/备份：找不到文件夹 /media/usb/备份。"_s;
+}
+
+void TestCopyJob::statusText()
+{
+    QFETCH(QString, second);
+    QFETCH(bool, has);
+    QFETCH(QString, problem);
+    QFETCH(QString, text);
+    CopyState state{true, TodaysCopy, 24 * 1024, second, has, problem, {}};
+    QCOMPARE(copyStatusText(state), text);
+    state.known = false;
+    QCOMPARE(copyStatusText(state), u"备份情况：正在查看已有的备份。"_s);
 }
 
 QTEST_GUILESS_MAIN(TestCopyJob)

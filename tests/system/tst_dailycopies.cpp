@@ -121,7 +121,7 @@ void TestDailyCopies::lifecycle()
     QCOMPARE(copiesIn(run.filePath(u"server/DB_BAK"_s)), kept);
     QCOMPARE(copiesIn(second.path()), kept);
     QVERIFY(QDir(second.path()).entryList({u"*.part"_s}, QDir::Files).isEmpty());
-    QCOMPARE(run.logLines().filter(u"◆已删除旧备份"_s).size(), 1);
+    QCOMPARE(run.logLines().filter(u"中的旧备份："_s).size(), 2); // one line for each place
 
     const QString listed = listCopies(run);
     QVERIFY2(listed.count(u"%1  "_s.arg(copyName(today))) == 2 && !listed.contains(u"不可用"_s), qPrintable(listed));

@@ -164,6 +164,14 @@ void TestRestore::killedServerGetsExactlyTheCopy()
     QVERIFY(after.connectTo(port));
     QCOMPARE(after.ask(sysreq::login(User, u"zs"_s)), sysreq::loginSuccess());
     QCOMPARE(sysreq::awardNames(after.ask(sysreq::readAwards())), firstColumn(*copied));
+
+    // Put back, the database set aside brings the commits of its own -wal with it.
+    QVERIFY(run.stopServer());
+    const Ran undone = restore(run, aside.filePath(u"school.mdb"_s));
+    QVERIFY2(undone.exitCode == 0, qPrintable(undone.output));
+    const QStringList names = firstColumn(run.rows(AwardNames));
+    QVERIFY2(names.size() > 5 + 5 && names.contains(u"备份后0"_s), qPrintable(names.join(u' ')));
+    QCOMPARE(run.rows(u"pragma integrity_check"_s), QList<QStringList>{{u"ok"_s}});
 }
 
 void TestRestore::refusals_data()
