@@ -75,9 +75,17 @@ void ConsoleWindow::buildControls()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
+    // Where the copies stand is a line of its own below, in sight at any height of the window.
+    标签_备份情况 = named<QLabel>(u"标签_备份情况"_s);
+    标签_备份情况->setWordWrap(true);
+    标签_备份情况->setTextFormat(Qt::PlainText);
+    标签_备份情况->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    标签_备份情况->setContentsMargins(9, 3, 9, 6);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    layout->setSpacing(0);
+    layout->addWidget(scroll, 1);
+    layout->addWidget(标签_备份情况);
 }
 
 QWidget *ConsoleWindow::buildUpperHalf()
@@ -120,11 +128,6 @@ QWidget *ConsoleWindow::buildUpperHalf()
     标签_证书指纹->setWordWrap(true);
     标签_证书指纹->setTextInteractionFlags(Qt::TextSelectableByMouse);
     labels->addWidget(标签_证书指纹);
-    标签_备份情况 = named<QLabel>(u"标签_备份情况"_s);
-    标签_备份情况->setWordWrap(true);
-    标签_备份情况->setTextFormat(Qt::PlainText);
-    标签_备份情况->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    labels->addWidget(标签_备份情况);
     labels->addStretch();
     auto *clientRow = new QHBoxLayout;
     clientRow->addWidget(超级列表框1, 1);

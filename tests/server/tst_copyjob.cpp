@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +26,8 @@ private Q_SLOTS:
     void failedCheckKeepsTheGoodCopy();
     void secondPlace_data();
     void secondPlace();
+    void secondPlaceFullOrReadOnly_data();
+    void secondPlaceFullOrReadOnly();
     void catchUpAndPrune();
     void noRuleDeletesNothing();
     void damagedCopiesStandForNothing();
@@ -180,6 +184,31 @@ void TestCopyJob::secondPlace()
     } else if (second != folder()) {
         QCOMPARE(QFileInfo(second).isDir() ? filesIn(second) : QStringList(), QStringList());
     }
+}
+
+void TestCopyJob::secondPlaceFullOrReadOnly_data()
+{
+    QTest::addColumn<QString>("options"); // of a small file system mounted as the second place
+    QTest::newRow("full") << u"size=8k"_s;
+    QTest::newRow("read-only") << u"ro,size=1m"_s;
+}
+
+// A drive that is full, or mounted read-only: the copy at home is made, nothing half-written is
+// named a copy there.
+void TestCopyJob::secondPlaceFullOrReadOnly()
+{
+    QFETCH(QString, options);
+    const QString second = m_second->path();
+    QProcess mount;
+    mount.start(u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, options, u"tavrelo-test"_s, second});
+    if (!mount.waitForFinished() || mount.exitCode() != 0)
+        QSKIP("needs root and a system that lets it mount a small file system");
+    const auto unmount = qScopeGuard([&second] { QProcess::execute(u"umount"_s, {second}); });
+    const CopyRun run = runDailyCopy(places(second), Today, true, KeepRule{});
+    QVERIFY2(run.made, qPrintable(run.problem));
+    QCOMPARE(run.second, CopyRun::Second::Missed);
+    QVERIFY2(!run.secondProblem.isEmpty(), qPrintable(run.secondProblem));
+    QCOMPARE(filesIn(second), QStringList());
 }
 
 // Today's copy made earlier reaches a second place that was out of reach then; the old copies go

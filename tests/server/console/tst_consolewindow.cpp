@@ -111,6 +111,8 @@ void tst_ConsoleWindow::startsWithItsControls()
     auto *copies = control<QLabel>(u"标签_备份情况"_s);
     QTRY_COMPARE(copies->text(), u"备份情况：还没有完好的备份。"_s);
     QCOMPARE(copies->textFormat(), Qt::PlainText);
+    // In sight in the reduced window, not below its fold.
+    QVERIFY(copies->mapTo(m_window.get(), QPoint(0, copies->height())).y() <= m_window->height());
 }
 
 void tst_ConsoleWindow::clientListFollowsConnections()
