@@ -48,6 +48,7 @@ void Worker::process(QueueEntry entry)
         for (const QString &line : m_dailyCopy.finish())
             m_context.logLine(line);
         tellCopyStatus();
+        m_dailyCopy.told();
         return;
     }
     if (m_settlements.holds(entry.client)) {

@@ -84,7 +84,6 @@ QStringList DailyCopy::finish()
     if (!m_running.valid())
         return lines;
     const CopyRun run = m_running.get();
-    m_busy = false;
     m_state.known = true;
     m_state.secondFolder = m_runningSecond;
     if (m_survey) {

@@ -39,8 +39,10 @@ public:
     // At every connection. The line for the log when a copy is due but cannot start.
     std::optional<QString> startIfDue();
 
-    // On the worker once `done` was called: the lines for the log.
+    // On the worker once `done` was called: the lines for the log. busy() holds until the worker
+    // has written them and told the status, and says so with told().
     QStringList finish();
+    void told() { m_busy = false; }
 
     // From any thread: a copy runs, or its outcome waits for finish().
     bool busy() const { return m_busy.load(std::memory_order_acquire); }
