@@ -35,7 +35,8 @@ QString vacuumInto(const QString &database, const QString &target)
 {
     sqlite3 *db = nullptr;
     QString error;
-    if (sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    // SQLite takes file names in UTF-8 on every system.
+    if (sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         error = QString::fromUtf8(sqlite3_errmsg(db));
     } else {
         sqlite3_busy_timeout(db, BusyWaitMs);

@@ -73,7 +73,7 @@ QString replayOwnLog(const QString &copyFile, const QString &staged)
     target.close();
     if (error.isEmpty()) {
         sqlite3 *db = nullptr;
-        if (sqlite3_open_v2(QFile::encodeName(staged).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        if (sqlite3_open_v2(staged.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
             sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) != SQLITE_OK)
             error = u"无法把 %1 中的提交写入副本：%2"_s.arg(log.fileName(), QString::fromUtf8(sqlite3_errmsg(db)));
         sqlite3_close(db);
