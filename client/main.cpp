@@ -20,7 +20,8 @@ int main(int argc, char *argv[])
     const std::unique_ptr<QCoreApplication> application = asksOnlyForText(argc, argv)
                                                               ? std::make_unique<QCoreApplication>(argc, argv)
                                                               : std::make_unique<QApplication>(argc, argv);
-    QCoreApplication::setApplicationName(u"Tavrelo"_s);
+    // The command's name, as --version prints it; the window shows the product's name by itself.
+    QCoreApplication::setApplicationName(u"tavrelo-client"_s);
     if (!installQtChinese(*application))
         qWarning("Qt's Chinese texts (qtbase_zh_CN) are not installed; standard dialogs stay in English");
 
