@@ -20,7 +20,9 @@ int main(int argc, char *argv[])
     const std::unique_ptr<QCoreApplication> application = asksOnlyForText(argc, argv)
                                                               ? std::make_unique<QCoreApplication>(argc, argv)
                                                               : std::make_unique<QApplication>(argc, argv);
-    QCoreApplication::setApplicationName(u"Tavrelo"_s);
+    // The command's name, which --version prints and the window system's class takes (as the menu
+    // entry's file is named); windows and dialogs set "Tavrelo" as their titles themselves.
+    QCoreApplication::setApplicationName(u"tavrelo-client"_s);
     if (!installQtChinese(*application))
         qWarning("Qt's Chinese texts (qtbase_zh_CN) are not installed; standard dialogs stay in English");
 

@@ -7,6 +7,11 @@ set(TAVRELO_PACKAGE_RELEASE 1) # the packaging's own revision of this version
 set(TAVRELO_DEBIAN_VERSION "${PROJECT_VERSION}-${TAVRELO_PACKAGE_RELEASE}")
 set(TAVRELO_SYSTEMD_UNIT_DIR "lib/systemd/system" CACHE STRING "systemd unit folder, below the install prefix")
 set(TAVRELO_PACKAGE_PREFIX /usr) # where the Debian packages install
+# The service's folder is its StateDirectory=, which systemd makes only below /var/lib.
+if(NOT TAVRELO_STATE_DIRECTORY MATCHES "^/var/lib/([^/]+(/[^/]+)*)$")
+    message(FATAL_ERROR "TAVRELO_STATE_DIRECTORY must be a folder below /var/lib, not ${TAVRELO_STATE_DIRECTORY}")
+endif()
+set(TAVRELO_STATE_DIRECTORY_NAME "${CMAKE_MATCH_1}")
 set(tavrelo_templates "${CMAKE_INSTALL_DATADIR}/tavrelo")
 
 # The service's program and the desk. The windowed server and the start program that keeps it
@@ -41,6 +46,7 @@ install(FILES resources/tavrelo.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/h
 install(CODE "
     set(TAVRELO_SERVER_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${TAVRELO_PROGRAM_DIR}/server-headless\")
     set(TAVRELO_STATE_DIRECTORY \"${TAVRELO_STATE_DIRECTORY}\")
+    set(TAVRELO_STATE_DIRECTORY_NAME \"${TAVRELO_STATE_DIRECTORY_NAME}\")
     string(MD5 destination \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
     set(unit \"${PROJECT_BINARY_DIR}/packaging/\${destination}/tavrelo-server.service\")
     configure_file(\"${PROJECT_SOURCE_DIR}/packaging/tavrelo-server.service.in\" \"\${unit}\" @ONLY)

@@ -22,9 +22,10 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Plugins are loaded at run time, so the computed dependencies miss them: the SQLite driver
 # for the server, the platform plugins for the client's window.
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME tavrelo-server)
-# The server frees idle sockets' buffers through Qt's private QIODevice, so it needs the very
-# Qt it was built with, which Debian's Qt names as a virtual package.
-set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser, libqt6sql6-sqlite, qt6-base-abi (= ${Qt6Core_VERSION})")
+# The server frees idle sockets' buffers through Qt's private QIODevice, so it needs the very Qt it
+# was built with: the computed dependencies name it (qt6-base-abi, from Qt's symbols file) whenever
+# the program uses a private symbol.
+set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser, libqt6sql6-sqlite")
 set(CPACK_DEBIAN_SERVER_DESCRIPTION "school staff roster and awards - server
 Tavrelo keeps a school's staff roster and the performance awards of its
 staff, semester by semester. This package holds the server, which owns the

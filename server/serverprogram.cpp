@@ -74,7 +74,7 @@ std::optional<ProgramOptions> parseOptions(QCoreApplication &app, ServerProgramK
                                          u"显示服务器证书的 SHA-256 指纹后退出（只读取，不生成证书）"_s);
     const QCommandLineOption restore(
         u"restore"_s,
-        u"用备份文件替换数据库后退出（服务器须已停止）。先检查备份； 原来的数据库及其 -wal、-shm 文件"_s
+        u"用备份文件替换数据库后退出（服务器须已停止）。先检查备份； 原来的数据库及其 -wal、-shm、-journal 文件"_s
         u" 移到 server/恢复前/ 中以时间命名的文件夹"_s,
         u"FILE"_s);
     const QCommandLineOption copies(u"list-copies"_s,

@@ -48,6 +48,7 @@ class TestSecretFiles final : public QObject
 private Q_SLOTS:
     void keptFromOthersAtStart_data();
     void keptFromOthersAtStart();
+    void sideFilesKeptFromOthers();
     void madeOwnerOnly();
 };
 
@@ -76,6 +77,20 @@ void TestSecretFiles::keptFromOthersAtStart()
     QVERIFY(setMode(path, before));
     QVERIFY(server.start());
     QCOMPARE(modeOf(path), after);
+}
+
+// A database others could read gets its -wal and -shm with that mode when the server opens it:
+// they hold its latest rows, and go private with it.
+void TestSecretFiles::sideFilesKeptFromOthers()
+{
+    TestServer server;
+    const QString database = server.databasePath();
+    QVERIFY(setMode(database, 0644));
+    QVERIFY(server.start());
+    for (const QString &path : {database, database + u"-wal"_s, database + u"-shm"_s}) {
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+        QCOMPARE(modeOf(path), 0600);
+    }
 }
 
 // Whatever the umask lets through, a new database and a daily copy are their owner's alone.

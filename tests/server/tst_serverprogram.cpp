@@ -104,6 +104,7 @@ private Q_SLOTS:
     void fingerprintOnlyReads();
     void helpInChinese_data();
     void helpInChinese();
+    void restoreHelpNamesSideFiles();
 };
 
 void TestServerProgram::createsDatabaseOnce()
@@ -204,6 +205,17 @@ void TestServerProgram::helpInChinese()
         QVERIFY2(!help.output.contains(english), qPrintable(help.output));
     for (const QString &chinese : {u"--port <N>"_s, u"监听的端口"_s, u"运行目录："_s})
         QVERIFY2(help.output.contains(chinese), qPrintable(help.output));
+}
+
+// --restore moves every file SQLite keeps beside the database out of the way, and says so.
+void TestServerProgram::restoreHelpNamesSideFiles()
+{
+    RunDirectory run;
+    const Run help = runServer(run, {u"--help"_s});
+    QCOMPARE(help.exitCode, 0);
+    const QString restore = help.output.section(u"--restore"_s, 1, 1).section(u"--list-copies"_s, 0, 0);
+    for (const QString &suffix : {u"-wal"_s, u"-shm"_s, u"-journal"_s})
+        QVERIFY2(restore.contains(suffix), qPrintable(restore));
 }
 
 void TestServerProgram::newDatabaseContents()

@@ -178,7 +178,10 @@ void TestInstalled::answersWithoutDisplay_data()
     for (const QString &program : {u"bin/tavrelo-server"_s, u"bin/tavrelo-client"_s, u"lib/tavrelo/bin/server"_s,
                                    u"lib/tavrelo/bin/start"_s}) {
         QTest::addRow("%s --help", qPrintable(program)) << program << u"--help"_s << u"--version"_s;
-        QTest::addRow("%s --version", qPrintable(program)) << program << u"--version"_s << u' ' + version + u'\n';
+        // The commands say their own name, as their manual pages do.
+        const QString name = program.startsWith(u"bin/"_s) ? QFileInfo(program).fileName() : QString();
+        QTest::addRow("%s --version", qPrintable(program))
+            << program << u"--version"_s << name + u' ' + version + u'\n';
     }
 }
 
