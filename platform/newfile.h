@@ -32,4 +32,7 @@ QString makeFolderLike(const QString &path, const QString &like);
 // Writes what `file` holds through to the disk. After a rename, syncFolder() makes the new name
 // last too (Windows needs no second step).
 bool syncToDisk(QFile &file);
+
+// Copies what is left of `from` into `to` and syncs `to` to the disk. Empty, or why not.
+QString copyContent(QFile &from, QFile &to);
 bool syncFolder(const QString &folder);

@@ -52,18 +52,11 @@ QString vacuumInto(const QString &database, const QString &target)
     return error;
 }
 
-// The new file `partial`, filled by `fill` and on disk; empty, or why not.
-QString writeNew(const QString &partial, const std::function<QString(QFile &)> &fill)
+// A new owner-only file at `partial`, open in `file`; what a stopped copy left there goes first.
+QString startNew(QFile &file, const QString &partial)
 {
     QFile::remove(partial);
-    QFile file;
-    if (const QString error = createNewFile(file, partial, NewFileMode::OwnerOnly); !error.isEmpty())
-        return error;
-    QString error = fill(file);
-    if (error.isEmpty() && !syncToDisk(file))
-        error = u"无法写入 %1：%2"_s.arg(partial, file.errorString());
-    file.close();
-    return error;
+    return createNewFile(file, partial, NewFileMode::OwnerOnly);
 }
 
 // Checked, then named: a copy that fails its check never takes the place of a good one.
@@ -89,33 +82,23 @@ QString makeLocal(const CopyPlaces &places, const QString &target)
         return error;
     removeLeftovers(places.folder);
     const QString partial = target + Partial;
-    QString error = writeNew(partial, [&](QFile &file) {
+    QFile file;
+    QString error = startNew(file, partial);
+    if (error.isEmpty()) {
         // SQLite fills the empty file through its own handle; this one is opened again to sync it.
         file.close();
-        if (const QString error = vacuumInto(places.database, partial); !error.isEmpty())
-            return u"无法复制数据库：%1"_s.arg(error);
         file.setFileName(partial);
-        if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-            return u"无法打开 %1：%2"_s.arg(partial, file.errorString());
-        return QString();
-    });
+        if (const QString vacuumed = vacuumInto(places.database, partial); !vacuumed.isEmpty())
+            error = u"无法复制数据库：%1"_s.arg(vacuumed);
+        else if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) || !syncToDisk(file))
+            error = u"无法写入 %1：%2"_s.arg(partial, file.errorString());
+        file.close();
+    }
     if (!error.isEmpty()) {
         QFile::remove(partial);
         return error;
     }
     return checkAndName(places, partial, target);
-}
-
-QString copyBytes(QFile &from, QFile &to)
-{
-    while (!from.atEnd()) {
-        const QByteArray block = from.read(1 << 20);
-        if (block.isEmpty() && from.error() != QFileDevice::NoError)
-            return u"无法读取 %1：%2"_s.arg(from.fileName(), from.errorString());
-        if (to.write(block) != block.size())
-            return u"无法写入 %1：%2"_s.arg(to.fileName(), to.errorString());
-    }
-    return {};
 }
 
 QString putSecond(const CopyPlaces &places, const QString &source, const QString &name)
@@ -133,7 +116,11 @@ QString putSecond(const CopyPlaces &places, const QString &source, const QString
         return u"无法读取 %1：%2"_s.arg(source, from.errorString());
     const QString target = places.secondFolder + u'/' + name;
     const QString partial = target + Partial;
-    const QString error = writeNew(partial, [&](QFile &to) { return copyBytes(from, to); });
+    QFile to;
+    QString error = startNew(to, partial);
+    if (error.isEmpty())
+        error = copyContent(from, to);
+    to.close();
     if (!error.isEmpty()) {
         QFile::remove(partial);
         return error;

@@ -46,16 +46,7 @@ QString stage(QFile &source, const QString &staged, QFile &target)
         return u"无法删除上次留下的 %1"_s.arg(staged);
     if (const QString error = createNewFile(target, staged, NewFileMode::OwnerOnly); !error.isEmpty())
         return error;
-    while (!source.atEnd()) {
-        const QByteArray block = source.read(1 << 20);
-        if (block.isEmpty() && source.error() != QFileDevice::NoError)
-            return u"读取备份文件 %1 时出错：%2"_s.arg(source.fileName(), source.errorString());
-        if (target.write(block) != block.size())
-            return u"写入 %1 时出错：%2"_s.arg(staged, target.errorString());
-    }
-    if (!syncToDisk(target))
-        return u"写入 %1 时出错：%2"_s.arg(staged, target.errorString());
-    return {};
+    return copyContent(source, target);
 }
 
 // A database put aside by an earlier restore, or taken from beside a stopped server, may hold
